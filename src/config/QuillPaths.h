@@ -1,0 +1,29 @@
+#pragma once
+// Where the settings file and the working file live. The DOS program kept
+// them in drive roots; here QUILL_ROOT names the directory standing for the
+// root, and without it the user's XDG directories are used.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quill {
+
+struct QuillPaths {
+  std::filesystem::path SettingsFile;  // quill.cfg
+  std::filesystem::path WorkFile;      // files.2
+};
+
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+
+// Reads QUILL_ROOT, XDG_CONFIG_HOME, XDG_STATE_HOME and HOME through lookup.
+QuillPaths ResolvePaths(const EnvironmentLookup& lookup);
+// The same from the process environment.
+QuillPaths ResolvePaths();
+
+// Creates the directory that holds file (mode 0700 for the ones this
+// program creates); false with a reason when it cannot.
+bool EnsureParentDirectory(const std::filesystem::path& file, std::string& error);
+
+}  // namespace quill

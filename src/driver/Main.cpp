@@ -1,0 +1,2 @@
+// Placeholder entry point until the dispatch lands.
+int main() { return 0; }

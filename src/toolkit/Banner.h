@@ -1,0 +1,26 @@
+#pragma once
+// The program's name plate: the one-row banners that the help, not-found,
+// conversion and setup screens start with, and the texts they share.
+
+#include "console/Cp437.h"
+#include "console/TextConsole.h"
+
+namespace quill {
+
+inline constexpr auto BannerTitle = Cp437("(■[≡QuiLL V0.3≡]■)");
+inline constexpr auto SetupBannerTitle = Cp437("≡QuiLL V0.3■FiLeS.BBS-CoNVeRTeR≡");
+// Six spaces, then the year and the credit (20 characters).
+inline constexpr auto AuthorshipLine = Cp437("      (C) 2026 QuiLL-CReW!");
+inline constexpr auto GroupLine = Cp437("      -─═φ GHoSTS oF THe WiRe φ═─-");
+inline constexpr auto SetupGroupLine = Cp437("    -─═φ GHoSTS oF THe WiRe φ═─-");
+
+inline constexpr std::uint8_t TitleColour = 2;       // green
+inline constexpr std::uint8_t AuthorshipColour = 10; // light green
+inline constexpr std::uint8_t GroupColour = 5;       // magenta
+
+// Row 1 from column 1, 78 columns; nothing is cleared, no line end written.
+void DrawStandardBanner(TextConsole& console);
+// The longer banner of the setup's start; 90 columns, so it wraps to row 2.
+void DrawSetupEntryBanner(TextConsole& console);
+
+}  // namespace quill

@@ -1,0 +1,61 @@
+#include "toolkit/VideoHelpers.h"
+
+#include "console/VgaPorts.h"
+
+namespace quill {
+
+namespace {
+constexpr std::uint8_t CursorBelowCell = 0x1F;  // start line 31: no line of the cell shows it
+constexpr std::uint16_t SetCursorShape = 0x0100;
+constexpr std::uint16_t SetVideoMode3 = 0x0003;
+constexpr std::uint16_t EditCursorLines = 0x0108;  // scan lines 1 to 8
+constexpr std::uint16_t DefaultCursorLines = (ScreenModel::DefaultCursorStart << 8) | ScreenModel::DefaultCursorEnd;
+constexpr int FadeSteps = 64;
+
+std::uint8_t StepDown(std::uint8_t component) { return component > 0 ? static_cast<std::uint8_t>(component - 1) : 0; }
+}  // namespace
+
+void HideCursor(TextConsole& console) {
+  const std::uint16_t indexPort = console.BiosDataWord(BiosData::CrtcPort);
+  console.OutPort(indexPort, CrtcRegister::CursorStart);
+  console.OutPort(static_cast<std::uint16_t>(indexPort + 1), CursorBelowCell);
+}
+
+void EditCursor(TextConsole& console) { console.VideoInterrupt(SetCursorShape, EditCursorLines); }
+
+void RestoreCursor(TextConsole& console) { console.VideoInterrupt(SetCursorShape, DefaultCursorLines); }
+
+void WaitRetrace(TextConsole& console) { console.WaitRetrace(); }
+
+DacColour ReadDacEntry(TextConsole& console, std::uint8_t entry) {
+  console.OutPort(VgaPort::DacReadIndex, entry);
+  DacColour colour;
+  colour.Red = console.InPort(VgaPort::DacData);
+  colour.Green = console.InPort(VgaPort::DacData);
+  colour.Blue = console.InPort(VgaPort::DacData);
+  return colour;
+}
+
+void WriteDacEntry(TextConsole& console, std::uint8_t entry, DacColour colour) {
+  console.OutPort(VgaPort::DacWriteIndex, entry);
+  console.OutPort(VgaPort::DacData, colour.Red);
+  console.OutPort(VgaPort::DacData, colour.Green);
+  console.OutPort(VgaPort::DacData, colour.Blue);
+}
+
+void FadeOut(TextConsole& console) {
+  for (int step = 0; step < FadeSteps; ++step) {
+    WaitRetrace(console);
+    for (int entry = 1; entry <= 255; ++entry) {
+      const auto index = static_cast<std::uint8_t>(entry);
+      const DacColour colour = ReadDacEntry(console, index);
+      WriteDacEntry(console, index, DacColour{StepDown(colour.Red), StepDown(colour.Green), StepDown(colour.Blue)});
+    }
+  }
+  // The last step shows without waiting for another retrace.
+  console.Refresh();
+}
+
+void SetTextMode(TextConsole& console) { console.VideoInterrupt(SetVideoMode3); }
+
+}  // namespace quill

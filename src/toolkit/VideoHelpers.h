@@ -1,0 +1,27 @@
+#pragma once
+// The cursor shape, the palette fade and the mode reset, done the way the
+// PC adapter is programmed: BIOS calls and its DAC and CRT controller ports.
+
+#include <cstdint>
+
+#include "console/TextConsole.h"
+
+namespace quill {
+
+void HideCursor(TextConsole& console);
+void EditCursor(TextConsole& console);
+void RestoreCursor(TextConsole& console);
+// Entries 1 to 255 of the palette step down to black, one step per retrace.
+void FadeOut(TextConsole& console);
+void SetTextMode(TextConsole& console);
+
+void WaitRetrace(TextConsole& console);
+struct DacColour {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+};
+DacColour ReadDacEntry(TextConsole& console, std::uint8_t entry);
+void WriteDacEntry(TextConsole& console, std::uint8_t entry, DacColour colour);
+
+}  // namespace quill
