@@ -1,0 +1,23 @@
+#pragma once
+// The terminfo entry of the terminal in use (ncurses' libtinfo), read once.
+
+#include <optional>
+#include <string>
+
+namespace quill {
+
+class TerminfoEntry {
+ public:
+  // Loads the entry for term (TERM when null); nothing when there is none.
+  static std::optional<TerminfoEntry> Load(const char* term = nullptr);
+
+  // A string capability such as "kcuu1"; nothing when absent or cancelled.
+  std::optional<std::string> String(const char* capability) const;
+  // A numeric capability such as "colors"; -1 when absent.
+  int Number(const char* capability) const;
+
+ private:
+  TerminfoEntry() = default;
+};
+
+}  // namespace quill
