@@ -18,9 +18,9 @@ void VgaPorts::OutPort(std::uint16_t port, std::uint8_t value) {
       ++dacWriteIndex_;
       dacWritePart_ = 0;
     }
-  } else if (port == CrtcIndexPort()) {
+  } else if (port == VgaPort::ColourCrtcIndex) {
     crtcIndex_ = value;
-  } else if (port == CrtcIndexPort() + 1) {
+  } else if (port == VgaPort::ColourCrtcIndex + 1) {
     if (crtcIndex_ == CrtcRegister::CursorStart) screen_.SetCursorStartRegister(value);
     if (crtcIndex_ == CrtcRegister::CursorEnd) screen_.SetCursorEndRegister(value);
   }
@@ -37,8 +37,8 @@ std::uint8_t VgaPorts::InPort(std::uint16_t port) {
     }
     return value;
   }
-  if (port == CrtcIndexPort()) return crtcIndex_;
-  if (port == CrtcIndexPort() + 1) {
+  if (port == VgaPort::ColourCrtcIndex) return crtcIndex_;
+  if (port == VgaPort::ColourCrtcIndex + 1) {
     if (crtcIndex_ == CrtcRegister::CursorStart) return screen_.CursorStartRegister();
     if (crtcIndex_ == CrtcRegister::CursorEnd) return screen_.CursorEndRegister();
   }

@@ -41,9 +41,9 @@ class VgaPorts {
   void VideoInterrupt(std::uint16_t ax, std::uint16_t cx = 0);
 
  private:
-  std::uint16_t CrtcIndexPort() const { return crtcPort_; }
-
   ScreenModel& screen_;
+  // What the BIOS data area says; the emulated adapter is a colour one and
+  // its controller answers at 3D4h whatever this word holds.
   std::uint16_t crtcPort_ = VgaPort::ColourCrtcIndex;
   std::uint16_t cursorShapeWord_ = (ScreenModel::DefaultCursorStart << 8) | ScreenModel::DefaultCursorEnd;
   std::uint8_t crtcIndex_ = 0;
