@@ -1,0 +1,105 @@
+#include "setup/ColourScreens.h"
+
+#include "config/ColourTable.h"
+#include "setup/SetupHeader.h"
+
+namespace quill {
+
+namespace {
+constexpr std::uint8_t ListBoxColour = 9;  // light blue
+constexpr std::uint8_t LabelColour = 7;    // light grey
+constexpr std::int16_t SeparatorListColumn = 28;
+constexpr std::int16_t PcbListColumn = 30;
+constexpr std::int16_t ListRow = 7;
+constexpr std::int16_t ListWidth = 23;
+
+constexpr auto PreviewLead = Cp437("PCB =[");
+constexpr auto PreviewMiddle = Cp437("]= -=> [=");
+constexpr auto PreviewTail = Cp437("]=");
+constexpr auto PreviewBlock = Cp437("███");
+constexpr auto PromptLead = Cp437(" CoNVeRT PCB-CoLouR =[");
+constexpr auto PromptBlock = Cp437("████");
+constexpr auto PromptTail = Cp437("]= iNTo :");
+constexpr int PromptColumn = 24;
+constexpr int PromptRow = 4;
+constexpr int PreviewFirstRow = 19;
+constexpr int PreviewColumnStep = 27;
+constexpr int PreviewRowsPerColumn = 5;
+
+static_assert(ColourListTexts.size() == ColourTable.size());
+static_assert(ColourListTexts[0].size() == 21 && ColourListTexts[3].size() == 22);
+static_assert(PreviewLead.Size + 2 * PreviewBlock.Size + PreviewMiddle.Size + PreviewTail.Size == 23);
+static_assert(PromptLead.Size + PromptBlock.Size + PromptTail.Size == 35);
+
+void AddColourList(PopupMenu& menu) {
+  for (const auto& text : ColourListTexts) menu.AddItem(text);
+}
+
+// The screen colour of a 1-based list choice, or 0 for Esc.
+std::uint8_t ScreenColourOf(std::int16_t choice) {
+  if (choice < 1 || choice > static_cast<std::int16_t>(ColourTable.size())) return 0;
+  return ColourTable[static_cast<std::size_t>(choice - 1)].ScreenColour;
+}
+
+void DrawPreviewRow(TextConsole& console, const ConfigRecord& record, int pcbColour) {
+  const int column = 2 + PreviewColumnStep * ((pcbColour - 1) / PreviewRowsPerColumn);
+  const int row = PreviewFirstRow + (pcbColour - 1) % PreviewRowsPerColumn;
+  console.MoveTo(column, row);
+  console.SetForeground(LabelColour);
+  console.WriteText(PreviewLead);
+  console.SetForeground(static_cast<std::uint8_t>(pcbColour));
+  console.WriteText(PreviewBlock);
+  console.SetForeground(LabelColour);
+  console.WriteText(PreviewMiddle);
+  // The stored value as it is: 0 hides the block, above 15 blinks.
+  console.SetForeground(record.ColourMap(pcbColour));
+  console.WriteText(PreviewBlock);
+  console.SetForeground(LabelColour);
+  console.WriteText(PreviewTail);
+}
+
+void DrawPreview(TextConsole& console, const ConfigRecord& record) {
+  for (int j = 1; j <= PreviewRowsPerColumn; ++j) {
+    for (int offset = 0; offset < ConfigRecord::PcbColours; offset += PreviewRowsPerColumn) {
+      DrawPreviewRow(console, record, j + offset);
+    }
+  }
+}
+
+void DrawPrompt(TextConsole& console, int pcbColour) {
+  console.MoveTo(PromptColumn, PromptRow);
+  console.SetForeground(LabelColour);
+  console.WriteText(PromptLead);
+  console.SetForeground(static_cast<std::uint8_t>(pcbColour));
+  console.WriteText(PromptBlock);
+  console.SetForeground(LabelColour);
+  console.WriteText(PromptTail);
+}
+}  // namespace
+
+void ChooseSeparatorColour(TextConsole& console, PopupMenu& menu, ConfigRecord& record) {
+  menu.Init(SeparatorListColumn, ListRow, ListWidth);
+  console.SetForeground(ListBoxColour);
+  AddColourList(menu);
+  const std::uint8_t colour = ScreenColourOf(menu.Run());
+  if (colour != 0) record.SeparatorAttr = colour;
+}
+
+std::uint8_t PickColour(TextConsole& console, PopupMenu& menu) {
+  console.SetForeground(ListBoxColour);
+  menu.Init(PcbListColumn, ListRow, ListWidth);
+  AddColourList(menu);
+  return ScreenColourOf(menu.Run());
+}
+
+void MapPcbColours(TextConsole& console, PopupMenu& menu, ConfigRecord& record) {
+  for (int pcbColour = 1; pcbColour <= ConfigRecord::PcbColours; ++pcbColour) {
+    DrawSetupHeader(console);
+    DrawPreview(console, record);
+    DrawPrompt(console, pcbColour);
+    const std::uint8_t colour = PickColour(console, menu);
+    if (colour != 0) record.ColourMap(pcbColour) = colour;
+  }
+}
+
+}  // namespace quill
