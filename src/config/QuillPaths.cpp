@@ -1,0 +1,89 @@
+#include "config/QuillPaths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace quill {
+
+namespace {
+
+// An empty variable counts as unset.
+std::optional<std::string> NonEmpty(const EnvironmentLookup& lookup, const char* name) {
+  std::optional<std::string> value = lookup(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+// The XDG rules ignore a relative base directory.
+std::optional<std::filesystem::path> XdgBase(const EnvironmentLookup& lookup, const char* name) {
+  const std::optional<std::string> value = NonEmpty(lookup, name);
+  if (!value) return std::nullopt;
+  std::filesystem::path base(*value);
+  if (!base.is_absolute()) return std::nullopt;
+  return base;
+}
+
+// HOME, else the passwd entry; without either the files go below the
+// current directory, which is still better than refusing to run.
+std::filesystem::path HomeDirectory(const EnvironmentLookup& lookup) {
+  if (const std::optional<std::string> home = NonEmpty(lookup, "HOME")) return *home;
+  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') {
+    return entry->pw_dir;
+  }
+  return ".";
+}
+
+}  // namespace
+
+QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
+  if (const std::optional<std::string> root = NonEmpty(lookup, "QUILL_ROOT")) {
+    const std::filesystem::path base(*root);
+    return {base / "quill.cfg", base / "files.2"};
+  }
+  const std::optional<std::filesystem::path> configBase = XdgBase(lookup, "XDG_CONFIG_HOME");
+  const std::optional<std::filesystem::path> stateBase = XdgBase(lookup, "XDG_STATE_HOME");
+  std::filesystem::path home;
+  if (!configBase || !stateBase) home = HomeDirectory(lookup);
+  const std::filesystem::path config = configBase ? *configBase : home / ".config";
+  const std::filesystem::path state = stateBase ? *stateBase : home / ".local" / "state";
+  return {config / "quill" / "quill.cfg", state / "quill" / "files.2"};
+}
+
+QuillPaths ResolvePaths() {
+  return ResolvePaths([](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  });
+}
+
+bool EnsureParentDirectory(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path parent = file.parent_path();
+  if (parent.empty()) return true;
+  // Walk down from the top so that every directory made here gets 0700,
+  // which create_directories would not give.
+  std::filesystem::path partial;
+  for (const std::filesystem::path& component : parent) {
+    partial /= component;
+    struct stat status {};
+    if (stat(partial.c_str(), &status) == 0) {
+      if (S_ISDIR(status.st_mode)) continue;
+      error = partial.string() + ": " + std::strerror(ENOTDIR);
+      return false;
+    }
+    if (mkdir(partial.c_str(), 0700) == 0) continue;
+    const int reason = errno;
+    // Someone else may have made it in between.
+    if (reason == EEXIST && stat(partial.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) continue;
+    error = partial.string() + ": " + std::strerror(reason);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quill
