@@ -1,0 +1,109 @@
+#include "setup/AboutScreen.h"
+
+#include <array>
+#include <chrono>
+#include <string_view>
+
+#include "console/Cp437.h"
+#include "setup/TextColours.h"
+#include "toolkit/VideoHelpers.h"
+
+namespace quill {
+
+namespace {
+
+using namespace TextColour;
+
+constexpr std::array<std::uint8_t, 4> FadeInColours = {Blue, LightBlue, Cyan, LightGrey};
+constexpr std::array<std::uint8_t, 4> FadeAwayColours = {LightGrey, Cyan, LightBlue, Blue};
+
+constexpr std::uint16_t AboutStepDelay = 50;
+
+constexpr auto Authorship = Cp437("WRiTTeN iN DeC 2026 BY QuiLL-CReW");
+constexpr auto Group = Cp437("-─═φ GHoSTS oF THe WiRe φ═─-");
+constexpr auto ProgramLine = Cp437("tHe FiLeS.BBS-CoNVeRTeR");
+constexpr auto Greetings = Cp437("GReeZ To");
+constexpr auto Barnacle = Cp437("BaRNaCLe");
+constexpr auto MollyFrost = Cp437("MoLLy FRoST");
+constexpr auto ZappKrane = Cp437("ZaPP KRaNe");
+constexpr auto Glk = Cp437("GLK");
+constexpr auto Sparrow = Cp437("SPaRRoW");
+constexpr auto Nightshade = Cp437("NiGHTSHaDe");
+constexpr auto OldMarabu = Cp437("oLD MaRaBu");
+constexpr auto OtherDudes = Cp437("aND LoTS oF oTHeR DuDeS!");
+static_assert(Authorship.Size == 33 && Group.Size == 28 && ProgramLine.Size == 23);
+static_assert(Greetings.Size == 8 && MollyFrost.Size == 11 && Glk.Size == 3 && OtherDudes.Size == 24);
+
+struct AboutLine {
+  std::int16_t X;
+  std::uint8_t Y;
+  std::string_view Text;
+  bool FadeAway;
+};
+
+// The names on row 12 take turns, each fading before the next; the last
+// line covers them all and stays.
+constexpr std::array<AboutLine, 12> AboutLines = {{
+    {23, 5, Authorship, false},
+    {25, 7, Group, false},
+    {29, 8, ProgramLine, false},
+    {36, 10, Greetings, false},
+    {36, 12, Barnacle, true},
+    {34, 12, MollyFrost, true},
+    {35, 12, ZappKrane, true},
+    {38, 12, Glk, true},
+    {36, 12, Sparrow, true},
+    {35, 12, Nightshade, true},
+    {35, 12, OldMarabu, true},
+    {28, 12, OtherDudes, false},
+}};
+
+void ShowInColour(TextConsole& console, std::int16_t x, std::uint8_t y, const std::string& text, std::uint8_t colour) {
+  console.MoveTo(x, y);
+  console.SetForeground(colour);
+  console.WriteText(text);
+}
+
+void ShowThrough(TextConsole& console, std::int16_t x, std::uint8_t y, const std::string& text,
+                 const std::array<std::uint8_t, 4>& colours, std::chrono::milliseconds delay) {
+  for (const std::uint8_t colour : colours) {
+    ShowInColour(console, x, y, text, colour);
+    console.Pause(delay);
+  }
+}
+
+}  // namespace
+
+void RevealText(TextConsole& console, std::int16_t X, std::uint8_t Y, std::string Text, std::uint16_t StepDelay,
+                bool FadeAway) {
+  const std::chrono::milliseconds delay{StepDelay};
+  const int h = static_cast<int>(Text.size() / 2);
+  const auto highlight = [&](int i) {
+    ShowInColour(console, X, Y, Text, LightGrey);  // takes away the last pair
+    console.SetForeground(White);
+    console.MoveTo(X + h - i - 1, Y);
+    console.WriteText(std::string_view(Text).substr(static_cast<std::size_t>(h - i - 1), 1));
+    console.MoveTo(X + h + i, Y);
+    console.WriteText(std::string_view(Text).substr(static_cast<std::size_t>(h + i), 1));
+    console.Pause(delay);
+  };
+
+  ShowThrough(console, X, Y, Text, FadeInColours, delay);
+  for (int i = 0; i < h; ++i) highlight(i);
+  for (int i = h - 1; i >= 0; --i) highlight(i);
+  ShowInColour(console, X, Y, Text, LightGrey);
+  if (!FadeAway) return;
+  ShowThrough(console, X, Y, Text, FadeAwayColours, delay);
+  ShowInColour(console, X, Y, Text, Black);
+}
+
+void ShowAboutScreen(TextConsole& console) {
+  console.ClearScreen();
+  HideCursor(console);
+  for (const AboutLine& line : AboutLines) {
+    RevealText(console, line.X, line.Y, std::string(line.Text), AboutStepDelay, line.FadeAway);
+  }
+  RestoreCursor(console);
+}
+
+}  // namespace quill

@@ -1,0 +1,103 @@
+#include "setup/SeparatorEditor.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/Cp437.h"
+#include "console/KeyCodes.h"
+#include "console/ProgramExit.h"
+#include "setup/LineEditor.h"
+#include "setup/SetupHeader.h"
+#include "setup/TextColours.h"
+#include "toolkit/VideoHelpers.h"
+
+namespace quill {
+
+namespace {
+
+using namespace TextColour;
+
+constexpr auto Prompt = Cp437("eNTeR YouR SePeRaToR-LiNe...PReSS eNTeR iF FiNiSHeD! ");
+static_assert(Prompt.Size == 53);
+constexpr int PromptColumn = 15;
+constexpr int PromptRow = 5;
+
+constexpr int LegendColumn = 35;
+constexpr int LegendFirstRow = 10;
+constexpr auto LegendLabels = std::array{
+    Cp437("≡[F01]≡ : "), Cp437("≡[F02]≡ : "), Cp437("≡[F03]≡ : "), Cp437("≡[F04]≡ : "), Cp437("≡[F05]≡ : "),
+    Cp437("≡[F06]≡ : "), Cp437("≡[F07]≡ : "), Cp437("≡[F08]≡ : "), Cp437("≡[F09]≡ : "),
+};
+static_assert(LegendLabels[0].Size == 10 && LegendLabels[8].Size == 10);
+// The last two rows show the half blocks the other way round from what F8
+// and F9 insert; the screen has always looked like this.
+constexpr std::array<std::uint8_t, 9> LegendSymbols = {0xFA, 0xF9, 0xFE, 0xEC, 0xED, 0xDB, 0xC4, 0xDC, 0xDF};
+
+constexpr std::int16_t FieldColumn = 4;
+constexpr std::int16_t FieldRow = 7;
+constexpr std::int16_t FieldLength = 72;
+
+constexpr auto BadArgumentsLine = Cp437("ERROR - X,Y or L are not sensible values !");
+constexpr auto HaltedLine = Cp437("Programm halted.\a\a\a\a\a");
+
+bool SensibleField(int x, int y, int l) { return !(x > 79 || x < 2 || y < 1 || y > 25 || x + l > 77); }
+
+void StopForBadArguments(TextConsole& console) {
+  console.ClearScreen();
+  console.WriteLine(BadArgumentsLine);
+  console.WriteLine(HaltedLine);
+  throw ProgramExit{0};
+}
+
+void DrawField(TextConsole& console, int x, int y, int l, const std::string& text) {
+  console.SetForeground(LightBlue);
+  console.SetBackground(Black);
+  console.MoveTo(x - 1, y);
+  console.WriteChar('[');
+  // Only the text: cells of the field behind it keep what they showed.
+  console.SetForeground(White);
+  console.SetBackground(Blue);
+  console.WriteText(text);
+  console.SetForeground(LightBlue);
+  console.SetBackground(Black);
+  console.MoveTo(x + l, y);
+  console.WriteChar(']');
+}
+
+void DrawPromptAndLegend(TextConsole& console) {
+  console.SetForeground(LightGrey);
+  console.MoveTo(PromptColumn, PromptRow);
+  console.WriteText(Prompt);
+  for (std::size_t line = 0; line < LegendLabels.size(); ++line) {
+    console.MoveTo(LegendColumn, LegendFirstRow + static_cast<int>(line));
+    console.SetForeground(LightGrey);
+    console.WriteText(LegendLabels[line]);
+    console.SetForeground(White);
+    console.WriteChar(LegendSymbols[line]);
+  }
+}
+
+}  // namespace
+
+void EditLine(TextConsole& console, std::int16_t X, std::int16_t Y, std::int16_t L, bool AnyChars, std::string& Text) {
+  if (!SensibleField(X, Y, L)) StopForBadArguments(console);
+  std::int16_t cursor = 1;
+  EditCursor(console);
+  for (;;) {
+    DrawField(console, X, Y, L, Text);
+    console.MoveTo(X + cursor - 1, Y);
+    const std::uint8_t keyCode = console.WaitKey();
+    ApplyEditKey(Text, cursor, L, AnyChars, keyCode);
+    if (keyCode == KeyChar::Enter) return;
+  }
+}
+
+void EditSeparatorLine(TextConsole& console, ConfigRecord& record) {
+  DrawSetupHeader(console);
+  DrawPromptAndLegend(console);
+  std::string text(record.SeparatorText());
+  EditLine(console, FieldColumn, FieldRow, FieldLength, true, text);
+  record.SetSeparatorText(text);
+}
+
+}  // namespace quill
