@@ -1,0 +1,129 @@
+#include "config/QuillPaths.h"
+
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace quill {
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+QuillPaths Resolve(const Environment& environment) {
+  return ResolvePaths([&](const char* name) -> std::optional<std::string> {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
+  });
+}
+
+TEST(QuillPathsTest, EnvironmentsGiveTheseFiles) {
+  struct Case {
+    const char* Name;
+    Environment Variables;
+    const char* SettingsFile;
+    const char* WorkFile;
+  };
+  const Case cases[] = {
+      {"home only", {{"HOME", "/home/op"}}, "/home/op/.config/quill/quill.cfg", "/home/op/.local/state/quill/files.2"},
+      {"QUILL_ROOT wins over everything",
+       {{"QUILL_ROOT", "/dos/c"}, {"HOME", "/home/op"}, {"XDG_CONFIG_HOME", "/x/cfg"}, {"XDG_STATE_HOME", "/x/st"}},
+       "/dos/c/quill.cfg", "/dos/c/files.2"},
+      {"relative QUILL_ROOT is taken as it is", {{"QUILL_ROOT", "drive_c"}, {"HOME", "/h"}}, "drive_c/quill.cfg",
+       "drive_c/files.2"},
+      {"empty QUILL_ROOT is unset", {{"QUILL_ROOT", ""}, {"HOME", "/h"}}, "/h/.config/quill/quill.cfg",
+       "/h/.local/state/quill/files.2"},
+      {"both XDG directories",
+       {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x/cfg"}, {"XDG_STATE_HOME", "/x/st"}},
+       "/x/cfg/quill/quill.cfg", "/x/st/quill/files.2"},
+      {"XDG config only", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x/cfg"}}, "/x/cfg/quill/quill.cfg",
+       "/h/.local/state/quill/files.2"},
+      {"XDG state only", {{"HOME", "/h"}, {"XDG_STATE_HOME", "/x/st"}}, "/h/.config/quill/quill.cfg",
+       "/x/st/quill/files.2"},
+      {"empty XDG variables are unset",
+       {{"HOME", "/h"}, {"XDG_CONFIG_HOME", ""}, {"XDG_STATE_HOME", ""}},
+       "/h/.config/quill/quill.cfg", "/h/.local/state/quill/files.2"},
+      {"relative XDG directories are ignored",
+       {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_STATE_HOME", "./st"}},
+       "/h/.config/quill/quill.cfg", "/h/.local/state/quill/files.2"},
+      {"no HOME needed when both XDG directories are set",
+       {{"XDG_CONFIG_HOME", "/x/cfg"}, {"XDG_STATE_HOME", "/x/st"}},
+       "/x/cfg/quill/quill.cfg", "/x/st/quill/files.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QuillPaths paths = Resolve(c.Variables);
+    EXPECT_EQ(paths.SettingsFile, std::filesystem::path(c.SettingsFile));
+    EXPECT_EQ(paths.WorkFile, std::filesystem::path(c.WorkFile));
+  }
+}
+
+TEST(QuillPathsTest, WithoutHomeThePasswdEntryIsUsed) {
+  const passwd* entry = getpwuid(getuid());
+  if (entry == nullptr || entry->pw_dir == nullptr || *entry->pw_dir == '\0') {
+    GTEST_SKIP() << "this user has no passwd entry with a home directory";
+  }
+  const std::filesystem::path home(entry->pw_dir);
+  for (const Environment& environment : {Environment{}, Environment{{"HOME", ""}}}) {
+    const QuillPaths paths = Resolve(environment);
+    EXPECT_EQ(paths.SettingsFile, home / ".config/quill/quill.cfg");
+    EXPECT_EQ(paths.WorkFile, home / ".local/state/quill/files.2");
+  }
+}
+
+class EnsureParentDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quill-paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  static mode_t Mode(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(EnsureParentDirectoryTest, MakesEveryMissingLevelWithMode0700AndLeavesExistingOnesAlone) {
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  const mode_t oldMask = umask(0);  // 0700 must not depend on a lax umask
+  std::string error;
+  const bool made = EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error);
+  umask(oldMask);
+  ASSERT_TRUE(made) << error;
+  EXPECT_EQ(Mode(dir), 0755u);
+  EXPECT_EQ(Mode(dir / "a"), 0700u);
+  EXPECT_EQ(Mode(dir / "a" / "b"), 0700u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a" / "b" / "quill.cfg"));
+  // A second call finds everything in place.
+  EXPECT_TRUE(EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error)) << error;
+}
+
+TEST_F(EnsureParentDirectoryTest, AFileInTheWayIsReported) {
+  std::ofstream(dir / "a") << "x";
+  std::string error;
+  EXPECT_FALSE(EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error));
+  EXPECT_NE(error.find(std::strerror(ENOTDIR)), std::string::npos) << error;
+  EXPECT_NE(error.find((dir / "a").string()), std::string::npos) << error;
+}
+
+TEST_F(EnsureParentDirectoryTest, ABareFileNameNeedsNoDirectory) {
+  std::string error;
+  EXPECT_TRUE(EnsureParentDirectory("quill.cfg", error));
+  EXPECT_TRUE(error.empty());
+}
+
+}  // namespace
+}  // namespace quill
