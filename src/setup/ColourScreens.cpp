@@ -41,21 +41,21 @@ std::uint8_t ScreenColourOf(std::int16_t choice) {
   return ColourTable[static_cast<std::size_t>(choice - 1)].ScreenColour;
 }
 
+void WriteIn(TextConsole& console, std::uint8_t colour, std::string_view text) {
+  console.SetForeground(colour);
+  console.WriteText(text);
+}
+
 void DrawPreviewRow(TextConsole& console, const ConfigRecord& record, int pcbColour) {
   const int column = 2 + PreviewColumnStep * ((pcbColour - 1) / PreviewRowsPerColumn);
   const int row = PreviewFirstRow + (pcbColour - 1) % PreviewRowsPerColumn;
   console.MoveTo(column, row);
-  console.SetForeground(LabelColour);
-  console.WriteText(PreviewLead);
-  console.SetForeground(static_cast<std::uint8_t>(pcbColour));
-  console.WriteText(PreviewBlock);
-  console.SetForeground(LabelColour);
-  console.WriteText(PreviewMiddle);
+  WriteIn(console, LabelColour, PreviewLead);
+  WriteIn(console, static_cast<std::uint8_t>(pcbColour), PreviewBlock);
+  WriteIn(console, LabelColour, PreviewMiddle);
   // The stored value as it is: 0 hides the block, above 15 blinks.
-  console.SetForeground(record.ColourMap(pcbColour));
-  console.WriteText(PreviewBlock);
-  console.SetForeground(LabelColour);
-  console.WriteText(PreviewTail);
+  WriteIn(console, record.ColourMap(pcbColour), PreviewBlock);
+  WriteIn(console, LabelColour, PreviewTail);
 }
 
 void DrawPreview(TextConsole& console, const ConfigRecord& record) {
@@ -68,12 +68,9 @@ void DrawPreview(TextConsole& console, const ConfigRecord& record) {
 
 void DrawPrompt(TextConsole& console, int pcbColour) {
   console.MoveTo(PromptColumn, PromptRow);
-  console.SetForeground(LabelColour);
-  console.WriteText(PromptLead);
-  console.SetForeground(static_cast<std::uint8_t>(pcbColour));
-  console.WriteText(PromptBlock);
-  console.SetForeground(LabelColour);
-  console.WriteText(PromptTail);
+  WriteIn(console, LabelColour, PromptLead);
+  WriteIn(console, static_cast<std::uint8_t>(pcbColour), PromptBlock);
+  WriteIn(console, LabelColour, PromptTail);
 }
 }  // namespace
 
