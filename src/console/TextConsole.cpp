@@ -71,7 +71,7 @@ void TextConsole::WriteChar(std::uint8_t character) {
 
 void TextConsole::WriteLine(std::string_view text) {
   CheckInterrupt();
-  screen_.Write(text);
+  WriteUnchecked(text);
   WriteUnchecked("\r\n");
 }
 
