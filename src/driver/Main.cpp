@@ -1,2 +1,8 @@
-// Placeholder entry point until the dispatch lands.
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "driver/Program.h"
+
+int main(int argc, char** argv) {
+  return quill::ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
+}

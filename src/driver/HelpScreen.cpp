@@ -1,0 +1,62 @@
+#include "driver/HelpScreen.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/Cp437.h"
+#include "toolkit/Banner.h"
+
+namespace quill {
+
+namespace {
+
+constexpr std::uint8_t HelpColour = 14;     // yellow
+constexpr std::uint8_t ContactColour = 6;   // brown
+constexpr std::uint8_t PlainColour = 7;     // light grey
+
+constexpr auto HelpLines = std::to_array<std::string_view>({
+    "NoTHiNG MoRe To SaY aBoUT, BuT USe PaRaMeTeR `PCB`",
+    "To CoNVeRT MoST PCB-CoLoR-CoDeS iNTo NoRMaL aNSi-CoDeS !",
+    "aLSo uSe /S FoR eaSY SeTuP !",
+});
+constexpr std::string_view ContactLine = "CoNTaCT Me aT LANTERNS BBS =8) ";
+
+constexpr auto UsageLines = std::to_array<std::string_view>({
+    "Usage: quill           convert FILES.BBS in the current directory",
+    "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
+    "       quill /s        set up the separator line and the colours",
+    "       quill '?'       show the help screen (quote the ? for the shell)",
+    "",
+});
+
+// File names are bytes in the locale's encoding (UTF-8 here); the screen
+// shows code page 437.
+std::string PathForScreen(const std::filesystem::path& path) { return Utf8ToCp437(path.string()); }
+
+}  // namespace
+
+void ShowHelpScreen(TextConsole& console) {
+  console.ClearScreen();
+  DrawStandardBanner(console);
+  console.WriteLine();
+  console.WriteLine();
+  console.SetForeground(HelpColour);
+  for (const std::string_view line : HelpLines) console.WriteLine(line);
+  console.WriteLine();
+  console.SetForeground(ContactColour);
+  console.WriteLine(ContactLine);
+  console.SetForeground(PlainColour);
+}
+
+void ShowUsage(TextConsole& console, const QuillPaths& paths) {
+  ShowHelpScreen(console);
+  console.WriteLine();
+  for (const std::string_view line : UsageLines) console.WriteLine(line);
+  console.WriteLine("Settings file: " + PathForScreen(paths.SettingsFile));
+  console.WriteLine("Working file:  " + PathForScreen(paths.WorkFile));
+  console.WriteLine("With QUILL_ROOT set, both are kept in that directory instead.");
+  console.WriteLine("More in `man quill`.");
+}
+
+}  // namespace quill

@@ -1,0 +1,141 @@
+#include "driver/Program.h"
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "config/ConfigFile.h"
+#include "console/ProgramExit.h"
+#include "convert/ConversionRun.h"
+#include "driver/CommandLine.h"
+#include "driver/Dispatch.h"
+#include "driver/HelpScreen.h"
+#include "setup/SetupUtility.h"
+#include "toolkit/Banner.h"
+#include "toolkit/VideoHelpers.h"
+
+namespace quill {
+
+namespace {
+
+// The console is opened only by the modes that show a screen, so that
+// --version touches no terminal. Once open, it is finished exactly once.
+class ConsoleSession {
+ public:
+  explicit ConsoleSession(const ProgramServices& services) : services_(services) {}
+
+  TextConsole& Open() {
+    if (!console_) {
+      devices_ = services_.OpenConsole();
+      console_ = std::make_unique<TextConsole>(*devices_.Output, *devices_.Timer);
+    }
+    return *console_;
+  }
+  // The way out of every mode: the cursor back, then the screen left on view.
+  void End() {
+    if (!console_) return;
+    RestoreCursor(*console_);
+    Finish();
+  }
+  // After an interrupt or a failure: put the terminal back, nothing else.
+  void Finish() {
+    if (!console_ || finished_) return;
+    finished_ = true;
+    devices_.Output->Finish(console_->Screen());
+  }
+
+ private:
+  const ProgramServices& services_;
+  ConsoleDevices devices_;
+  std::unique_ptr<TextConsole> console_;
+  bool finished_ = false;
+};
+
+int PrintVersion(std::ostream& out, std::ostream& err) {
+  out << "quill " << QUILL_VERSION << '\n';
+  if (out.flush()) return 0;
+  err << "quill: cannot write the version\n";
+  return 1;
+}
+
+}  // namespace
+
+ProgramServices SystemServices() {
+  ProgramServices services;
+  services.OpenConsole = OpenConsoleDevices;
+  services.RunSetup = RunSetup;
+  services.RunConversion = RunConversion;
+  services.Paths = ResolvePaths();
+  services.Out = &std::cout;
+  services.Err = &std::cerr;
+  return services;
+}
+
+ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
+  std::ostream& err = *services.Err;
+  const QuillPaths& paths = services.Paths;
+  ConsoleSession session(services);
+  try {
+    // The settings are loaded before the command line is looked at, and
+    // silently: nothing of a failed load reaches the screens.
+    ConfigRecord config;
+    LoadConfig(config, paths.SettingsFile);
+    const std::string firstParameter = FirstParameter(JoinCommandTail(arguments));
+
+    ModeActions actions;
+    actions.RunSetup = [&] {
+      TextConsole& console = session.Open();
+      if (!console.HasKeyboard()) {
+        err << "quill: the setup needs a terminal\n";
+        return 1;
+      }
+      DrawSetupEntryBanner(console);
+      return services.RunSetup(console, paths);
+    };
+    actions.ShowHelp = [&] {
+      ShowHelpScreen(session.Open());
+      return 0;
+    };
+    actions.ShowUsage = [&] {
+      ShowUsage(session.Open(), paths);
+      return 0;
+    };
+    actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
+    actions.RunConversion = [&](bool PcbMode) {
+      TextConsole& console = session.Open();
+      HideCursor(console);
+      return services.RunConversion(console, config, PcbMode, paths);
+    };
+
+    const int exitCode = Dispatch(firstParameter, actions);
+    session.End();
+    return {exitCode, 0};
+  } catch (const ProgramExit& exit) {
+    session.Finish();
+    if (!exit.Message.empty()) err << exit.Message << '\n';
+    return {exit.ExitCode, exit.Signal};
+  } catch (const std::exception& failure) {
+    session.Finish();
+    err << "quill: " << failure.what() << '\n';
+    return {1, 0};
+  }
+}
+
+int ProgramMain(const std::vector<std::string>& arguments) {
+  const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
+  if (outcome.Signal == 0) return outcome.ExitCode;
+  // End by the signal itself, so the parent sees what stopped us.
+  std::cout.flush();
+  std::cerr.flush();
+  std::signal(outcome.Signal, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, outcome.Signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(outcome.Signal);
+  return 128 + outcome.Signal;  // only if the signal did not end the process
+}
+
+}  // namespace quill

@@ -1,0 +1,42 @@
+#pragma once
+// Start-up, the one mode the command line picks, and the way out: the
+// terminal is put back on every path, an interrupt included.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "config/ConfigRecord.h"
+#include "config/QuillPaths.h"
+#include "console/FrontendFactory.h"
+#include "console/TextConsole.h"
+
+namespace quill {
+
+// What the program reaches outside itself; tests put their own in.
+struct ProgramServices {
+  std::function<ConsoleDevices()> OpenConsole;
+  std::function<int(TextConsole&, const QuillPaths&)> RunSetup;
+  std::function<int(TextConsole&, const ConfigRecord&, bool PcbMode, const QuillPaths&)> RunConversion;
+  QuillPaths Paths;
+  std::ostream* Out = nullptr;
+  std::ostream* Err = nullptr;
+};
+
+// The real console, modes, paths and standard streams.
+ProgramServices SystemServices();
+
+struct ProgramOutcome {
+  int ExitCode = 0;
+  int Signal = 0;  // when set, the process is to end by this signal
+};
+
+// Runs one mode for the arguments after the program name.
+ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services);
+
+// RunProgram with the system's services, then ends the way the outcome
+// says: returns the exit code, or raises the signal.
+int ProgramMain(const std::vector<std::string>& arguments);
+
+}  // namespace quill
