@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "config/ConfigFile.h"
 #include "config/ConfigRecord.h"
@@ -50,6 +52,19 @@ std::int16_t RunMainMenu(TextConsole& console, PopupMenu& menu) {
   return menu.Run();
 }
 
+// One line naming the settings file and why it could not be written; the
+// reason already names the file when that is where it failed.
+std::string SaveErrorMessage(const std::filesystem::path& settingsFile, std::string_view reason) {
+  const std::string file = settingsFile.string();
+  const std::string filePrefix = file + ": ";
+  if (reason.starts_with(filePrefix)) reason.remove_prefix(filePrefix.size());
+  std::string message(SaveErrorLead);
+  message += Utf8ToCp437(file);
+  message += ": ";
+  message += Utf8ToCp437(reason);
+  return message;
+}
+
 int SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, const QuillPaths& paths) {
   menu.Done();
   const SaveResult saved = SaveConfig(record, paths.SettingsFile);
@@ -57,12 +72,8 @@ int SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, con
   console.WriteLine(GoodbyeText);
   if (!saved.Saved) {
     // Under the goodbye line, so the user learns the settings were lost.
-    std::string message(SaveErrorLead);
-    message += Utf8ToCp437(paths.SettingsFile.string());
-    message += ": ";
-    message += Utf8ToCp437(saved.Error);
     console.SetForeground(SaveErrorColour);
-    console.WriteLine(message);
+    console.WriteLine(SaveErrorMessage(paths.SettingsFile, saved.Error));
     console.SetForeground(PlainColour);
   }
   RestoreCursor(console);

@@ -1,0 +1,132 @@
+#pragma once
+// What the setup screen tests share: a console on scripted keys and the
+// virtual clock, a scratch directory for the settings file, and screen
+// snapshots kept as small fixture files (text rows, then the rows whose
+// attributes are not all 07, run-length coded).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/ConfigRecord.h"
+#include "config/QuillPaths.h"
+#include "console/Clock.h"
+#include "console/HeadlessFrontend.h"
+#include "console/KeyCodes.h"
+#include "console/ScreenDump.h"
+#include "console/TextConsole.h"
+
+namespace quill::testing {
+
+inline const Key Up = Key::Scan(ScanCode::Up);
+inline const Key Down = Key::Scan(ScanCode::Down);
+inline const Key End = Key::Scan(ScanCode::End);
+inline const Key Enter = Key::Char(KeyChar::Enter);
+inline const Key Esc = Key::Char(KeyChar::Escape);
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quill-setup-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << file;
+}
+
+inline std::vector<std::uint8_t> RecordBytes(const ConfigRecord& record) {
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(&record);
+  return {begin, begin + ConfigRecordSize};
+}
+
+// Attributes of one row as runs, "07*23 01*34 ...".
+inline std::string AttrRuns(const ScreenModel& screen, int row) {
+  std::ostringstream out;
+  int column = 1;
+  while (column <= ScreenModel::Columns) {
+    const std::uint8_t attr = screen.CellAt(column, row).Attr;
+    int run = 1;
+    while (column + run <= ScreenModel::Columns && screen.CellAt(column + run, row).Attr == attr) ++run;
+    if (column > 1) out << ' ';
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", attr);
+    out << hex << '*' << run;
+    column += run;
+  }
+  return out.str();
+}
+
+inline std::string Snapshot(const ScreenModel& screen) {
+  std::string out = ScreenText(screen);
+  out += "----\n";
+  const std::string plain = "07*80";
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
+    const std::string runs = AttrRuns(screen, row);
+    if (runs == plain) continue;
+    char label[8];
+    std::snprintf(label, sizeof label, "%02d: ", row);
+    out += label + runs + "\n";
+  }
+  return out;
+}
+
+// Compares the screen with tests/setup/fixtures/<name>.txt. With
+// QUILL_UPDATE_FIXTURES set the fixture is written instead: look at the
+// result before committing it.
+inline void ExpectSnapshot(const ScreenModel& screen, const std::string& name) {
+  const std::filesystem::path fixture =
+      std::filesystem::path(QUILL_SOURCE_DIR) / "tests" / "setup" / "fixtures" / (name + ".txt");
+  const std::string actual = Snapshot(screen);
+  if (std::getenv("QUILL_UPDATE_FIXTURES") != nullptr) {
+    std::ofstream(fixture, std::ios::binary | std::ios::trunc) << actual;
+    return;
+  }
+  std::ifstream in(fixture, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "missing fixture " << fixture;
+  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(actual, expected) << "screen differs from " << fixture;
+}
+
+struct ConsoleHarness {
+  void Push(const std::vector<Key>& keys) {
+    for (const Key key : keys) frontend.PushKey(key);
+  }
+  void PushRepeated(Key key, int times) {
+    for (int n = 0; n < times; ++n) frontend.PushKey(key);
+  }
+  const ScreenModel& Screen() const { return console.Screen(); }
+
+  HeadlessFrontend frontend;
+  VirtualClock clock;
+  TextConsole console{frontend, clock};
+};
+
+}  // namespace quill::testing

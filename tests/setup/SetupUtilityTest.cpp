@@ -1,0 +1,219 @@
+#include "setup/SetupUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/ConfigRecord.h"
+#include "console/ProgramExit.h"
+#include "console/ScreenDump.h"
+#include "setup/SetupTestSupport.h"
+
+namespace quill {
+namespace {
+
+using namespace quill::testing;
+
+class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
+ protected:
+  SetupUtilityTest() { paths.SettingsFile = scratch.Path() / "quill.cfg"; paths.WorkFile = scratch.Path() / "files.2"; }
+
+  // Walks the main menu to item 5 from wherever the bar starts.
+  void PushSaveAndQuit() { Push({End, Enter}); }
+
+  // A record with stale derived fields and one mapping the table lacks.
+  static std::vector<std::uint8_t> StoredRecord() {
+    ConfigRecord record;
+    record.SetSeparatorText("-=[ OLD ]=-");
+    record.SeparatorAttr = 14;
+    record.SetSeparatorCode("99");
+    record.ColourMap(1) = 9;
+    record.AnsiMap(1) = 2;   // stale: 9 derives 4
+    record.ColourMap(2) = 0; // never chosen: the 6 stays
+    record.AnsiMap(2) = 6;
+    record.ColourMap(3) = 28;  // not one of the seven: the 1 stays
+    record.AnsiMap(3) = 1;
+    record.ColourMap(15) = 15;
+    return RecordBytes(record);
+  }
+
+  ScratchDirectory scratch;
+  QuillPaths paths;
+};
+
+TEST_F(SetupUtilityTest, EscRedrawsTheMainMenuWithTheFirstItemHighlighted) {
+  Push({Down, Down, Esc});
+  // The second pass waits for a key when the script ends.
+  EXPECT_THROW(RunSetup(console, paths), KeyScriptExhausted);
+  ExpectSnapshot(Screen(), "main_menu");
+  // The bar is back on item 1, whatever item the Esc was pressed on.
+  EXPECT_EQ(AttrRuns(Screen(), 5), "07*23 01*1 70*32 01*1 07*23");
+  for (int row = 6; row <= 9; ++row) EXPECT_EQ(AttrRuns(Screen(), row), "07*23 01*1 07*32 01*1 07*23") << row;
+  EXPECT_EQ(Screen().CursorShape(), CursorLook::Hidden);
+}
+
+TEST_F(SetupUtilityTest, EscKeepsTheWorkingRecord) {
+  WriteBytes(paths.SettingsFile, StoredRecord());
+  Push({Esc, Down, Esc, Esc});
+  PushSaveAndQuit();
+  ASSERT_EQ(RunSetup(console, paths), 0);
+  const std::vector<std::uint8_t> saved = ReadBytes(paths.SettingsFile);
+  ASSERT_EQ(saved.size(), ConfigRecordSize);
+  // Only the derived bytes may differ from what was stored.
+  const std::vector<std::uint8_t> stored = StoredRecord();
+  for (std::size_t at = 0; at < 74; ++at) EXPECT_EQ(saved[at], stored[at]) << at;
+  for (std::size_t at = 77; at < 92; ++at) EXPECT_EQ(saved[at], stored[at]) << at;
+}
+
+TEST_F(SetupUtilityTest, SaveWithoutASettingsFileWritesAnEmptyRecord) {
+  PushSaveAndQuit();
+  EXPECT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(ReadBytes(paths.SettingsFile), std::vector<std::uint8_t>(ConfigRecordSize, 0));
+}
+
+TEST_F(SetupUtilityTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
+  std::vector<std::uint8_t> stored = StoredRecord();
+  stored.resize(200, 0xAA);  // a longer file: only the first 107 bytes count
+  WriteBytes(paths.SettingsFile, stored);
+  PushSaveAndQuit();
+  ASSERT_EQ(RunSetup(console, paths), 0);
+
+  std::vector<std::uint8_t> expected = StoredRecord();
+  expected[74] = 2;  // SeparatorCode "33" from yellow
+  expected[75] = '3';
+  expected[76] = '3';
+  expected[91 + 1] = 4;   // light blue
+  expected[91 + 2] = 6;   // kept
+  expected[91 + 3] = 1;   // kept
+  expected[91 + 15] = 7;  // white
+  EXPECT_EQ(ReadBytes(paths.SettingsFile), expected);
+}
+
+TEST_F(SetupUtilityTest, TheGoodbyeScreenHoldsOnlyItsLineWithTheCursorShownBelow) {
+  PushSaveAndQuit();
+  ASSERT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(ScreenText(Screen()), "THNX FoR USiNG MY AWFuL TooL :)\n");
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
+    EXPECT_EQ(RowAttrs(Screen(), row), RowAttrs(ScreenModel(), row)) << "row " << row << " in attribute 07";
+  }
+  EXPECT_EQ(Screen().CursorColumn(), 1);
+  EXPECT_EQ(Screen().CursorRow(), 2);
+  EXPECT_EQ(Screen().CursorShape(), CursorLook::Default);
+  EXPECT_EQ(Screen().CurrentAttr(), 7);
+}
+
+TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
+  struct Case {
+    const char* Name;
+    std::filesystem::path SettingsFile;
+    std::string Reason;
+  };
+  // Root may write anywhere, so the failures come from the shape of the
+  // tree: the settings file is a directory, or its parent is a file.
+  std::filesystem::create_directory(scratch.Path() / "taken");
+  WriteBytes(scratch.Path() / "plain", {1, 2, 3});
+  const Case cases[] = {
+      {"file is a directory", scratch.Path() / "taken", "Is a directory"},
+      {"parent is a file", scratch.Path() / "plain" / "quill.cfg", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HeadlessFrontend keys;
+    VirtualClock clock;
+    TextConsole screen(keys, clock);
+    keys.PushKeys({End, Enter});
+    QuillPaths failing = paths;
+    failing.SettingsFile = c.SettingsFile;
+    EXPECT_EQ(RunSetup(screen, failing), 1);
+
+    EXPECT_EQ(RowText(screen.Screen(), 1).rfind("THNX FoR USiNG MY AWFuL TooL :)", 0), 0u);
+    const std::string text = ScreenText(screen.Screen());
+    const std::string lead = "SeTTiNGS NoT SaVeD: " + c.SettingsFile.string() + ": ";
+    EXPECT_NE(text.find("\n" + lead), std::string::npos) << text;
+    EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.SettingsFile.string() + ": " + c.SettingsFile.string()), std::string::npos)
+        << "the file is named once: " << text;
+    EXPECT_EQ(screen.Screen().CellAt(1, 2).Attr, 0x0C) << "light red";
+    EXPECT_EQ(screen.Screen().CursorShape(), CursorLook::Default);
+    EXPECT_EQ(screen.CurrentAttr(), 7);
+  }
+  EXPECT_EQ(ReadBytes(scratch.Path() / "plain"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(SetupUtilityTest, CtrlBreakEndsWith255AndSavesNothing) {
+  struct Case {
+    const char* Name;
+    std::vector<Key> Before;
+  };
+  const Case cases[] = {
+      {"in the main menu", {Down, Down}},
+      {"in the separator colour list", {Down, Enter, Down, Down, Down, Down, Down}},
+      {"after a colour pick, in the next", {Down, Enter, Enter, Down, Down, Enter, Down}},
+      {"between PCBoard colours", {Down, Down, Enter, Enter, Down, Enter}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(paths.SettingsFile, StoredRecord());
+    HeadlessFrontend keys;
+    VirtualClock clock;
+    TextConsole screen(keys, clock);
+    for (const Key key : c.Before) keys.PushKey(key);
+    keys.PushSignal(SIGINT);
+    try {
+      RunSetup(screen, paths);
+      ADD_FAILURE() << "the setup went on after Ctrl-Break";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.ExitCode, 255);
+    }
+    EXPECT_EQ(ReadBytes(paths.SettingsFile), StoredRecord());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 1)
+        << "no stray file beside the settings";
+  }
+}
+
+TEST_F(SetupUtilityTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
+  // Item 1: type "ab" (the editor upper-cases), item 2: white, item 3: red
+  // for every PCBoard colour, item 4: the About screen, Esc; then save.
+  Push({Enter});
+  frontend.PushText("ab");
+  Push({Enter});
+  Push({Down, Enter, Up, Enter});
+  Push({Down, Down, Enter});
+  for (int k = 1; k <= 15; ++k) Push({Down, Down, Enter});
+  Push({Down, Down, Down, Enter, Esc});
+  PushSaveAndQuit();
+  ASSERT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(frontend.KeysLeft(), 0u);
+
+  std::vector<std::uint8_t> expected(ConfigRecordSize, 0);
+  expected[0] = 2;
+  expected[1] = 'A';
+  expected[2] = 'B';
+  expected[73] = 15;
+  expected[74] = 2;
+  expected[75] = '3';
+  expected[76] = '7';
+  for (int k = 1; k <= 15; ++k) {
+    expected[76 + k] = 4;
+    expected[91 + k] = 1;
+  }
+  EXPECT_EQ(ReadBytes(paths.SettingsFile), expected);
+  EXPECT_FALSE(clock.Pauses().empty()) << "the About screen ran";
+}
+
+// The loop passes again and again over one menu object; the sanitizer
+// build reports anything a pass leaves behind.
+TEST_F(SetupUtilityTest, ManyPassesThroughTheLoop) {
+  for (int pass = 0; pass < 300; ++pass) Push({Down, Esc});
+  for (int pass = 0; pass < 30; ++pass) Push({Down, Enter, Esc});
+  PushSaveAndQuit();
+  EXPECT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(frontend.KeysLeft(), 0u);
+  EXPECT_EQ(ReadBytes(paths.SettingsFile), std::vector<std::uint8_t>(ConfigRecordSize, 0));
+}
+
+}  // namespace
+}  // namespace quill
