@@ -51,7 +51,7 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
   if (!configBase || !stateBase) home = HomeDirectory(lookup);
   const std::filesystem::path config = configBase ? *configBase : home / ".config";
   const std::filesystem::path state = stateBase ? *stateBase : home / ".local" / "state";
-  return {config / "quill" / "quill.cfg", state / "quill" / "files.2"};
+  return {config / "quill" / "quill.cfg", state / "quill" / "files.2", true};
 }
 
 QuillPaths ResolvePaths() {

@@ -13,6 +13,9 @@ namespace quill {
 struct QuillPaths {
   std::filesystem::path SettingsFile;  // quill.cfg
   std::filesystem::path WorkFile;      // files.2
+  // The XDG directories are this program's to create; a QUILL_ROOT stands
+  // for a drive root and must exist already.
+  bool OwnDirectories = false;
 };
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
