@@ -1,0 +1,188 @@
+#include "convert/ConversionRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "convert/AtomicReplace.h"
+#include "convert/ColourPass.h"
+#include "convert/ConversionScreen.h"
+#include "convert/FileDescriptor.h"
+#include "convert/FileError.h"
+#include "convert/LineReader.h"
+#include "convert/LineWriter.h"
+#include "convert/ListFile.h"
+#include "convert/NotFoundScreen.h"
+#include "convert/ProgressMeter.h"
+#include "convert/SeparatorPass.h"
+#include "convert/WorkFileLock.h"
+#include "toolkit/VideoHelpers.h"
+
+namespace quill {
+
+namespace {
+
+constexpr int FailureExitCode = 1;
+constexpr const char* Unchanged = " - the list is unchanged.";
+
+// The list open for reading and the working file created, as a pass starts.
+struct PassFiles {
+  FileDescriptor List;
+  std::int64_t ListSize = 0;
+  LineWriter Work;
+};
+
+PassFiles OpenPass(const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
+  FileDescriptor list(::open(listFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!list.IsOpen()) throw FileError{"Cannot read", listFile, errno};
+  struct stat status {};
+  if (::fstat(list.Get(), &status) != 0) throw FileError{"Cannot read", listFile, errno};
+  FileDescriptor work(::open(workFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!work.IsOpen()) throw FileError{"Cannot create", workFile, errno};
+  return PassFiles{std::move(list), static_cast<std::int64_t>(status.st_size), LineWriter(std::move(work))};
+}
+
+// Reads every line of in, in file order, and hands it to each(line).
+// Reading first and testing the end after: an empty file is one empty line.
+template <typename Each>
+void ForEachLine(TextConsole& console, int in, LineEnding ending, const std::filesystem::path& inFile, Each each) {
+  LineReader reader(in, ending);
+  std::string line;
+  do {
+    console.CheckInterrupt();
+    if (!reader.ReadLine(line)) throw FileError{"Cannot read", inFile, reader.Error()};
+    each(line);
+  } while (!reader.AtEnd());
+  if (reader.Error() != 0) throw FileError{"Cannot read", inFile, reader.Error()};
+}
+
+void Write(LineWriter& out, std::string_view line, const std::filesystem::path& outFile) {
+  if (!out.WriteLine(line)) throw FileError{"Cannot write", outFile, out.Error()};
+}
+
+// A pass: every line of the list through the rule into the working file,
+// the meter stepping after each line's output. Rule is called as
+// rule(CurrentLine, emit) and calls emit for each line it produces.
+template <typename Rule>
+void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const std::filesystem::path& listFile,
+             const std::filesystem::path& workFile, Rule rule) {
+  int error = 0;
+  const LineEnding ending = DetectLineEnding(files.List.Get(), error);
+  if (error != 0) throw FileError{"Cannot read", listFile, error};
+  const auto emit = [&](std::string_view produced) { Write(files.Work, produced, workFile); };
+  ForEachLine(console, files.List.Get(), ending, listFile, [&](const std::string& CurrentLine) {
+    meter.Count(CurrentLine.size());
+    rule(CurrentLine, emit);
+    meter.Step();
+  });
+  if (const int closeError = files.Work.Finish(LineWriter::Durability::Buffered); closeError != 0) {
+    throw FileError{"Cannot write", workFile, closeError};
+  }
+  files.List.Close();
+}
+
+// The working file, read as the list is, becomes the new list: written
+// beside it and renamed over it once it is complete on disk.
+void CopyBack(TextConsole& console, const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
+  AtomicReplace replacement(listFile);
+  const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
+  LineWriter list(replacement.TakeFile());
+  ForEachLine(console, work.Get(), LineEnding::CarriageReturn, workFile,
+              [&](const std::string& line) { Write(list, line, replacement.Target()); });
+  if (const int error = list.Finish(LineWriter::Durability::Synced); error != 0) {
+    throw FileError{"Cannot write", replacement.TemporaryFile(), error};
+  }
+  replacement.Commit();
+}
+
+// The bar completed by its fixed images: 19 when the pass has read the
+// list, 20 when the copy back is done.
+void FinishPass(TextConsole& console, ProgressMeter& meter, const std::filesystem::path& listFile,
+                const std::filesystem::path& workFile) {
+  meter.Draw(BarImageCount - 1);
+  CopyBack(console, listFile, workFile);
+  meter.Draw(BarImageCount);
+  EndBar(console);
+}
+
+int Fail(TextConsole& console, const MeterPlace& place, const FileError& error) {
+  const std::string message = error.Message() + Unchanged;
+  WriteFailure(console, place, message);
+  if (!console.HasKeyboard()) std::fprintf(stderr, "quill: %s\n", message.c_str());
+  return FailureExitCode;
+}
+
+std::optional<FileError> PrepareWorkDirectory(const QuillPaths& paths) {
+  if (!paths.OwnDirectories) return std::nullopt;
+  std::string reason;
+  if (EnsureParentDirectory(paths.WorkFile, reason)) return std::nullopt;
+  return FileError{"Cannot create the directory of", paths.WorkFile, 0, reason};
+}
+
+}  // namespace
+
+int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode, const QuillPaths& paths) {
+  const std::optional<std::filesystem::path> listFile = FindListFile({});
+  if (!listFile) {
+    ShowNotFoundScreen(console);
+    return 0;
+  }
+  const std::filesystem::path& workFile = paths.WorkFile;
+  const BarImages images = BuildBarImages();
+
+  // Opened before the screen is faded; a failure here is shown once the
+  // conversion screen stands, on the row "DoNe." would have had.
+  std::optional<WorkFileLock> lock;
+  std::optional<PassFiles> first;
+  std::optional<FileError> failure = PrepareWorkDirectory(paths);
+  try {
+    if (!failure) {
+      lock.emplace(console, workFile);
+      first.emplace(OpenPass(*listFile, workFile));
+    }
+  } catch (const FileError& error) {
+    failure = error;
+  }
+
+  FadeOut(console);
+  SetTextMode(console);
+  DrawConversionScreen(console);
+  if (failure) return Fail(console, SeparatorMeter, *failure);
+
+  const MeterPlace* place = &SeparatorMeter;
+  try {
+    ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
+    const std::string separatorLine = MakeSeparatorLine(config);
+    SeparatorState state;
+    RunPass(console, std::move(*first), separatorMeter, *listFile, workFile, [&](std::string_view line, const auto& emit) {
+      const SeparatorOutput output = SeparatorLineRule(line, state, separatorLine);
+      if (output.SeparatorLine) emit(*output.SeparatorLine);
+      if (output.OutputLine) emit(*output.OutputLine);
+    });
+    FinishPass(console, separatorMeter, *listFile, workFile);
+    if (!PcbMode) {
+      WriteDone(console);
+      return 0;
+    }
+
+    place = &ColourMeter;
+    DrawMeterHead(console, ColourMeter);
+    PassFiles second = OpenPass(*listFile, workFile);
+    ProgressMeter colourMeter(console, images, ColourMeter.BarRow, second.ListSize);
+    const ColourSelections selections = MakeColourSelections(config);
+    RunPass(console, std::move(second), colourMeter, *listFile, workFile,
+            [&](std::string_view line, const auto& emit) { emit(ColourLineRule(line, selections)); });
+    FinishPass(console, colourMeter, *listFile, workFile);
+    WriteDone(console);
+    return 0;
+  } catch (const FileError& error) {
+    return Fail(console, *place, error);
+  }
+}
+
+}  // namespace quill

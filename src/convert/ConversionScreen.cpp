@@ -1,0 +1,67 @@
+#include "convert/ConversionScreen.h"
+
+#include "console/Cp437.h"
+#include "toolkit/Banner.h"
+
+namespace quill {
+
+namespace {
+constexpr auto Scale = Cp437("0%       50%      100%");
+constexpr auto Frame = Cp437("<∙∙∙∙∙∙∙∙∙■∙∙∙∙∙∙∙∙∙>");
+constexpr auto MethodLabel = Cp437("MeTHoD : ");
+constexpr auto SeparatorMethod = Cp437("CoNVeRT & SePeRaToR");
+constexpr auto ColourMethod = Cp437("PCBoaRD-CoLoR-CoNVeRT");
+constexpr auto DoneText = Cp437("DoNe.");
+constexpr int MethodColumn = 30;
+
+constexpr std::uint8_t Black = 0;
+constexpr std::uint8_t Blue = 1;
+constexpr std::uint8_t Cyan = 3;
+constexpr std::uint8_t LightGrey = 7;
+constexpr std::uint8_t LightBlue = 9;
+constexpr std::uint8_t LightRed = 12;
+constexpr std::uint8_t White = 15;
+
+static_assert(Scale.Size == 22 && Frame.Size == 21);
+}  // namespace
+
+const MeterPlace SeparatorMeter{3, 5, 7, SeparatorMethod};
+const MeterPlace ColourMeter{7, 9, 11, ColourMethod};
+
+void DrawConversionScreen(TextConsole& console) {
+  DrawStandardBanner(console);
+  DrawMeterHead(console, SeparatorMeter);
+}
+
+void DrawMeterHead(TextConsole& console, const MeterPlace& place) {
+  console.SetForeground(LightGrey);
+  console.MoveTo(1, place.HeadRow);
+  console.WriteLine(Scale);
+  console.WriteLine(Frame);
+  console.SetForeground(LightBlue);
+  console.MoveTo(MethodColumn, place.HeadRow + 1);
+  console.WriteText(MethodLabel);
+  console.SetForeground(Cyan);
+  console.WriteText(place.Method);
+  console.SetForeground(White);
+  console.SetBackground(Blue);
+}
+
+void EndBar(TextConsole& console) {
+  console.WriteLine();
+  console.WriteLine();
+  console.SetForeground(LightGrey);
+  console.SetBackground(Black);
+}
+
+void WriteDone(TextConsole& console) { console.WriteLine(DoneText); }
+
+void WriteFailure(TextConsole& console, const MeterPlace& place, std::string_view message) {
+  console.MoveTo(1, place.DoneRow);
+  console.SetForeground(LightRed);
+  console.SetBackground(Black);
+  console.WriteLine(message);
+  console.SetForeground(LightGrey);
+}
+
+}  // namespace quill

@@ -1,0 +1,47 @@
+#pragma once
+// An open file descriptor that is closed when it goes out of scope. Close()
+// is for the places where the result of the close matters (an output file:
+// a late write error shows there).
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace quill {
+
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+  }
+  ~FileDescriptor() { Reset(); }
+
+  int Get() const { return descriptor_; }
+  bool IsOpen() const { return descriptor_ >= 0; }
+
+  // 0, or the errno of a failed close. The descriptor is gone either way.
+  int Close() {
+    if (descriptor_ < 0) return 0;
+    const int result = ::close(std::exchange(descriptor_, -1));
+    return result == 0 || errno == EINTR ? 0 : errno;
+  }
+
+ private:
+  void Reset() {
+    if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+  }
+
+  int descriptor_ = -1;
+};
+
+}  // namespace quill

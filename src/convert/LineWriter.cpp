@@ -1,0 +1,61 @@
+#include "convert/LineWriter.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quill {
+
+namespace {
+constexpr std::size_t BufferCapacity = 256 * 1024;
+constexpr std::string_view LineEnd = "\r\n";
+}  // namespace
+
+LineWriter::LineWriter(FileDescriptor file) : file_(std::move(file)) { buffer_.reserve(BufferCapacity); }
+
+bool LineWriter::WriteLine(std::string_view line) {
+  if (error_ != 0) return false;
+  if (buffer_.size() + line.size() + LineEnd.size() > BufferCapacity) {
+    if (!Flush()) return false;
+    // A line longer than the buffer goes straight out.
+    if (line.size() + LineEnd.size() > BufferCapacity) return WriteAll(line.data(), line.size()) && WriteAll(LineEnd.data(), LineEnd.size());
+  }
+  buffer_.insert(buffer_.end(), line.begin(), line.end());
+  buffer_.insert(buffer_.end(), LineEnd.begin(), LineEnd.end());
+  return true;
+}
+
+int LineWriter::Finish(Durability durability) {
+  Flush();
+  if (error_ == 0 && durability == Durability::Synced && ::fsync(file_.Get()) != 0) error_ = errno;
+  const int closeError = file_.Close();
+  if (error_ == 0) error_ = closeError;
+  return error_;
+}
+
+bool LineWriter::Flush() {
+  if (error_ != 0) return false;
+  const bool written = WriteAll(buffer_.data(), buffer_.size());
+  buffer_.clear();
+  return written;
+}
+
+bool LineWriter::WriteAll(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(file_.Get(), data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    if (written == 0) {  // no progress and no reason: do not spin
+      error_ = EIO;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace quill

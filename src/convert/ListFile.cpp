@@ -1,0 +1,55 @@
+#include "convert/ListFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "convert/FileDescriptor.h"
+
+namespace quill {
+
+namespace {
+constexpr std::string_view UpperName = "FILES.BBS";
+constexpr std::string_view LowerName = "files.bbs";
+
+bool IsListName(std::string_view name) {
+  return name.size() == LowerName.size() && std::equal(name.begin(), name.end(), LowerName.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
+std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error), end; !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+bool OpensForReading(const std::filesystem::path& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen()) return false;
+  struct stat status {};
+  return ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
+  for (const std::string_view name : {UpperName, LowerName}) {
+    if (OpensForReading(directory / name)) return directory / name;
+  }
+  for (const std::string& name : OtherSpellings(directory)) {
+    if (OpensForReading(directory / name)) return directory / name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quill

@@ -1,0 +1,24 @@
+#include "convert/NotFoundScreen.h"
+
+#include "console/Cp437.h"
+#include "toolkit/Banner.h"
+
+namespace quill {
+
+namespace {
+constexpr auto NotFoundText = Cp437("FiLeS.BBS NoT FoUND!");
+constexpr std::uint8_t BlinkingLightRed = 140;
+constexpr std::uint8_t LightGrey = 7;
+}  // namespace
+
+void ShowNotFoundScreen(TextConsole& console) {
+  console.ClearScreen();
+  DrawStandardBanner(console);
+  console.WriteLine();
+  console.WriteLine();
+  console.SetForeground(BlinkingLightRed);
+  console.WriteLine(NotFoundText);
+  console.SetForeground(LightGrey);
+}
+
+}  // namespace quill

@@ -1,0 +1,24 @@
+#pragma once
+// Runs at the same time (two nodes' nightly events) share the one working
+// file, so a run holds an exclusive lock on it from its first pass to its
+// end; a second run waits for the first. Waiting polls, so that Ctrl-Break
+// and signals still end the program while it waits.
+
+#include <filesystem>
+
+#include "console/TextConsole.h"
+#include "convert/FileDescriptor.h"
+
+namespace quill {
+
+class WorkFileLock {
+ public:
+  // Creates the working file when it is missing (its directory must
+  // exist) and blocks until the lock is held. Throws FileError.
+  WorkFileLock(TextConsole& console, const std::filesystem::path& workFile);
+
+ private:
+  FileDescriptor file_;  // the lock goes with it
+};
+
+}  // namespace quill
