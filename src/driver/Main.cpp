@@ -1,8 +1,3 @@
-#include <string>
-#include <vector>
-
-#include "driver/Program.h"
-
-int main(int argc, char** argv) {
-  return quill::ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
-}
+// Placeholder entry point until the conversion run and the console front
+// ends are linked in; the real one calls quill::ProgramMain.
+int main() { return 0; }
