@@ -116,11 +116,11 @@ void DeriveCodes(ConfigRecord& record) {
   }
 }
 
-SaveResult SaveConfig(ConfigRecord& record, const std::filesystem::path& settingsFile) {
+SaveResult SaveConfig(ConfigRecord& record, const std::filesystem::path& settingsFile, bool createParent) {
   DeriveCodes(record);
 
   std::string directoryError;
-  if (!EnsureParentDirectory(settingsFile, directoryError)) return {false, directoryError};
+  if (createParent && !EnsureParentDirectory(settingsFile, directoryError)) return {false, directoryError};
   const mode_t mode = ModeForSettingsFile(settingsFile);
 
   // The new content goes to a file beside the old one and replaces it with

@@ -22,7 +22,9 @@ struct SaveResult {
 };
 
 // DeriveCodes, then replaces the settings file with the record, atomically:
-// a failed save leaves the old file as it was.
-SaveResult SaveConfig(ConfigRecord& record, const std::filesystem::path& settingsFile);
+// a failed save leaves the old file as it was. With createParent the
+// missing directories above the file are made (mode 0700); pass the paths'
+// OwnDirectories, so that a QUILL_ROOT that is not there is not made.
+SaveResult SaveConfig(ConfigRecord& record, const std::filesystem::path& settingsFile, bool createParent = true);
 
 }  // namespace quill

@@ -15,28 +15,15 @@
 #include <vector>
 
 #include "config/ColourTable.h"
+#include "support/ScratchDirectory.h"
 
 namespace quill {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A scratch directory per test, removed afterwards (permissions first, so a
-// test that made it read-only cannot leave it behind).
 class ConfigFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "quill.cfg";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir, ignored);
-  }
-
   static void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -58,8 +45,9 @@ class ConfigFileTest : public ::testing::Test {
     return bytes;
   }
 
-  std::filesystem::path dir;
-  std::filesystem::path file;
+  test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.Path();
+  const std::filesystem::path file = scratch / "quill.cfg";
 };
 
 TEST_F(ConfigFileTest, MissingFileGivesTheEmptyRecord) {
@@ -206,6 +194,16 @@ TEST_F(ConfigFileTest, SaveCreatesMissingDirectoriesPrivately) {
     ASSERT_EQ(stat(made.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u) << made;
   }
+}
+
+TEST_F(ConfigFileTest, SaveWithoutCreatingLeavesAMissingDirectoryMissing) {
+  // A QUILL_ROOT that is not there stands for a drive that is not there.
+  const std::filesystem::path missing = dir / "drive_c" / "quill.cfg";
+  ConfigRecord record;
+  const SaveResult result = SaveConfig(record, missing, false);
+  EXPECT_FALSE(result.Saved);
+  EXPECT_NE(result.Error.find(std::strerror(ENOENT)), std::string::npos) << result.Error;
+  EXPECT_FALSE(std::filesystem::exists(dir / "drive_c"));
 }
 
 TEST_F(ConfigFileTest, SaveUnderARegularFileFailsWithTheReason) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <map>
 
+#include "support/ScratchDirectory.h"
+
 namespace quill {
 namespace {
 
@@ -61,6 +63,8 @@ TEST(QuillPathsTest, EnvironmentsGiveTheseFiles) {
     const QuillPaths paths = Resolve(c.Variables);
     EXPECT_EQ(paths.SettingsFile, std::filesystem::path(c.SettingsFile));
     EXPECT_EQ(paths.WorkFile, std::filesystem::path(c.WorkFile));
+    // Only the XDG directories are ours to make; a QUILL_ROOT must exist.
+    EXPECT_EQ(paths.OwnDirectories, !c.Variables.contains("QUILL_ROOT") || c.Variables.at("QUILL_ROOT").empty());
   }
 }
 
@@ -79,21 +83,13 @@ TEST(QuillPathsTest, WithoutHomeThePasswdEntryIsUsed) {
 
 class EnsureParentDirectoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
   static mode_t Mode(const std::filesystem::path& path) {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
     return status.st_mode & 07777;
   }
-  std::filesystem::path dir;
+  test_support::ScratchDirectory scratch;
+  const std::filesystem::path& dir = scratch.Path();
 };
 
 TEST_F(EnsureParentDirectoryTest, MakesEveryMissingLevelWithMode0700AndLeavesExistingOnesAlone) {
