@@ -37,10 +37,30 @@ class KeyDecoder {
   // Bytes held that do not yet make a key.
   std::size_t Pending() const { return pending_.size(); }
 
+  // No key sequence is longer; a control sequence that runs on past it is
+  // dropped up to its final byte without being held.
+  static constexpr std::size_t MaxSequenceLength = 32;
+
  private:
+  // The first token of the held bytes: how many bytes it takes and the key
+  // it gives, if any. Nothing while more bytes could change its meaning.
+  struct Token {
+    std::size_t Length;
+    std::optional<Key> Value;
+  };
+  std::optional<Token> SplitToken(std::string_view bytes, bool waitOver) const;
+  std::optional<Token> SplitEscape(std::string_view bytes, bool waitOver) const;
+  std::optional<Token> SplitControlSequence(std::string_view bytes, bool waitOver) const;
+  std::optional<Key> DecodeControlSequence(std::string_view sequence) const;
+  std::optional<Key> LookUp(std::string_view sequence) const;
+  void TakeByte(char byte);
+  void Resolve(bool waitOver);
+  void ResolveIfWaitOver(Time now);
+
   std::chrono::milliseconds escapeWait_;
   std::map<std::string, Key, std::less<>> sequences_;
   std::string pending_;
+  bool discarding_ = false;  // inside an overlong control sequence
   Time lastByteTime_{0};
   std::deque<Key> ready_;
 };

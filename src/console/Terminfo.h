@@ -1,6 +1,7 @@
 #pragma once
 // The terminfo entry of the terminal in use (ncurses' libtinfo), read once.
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,11 @@ class TerminfoEntry {
 
  private:
   TerminfoEntry() = default;
+
+  // Copied out of the database on load, so that an entry is a plain value
+  // and leaves no terminal of the library's set up behind it.
+  std::map<std::string, std::string, std::less<>> strings_;
+  std::map<std::string, int, std::less<>> numbers_;
 };
 
 }  // namespace quill
