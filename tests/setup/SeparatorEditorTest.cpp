@@ -1,0 +1,87 @@
+#include "setup/SeparatorEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/HeadlessFrontend.h"
+#include "console/KeyCodes.h"
+#include "console/ScreenDump.h"
+#include "console/TextConsole.h"
+
+namespace quill {
+namespace {
+
+class SeparatorEditorTest : public ::testing::Test {
+ protected:
+  HeadlessFrontend frontend;
+  VirtualClock clock;
+  TextConsole console{frontend, clock};
+  ConfigRecord record;
+
+  // Rows 4 to 25 as text, trailing blanks cut: what the editing screen
+  // draws below the title rows.
+  std::string BodyText() const {
+    std::string out;
+    for (int row = 4; row <= ScreenModel::Rows; ++row) {
+      std::string text = RowText(console.Screen(), row);
+      text.erase(text.find_last_not_of(' ') + 1);
+      out += text + "\n";
+    }
+    return out;
+  }
+};
+
+TEST_F(SeparatorEditorTest, ScreenShowsPromptLegendAndField) {
+  record.SetSeparatorText("ABC");
+  frontend.PushKeys({Key::Char('x'), Key::Scan(ScanCode::F1), Key::Char(KeyChar::Enter)});
+  EditSeparatorLine(console, record);
+
+  const std::string legendIndent(34, ' ');
+  const std::string expected =
+      "\n"
+      "              eNTeR YouR SePeRaToR-LiNe...PReSS eNTeR iF FiNiSHeD!\n"
+      "\n"
+      "  [X·ABC" + std::string(67, ' ') + "]\n"
+      "\n\n" +
+      legendIndent + "≡[F01]≡ : ·\n" +
+      legendIndent + "≡[F02]≡ : ∙\n" +
+      legendIndent + "≡[F03]≡ : ■\n" +
+      legendIndent + "≡[F04]≡ : ∞\n" +
+      legendIndent + "≡[F05]≡ : φ\n" +
+      legendIndent + "≡[F06]≡ : █\n" +
+      legendIndent + "≡[F07]≡ : ─\n" +
+      legendIndent + "≡[F08]≡ : ▄\n" +
+      legendIndent + "≡[F09]≡ : ▀\n" +
+      std::string(7, '\n');
+  EXPECT_EQ(BodyText(), expected);
+
+  const ScreenModel& screen = console.Screen();
+  EXPECT_EQ(RowAttrs(screen, 5, 14, 16), "07 07 07");
+  for (int row = 10; row <= 18; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(RowAttrs(screen, row, 35, 46), "07 07 07 07 07 07 07 07 07 07 0F 07");
+  }
+  EXPECT_EQ(RowAttrs(screen, 7, 2, 10), "07 09 1F 1F 1F 1F 1F 07 07");
+  EXPECT_EQ(RowAttrs(screen, 7, 75, 77), "07 09 07");
+  EXPECT_EQ(console.CursorColumn(), 6);  // on the A, where the next character would go
+  EXPECT_EQ(console.CursorRow(), 7);
+}
+
+TEST_F(SeparatorEditorTest, TheRecordGetsTheEditedText) {
+  record.SetSeparatorText("ABC");
+  frontend.PushKeys({Key::Char('x'), Key::Scan(ScanCode::F8), Key::Scan(ScanCode::F9), Key::Char(KeyChar::Enter)});
+  EditSeparatorLine(console, record);
+  EXPECT_EQ(record.SeparatorText(), "X\xDF\xDC" "ABC");
+  EXPECT_EQ(frontend.KeysLeft(), 0u);
+}
+
+TEST_F(SeparatorEditorTest, AFullTextStaysAtSeventyTwoCharacters) {
+  record.SetSeparatorText(std::string(72, '1'));
+  frontend.PushKeys({Key::Char('2'), Key::Char(KeyChar::Enter)});
+  EditSeparatorLine(console, record);
+  EXPECT_EQ(record.SeparatorText(), "2" + std::string(71, '1'));
+}
+
+}  // namespace
+}  // namespace quill
