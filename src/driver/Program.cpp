@@ -1,18 +1,14 @@
 #include "driver/Program.h"
 
-#include <csignal>
 #include <exception>
-#include <iostream>
 #include <memory>
-#include <optional>
+#include <ostream>
 
 #include "config/ConfigFile.h"
 #include "console/ProgramExit.h"
-#include "convert/ConversionRun.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
-#include "setup/SetupUtility.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
 
@@ -62,17 +58,6 @@ int PrintVersion(std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-ProgramServices SystemServices() {
-  ProgramServices services;
-  services.OpenConsole = OpenConsoleDevices;
-  services.RunSetup = RunSetup;
-  services.RunConversion = RunConversion;
-  services.Paths = ResolvePaths();
-  services.Out = &std::cout;
-  services.Err = &std::cerr;
-  return services;
-}
-
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   std::ostream& err = *services.Err;
   const QuillPaths& paths = services.Paths;
@@ -121,21 +106,6 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     err << "quill: " << failure.what() << '\n';
     return {1, 0};
   }
-}
-
-int ProgramMain(const std::vector<std::string>& arguments) {
-  const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
-  if (outcome.Signal == 0) return outcome.ExitCode;
-  // End by the signal itself, so the parent sees what stopped us.
-  std::cout.flush();
-  std::cerr.flush();
-  std::signal(outcome.Signal, SIG_DFL);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, outcome.Signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  std::raise(outcome.Signal);
-  return 128 + outcome.Signal;  // only if the signal did not end the process
 }
 
 }  // namespace quill

@@ -24,9 +24,6 @@ struct ProgramServices {
   std::ostream* Err = nullptr;
 };
 
-// The real console, modes, paths and standard streams.
-ProgramServices SystemServices();
-
 struct ProgramOutcome {
   int ExitCode = 0;
   int Signal = 0;  // when set, the process is to end by this signal
@@ -34,9 +31,5 @@ struct ProgramOutcome {
 
 // Runs one mode for the arguments after the program name.
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services);
-
-// RunProgram with the system's services, then ends the way the outcome
-// says: returns the exit code, or raises the signal.
-int ProgramMain(const std::vector<std::string>& arguments);
 
 }  // namespace quill

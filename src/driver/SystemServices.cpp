@@ -1,0 +1,39 @@
+#include "driver/SystemServices.h"
+
+#include <signal.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "convert/ConversionRun.h"
+#include "setup/SetupUtility.h"
+
+namespace quill {
+
+ProgramServices SystemServices() {
+  ProgramServices services;
+  services.OpenConsole = OpenConsoleDevices;
+  services.RunSetup = RunSetup;
+  services.RunConversion = RunConversion;
+  services.Paths = ResolvePaths();
+  services.Out = &std::cout;
+  services.Err = &std::cerr;
+  return services;
+}
+
+int ProgramMain(const std::vector<std::string>& arguments) {
+  const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
+  if (outcome.Signal == 0) return outcome.ExitCode;
+  // End by the signal itself, so the parent sees what stopped us.
+  std::cout.flush();
+  std::cerr.flush();
+  std::signal(outcome.Signal, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, outcome.Signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(outcome.Signal);
+  return 128 + outcome.Signal;  // only if the signal did not end the process
+}
+
+}  // namespace quill

@@ -1,0 +1,197 @@
+#include "driver/Program.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "config/ConfigFile.h"
+#include "console/HeadlessFrontend.h"
+#include "console/ProgramExit.h"
+#include "console/ScreenDump.h"
+#include "support/ScratchDirectory.h"
+
+namespace quill {
+namespace {
+
+// Hands the program a front end it may own and destroy, while the test
+// keeps the scripted keys and sees the screen the program finished with.
+class ObservedFrontend final : public Frontend {
+ public:
+  struct Record {
+    HeadlessFrontend Keys;
+    int Finishes = 0;
+    std::optional<ScreenModel> FinalScreen;
+  };
+  explicit ObservedFrontend(Record& record) : record_(record) {}
+  void Present(const ScreenModel& screen) override { record_.Keys.Present(screen); }
+  void Bell() override { record_.Keys.Bell(); }
+  std::optional<Key> ReadKey(bool wait) override { return record_.Keys.ReadKey(wait); }
+  bool HasKeyboard() const override { return record_.Keys.HasKeyboard(); }
+  int TakePendingSignal() override { return record_.Keys.TakePendingSignal(); }
+  void DiscardKeys() override { record_.Keys.DiscardKeys(); }
+  void Finish(const ScreenModel& screen) override {
+    ++record_.Finishes;
+    record_.FinalScreen = screen;
+  }
+
+ private:
+  Record& record_;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    services.OpenConsole = [this] {
+      ++opens;
+      return ConsoleDevices{std::make_unique<ObservedFrontend>(record), std::make_unique<VirtualClock>()};
+    };
+    services.RunSetup = [this](TextConsole& console, const QuillPaths& paths) {
+      calls += "setup;";
+      setupSawRow1 = RowText(console.Screen(), 1);
+      setupSawPaths = paths.SettingsFile;
+      return setupResult(console);
+    };
+    services.RunConversion = [this](TextConsole& console, const ConfigRecord& config, bool PcbMode,
+                                    const QuillPaths&) {
+      calls += PcbMode ? "pcb;" : "plain;";
+      conversionSawCursor = console.Screen().CursorShape();
+      conversionSawText = std::string(config.SeparatorText());
+      return conversionResult(console);
+    };
+    services.Paths = {scratch / "quill.cfg", scratch / "files.2", false};
+    services.Out = &out;
+    services.Err = &err;
+  }
+
+  ProgramOutcome Run(const std::vector<std::string>& arguments) { return RunProgram(arguments, services); }
+
+  test_support::ScratchDirectory scratch;
+  ProgramServices services;
+  ObservedFrontend::Record record;
+  std::ostringstream out;
+  std::ostringstream err;
+  int opens = 0;
+  std::string calls;
+  std::string setupSawRow1;
+  std::filesystem::path setupSawPaths;
+  std::optional<CursorLook> conversionSawCursor;
+  std::string conversionSawText;
+  std::function<int(TextConsole&)> setupResult = [](TextConsole&) { return 0; };
+  std::function<int(TextConsole&)> conversionResult = [](TextConsole&) { return 0; };
+};
+
+TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
+  const ProgramOutcome outcome = Run({"?"});
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_EQ(outcome.Signal, 0);
+  EXPECT_EQ(calls, "");
+  ASSERT_EQ(record.Finishes, 1);
+  EXPECT_NE(RowText(*record.FinalScreen, 3).find("NoTHiNG MoRe To SaY"), std::string::npos);
+  EXPECT_EQ(record.FinalScreen->CursorRow(), 8);
+  EXPECT_EQ(record.FinalScreen->CursorShape(), CursorLook::Default);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
+  ConfigRecord stored;
+  stored.SetSeparatorText("-=[ next ]=-");
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Saved);
+  for (const auto& [word, expected] : {std::pair{"pcb", "pcb;"}, std::pair{"", "plain;"}, std::pair{"PCB", "plain;"}}) {
+    SCOPED_TRACE(word);
+    calls.clear();
+    record.Finishes = 0;
+    const ProgramOutcome outcome = Run({word});
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(conversionSawCursor, CursorLook::Hidden);
+    EXPECT_EQ(conversionSawText, "-=[ next ]=-");
+    EXPECT_EQ(record.Finishes, 1);
+    EXPECT_EQ(record.FinalScreen->CursorShape(), CursorLook::Default);
+  }
+}
+
+TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
+  conversionResult = [](TextConsole&) { return 1; };
+  setupResult = [](TextConsole&) { return 1; };
+  EXPECT_EQ(Run({}).ExitCode, 1);
+  EXPECT_EQ(Run({"/s"}).ExitCode, 1);
+  EXPECT_EQ(record.Finishes, 2);
+}
+
+TEST_F(ProgramTest, SetupStartsBehindItsBannerWithTheCursorLeftAlone) {
+  setupResult = [](TextConsole& console) {
+    EXPECT_EQ(console.Screen().CursorShape(), CursorLook::Default);
+    return 0;
+  };
+  const ProgramOutcome outcome = Run({"/s", "ignored"});
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_EQ(calls, "setup;");
+  EXPECT_EQ(setupSawRow1.rfind("≡QuiLL V0.3■FiLeS.BBS-CoNVeRTeR≡", 0), 0u) << setupSawRow1;
+  EXPECT_EQ(setupSawPaths, services.Paths.SettingsFile);
+  EXPECT_EQ(record.Finishes, 1);
+}
+
+TEST_F(ProgramTest, SetupWithoutAKeyboardStopsBeforeDrawingAnything) {
+  record.Keys.SetHasKeyboard(false);
+  const ProgramOutcome outcome = Run({"/s"});
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(calls, "");
+  EXPECT_NE(err.str().find("quill: the setup needs a terminal"), std::string::npos) << err.str();
+  ASSERT_EQ(record.Finishes, 1);  // the terminal is still put back
+  EXPECT_EQ(ScreenText(*record.FinalScreen), "");
+}
+
+TEST_F(ProgramTest, VersionPrintsOneLineAndOpensNoConsole) {
+  const ProgramOutcome outcome = Run({"--version"});
+  EXPECT_EQ(outcome.ExitCode, 0);
+  EXPECT_EQ(out.str(), std::string("quill ") + QUILL_VERSION + "\n");
+  EXPECT_EQ(opens, 0);
+  EXPECT_EQ(record.Finishes, 0);
+}
+
+TEST_F(ProgramTest, VersionThatCannotBeWrittenFails) {
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(Run({"--version"}).ExitCode, 1);
+  EXPECT_NE(err.str().find("quill:"), std::string::npos);
+}
+
+TEST_F(ProgramTest, CtrlBreakInAModeEndsWith255AndTheTerminalPutBack) {
+  // The setup waits for a key; Ctrl-Break comes instead.
+  setupResult = [](TextConsole& console) { return static_cast<int>(console.WaitKey()); };
+  record.Keys.PushSignal(SIGINT);
+  const ProgramOutcome outcome = Run({"/s"});
+  EXPECT_EQ(outcome.ExitCode, 255);
+  EXPECT_EQ(record.Finishes, 1);
+}
+
+TEST_F(ProgramTest, ProgramExitCarriesItsCodeSignalAndMessageOut) {
+  conversionResult = [](TextConsole&) -> int { throw ProgramExit{3, SIGTERM, "quill: terminated"}; };
+  const ProgramOutcome outcome = Run({});
+  EXPECT_EQ(outcome.ExitCode, 3);
+  EXPECT_EQ(outcome.Signal, SIGTERM);
+  EXPECT_EQ(err.str(), "quill: terminated\n");
+  EXPECT_EQ(record.Finishes, 1);
+}
+
+TEST_F(ProgramTest, AnUnexpectedFailureIsReportedAndTheTerminalPutBack) {
+  conversionResult = [](TextConsole&) -> int { throw std::runtime_error("out of luck"); };
+  const ProgramOutcome outcome = Run({"pcb"});
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(err.str(), "quill: out of luck\n");
+  EXPECT_EQ(record.Finishes, 1);
+}
+
+TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {
+  services.OpenConsole = []() -> ConsoleDevices { throw std::runtime_error("no terminal description"); };
+  const ProgramOutcome outcome = Run({"?"});
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(err.str(), "quill: no terminal description\n");
+}
+
+}  // namespace
+}  // namespace quill
