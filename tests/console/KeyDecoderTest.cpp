@@ -105,7 +105,7 @@ const std::vector<Row>& RecordedRows() {
       {"UTF-8 outside the code page dropped", "\xe2\x82\xac\xf0\x9f\x98\x80x", {Char('x')}},
       {"UTF-8 glyphs of control bytes dropped (note, left arrow)", "\xe2\x99\xaa\xe2\x86\x90", {}},
       {"stray continuation byte dropped", "\x80" "a", {Char('a')}},
-      {"overlong form dropped", "\xc0\xaf\xe0\x80\xaf" "b", {Char('b')}},
+      {"overlong forms dropped (the second is an e acute)", "\xc0\xaf\xe0\x83\xa9" "b", {Char('b')}},
       {"surrogate dropped", "\xed\xa0\x80" "c", {Char('c')}},
       {"lead byte cut off: the next byte is read afresh", "\xc3(", {Char('(')}},
       {"invalid lead bytes dropped", "\xff\xf8\xc1" "d", {Char('d')}},
