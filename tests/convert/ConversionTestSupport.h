@@ -1,0 +1,127 @@
+#pragma once
+// What the whole-run tests share: a scratch area with a list directory and
+// a working-file directory, the current directory moved into the area for
+// the run, and a front end that records the bar rows and can raise a
+// signal at a chosen moment.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/ConfigRecord.h"
+#include "config/QuillPaths.h"
+#include "console/Clock.h"
+#include "console/Frontend.h"
+#include "console/ScreenDump.h"
+#include "console/TextConsole.h"
+#include "convert/ConversionRun.h"
+#include "support/ScratchDirectory.h"
+
+namespace quill::test {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.good()) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The names in a directory, sorted: what a run left there.
+inline std::vector<std::string> Entries(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The current directory for the lifetime of the guard.
+class CurrentDirectory {
+ public:
+  explicit CurrentDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  CurrentDirectory(const CurrentDirectory&) = delete;
+  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+  ~CurrentDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// Records every new content of the watched rows as the run draws it, and
+// raises Signal on the SignalAtCheck-th look for a pending signal (the run
+// looks once per line and once per console operation).
+class RecordingFrontend final : public Frontend {
+ public:
+  void Present(const ScreenModel& screen) override {
+    for (const int row : WatchedRows) {
+      std::vector<std::string>& history = Rows[row];
+      std::string text = RowText(screen, row);
+      if (history.empty() || history.back() != text) history.push_back(std::move(text));
+    }
+  }
+  void Bell() override {}
+  std::optional<Key> ReadKey(bool) override { return std::nullopt; }
+  bool HasKeyboard() const override { return Keyboard; }
+  int TakePendingSignal() override { return ++Checks == SignalAtCheck ? Signal : 0; }
+  void DiscardKeys() override {}
+  void Finish(const ScreenModel&) override {}
+
+  std::vector<int> WatchedRows;
+  std::map<int, std::vector<std::string>> Rows;
+  bool Keyboard = true;
+  long Checks = 0;
+  long SignalAtCheck = -1;
+  int Signal = 0;
+};
+
+inline constexpr std::string_view ListName = "FILES.BBS";
+
+class ConversionTest : public ::testing::Test {
+ protected:
+  int Run(bool PcbMode = false) {
+    const CurrentDirectory inArea(area);
+    return RunConversion(console, config, PcbMode, paths);
+  }
+  std::filesystem::path List() const { return area / ListName; }
+  std::string ListBytes() const { return ReadFile(List()); }
+  std::string WorkBytes() const { return ReadFile(paths.WorkFile); }
+
+  test_support::ScratchDirectory scratch;
+  const std::filesystem::path area = MakeDirectory(scratch / "area");
+  const std::filesystem::path root = MakeDirectory(scratch / "root");
+  QuillPaths paths{root / "quill.cfg", root / "files.2", false};
+  ConfigRecord config{};
+  RecordingFrontend frontend;
+  VirtualClock clock;
+  TextConsole console{frontend, clock};
+
+ private:
+  static std::filesystem::path MakeDirectory(const std::filesystem::path& directory) {
+    std::filesystem::create_directory(directory);
+    return directory;
+  }
+};
+
+}  // namespace quill::test
