@@ -25,6 +25,11 @@ class KeyDecoder {
   explicit KeyDecoder(std::chrono::milliseconds escapeWait = DefaultEscapeWait);
 
   // Adds or replaces one sequence (from the terminfo entry of the terminal).
+  // Sequences are matched as whole tokens: one control byte, ESC and one
+  // byte, a CSI or SS3 sequence, or ESC [ [ and one byte. Ignored: what
+  // could not be told from typing (a printable byte, a lone ESC, several
+  // bytes not led by ESC), anything longer than MaxSequenceLength, and a
+  // key that is no DOS key.
   void AddSequence(std::string_view bytes, Key key);
 
   void Feed(std::string_view bytes, Time now);
@@ -36,6 +41,9 @@ class KeyDecoder {
   std::optional<Time> Deadline() const;
   // Bytes held that do not yet make a key.
   std::size_t Pending() const { return pending_.size(); }
+  // Forgets the keys that are complete (emptying the keyboard buffer). A
+  // sequence still arriving is kept, so that its tail is not typed in.
+  void DiscardKeys() { ready_.clear(); }
 
   // No key sequence is longer; a control sequence that runs on past it is
   // dropped up to its final byte without being held.

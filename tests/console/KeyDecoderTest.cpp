@@ -260,6 +260,14 @@ TEST(KeyDecoder, AnyBytesGiveOnlyValidKeysAndNothingIsLeftHeld) {
   EXPECT_GT(keys, 0u);
 }
 
+TEST(KeyDecoder, DiscardingKeysKeepsASequenceStillArriving) {
+  KeyDecoder decoder;
+  decoder.Feed("ab\x1b[1", Time{0});
+  decoder.DiscardKeys();
+  decoder.Feed("5~", Time{1ms});
+  EXPECT_EQ(Show(Drain(decoder, Time{1ms})), Show({F(5)}));
+}
+
 TEST(KeyDecoder, AddedSequencesAreRecognised) {
   KeyDecoder decoder;
   decoder.AddSequence("\x1b[224z", F(1));               // a CSI of its own
