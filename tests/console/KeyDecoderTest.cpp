@@ -228,7 +228,8 @@ TEST(KeyDecoder, EndlessControlSequenceStaysBoundedAndIsSwallowed) {
 // (never a bare 0), the held bytes stay bounded, and once the wait has
 // passed nothing is held.
 TEST(KeyDecoder, AnyBytesGiveOnlyValidKeysAndNothingIsLeftHeld) {
-  const std::string alphabet = std::string("\x1b\x1b\x1b[[O;;0123456789~$^@ABPZazM\x7f\x03\r\x80\xc3\xa9\xe2\xff", 40);
+  static const char bytePool[] = "\x1b\x1b\x1b[[O;;0123456789~$^@ABPZazM\x7f\x03\r\x80\xc3\xa9\xe2\xff";
+  const std::string_view alphabet(bytePool, sizeof bytePool - 1);
   std::uint32_t state = 12345;
   const auto random = [&state] {
     state = state * 1103515245u + 12345u;
