@@ -86,28 +86,16 @@ void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const 
 }
 
 // The working file, read as the list is, becomes the new list: written
-// beside it and renamed over it once it is complete on disk.
-void CopyBack(TextConsole& console, const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
-  AtomicReplace replacement(listFile);
+// in full beside the old one, which stays untouched until the caller
+// commits the replacement.
+void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
+              LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
   if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
   LineWriter list(replacement.TakeFile());
   ForEachLine(console, work.Get(), LineEnding::CarriageReturn, workFile,
               [&](const std::string& line) { Write(list, line, replacement.Target()); });
-  if (const int error = list.Finish(LineWriter::Durability::Synced); error != 0) {
-    throw FileError{"Cannot write", replacement.TemporaryFile(), error};
-  }
-  replacement.Commit();
-}
-
-// The bar completed by its fixed images: 19 when the pass has read the
-// list, 20 when the copy back is done.
-void FinishPass(TextConsole& console, ProgressMeter& meter, const std::filesystem::path& listFile,
-                const std::filesystem::path& workFile) {
-  meter.Draw(BarImageCount - 1);
-  CopyBack(console, listFile, workFile);
-  meter.Draw(BarImageCount);
-  EndBar(console);
+  if (const int error = list.Finish(durability); error != 0) throw FileError{"Cannot replace", replacement.Target(), error};
 }
 
 int Fail(TextConsole& console, const MeterPlace& place, const FileError& error) {
@@ -154,6 +142,9 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
   DrawConversionScreen(console);
   if (failure) return Fail(console, SeparatorMeter, *failure);
 
+  // With PcbMode the list is replaced once, at the very end: the colour
+  // pass reads the first pass's result from its staged copy, so a failure
+  // or a signal in between leaves the old list in place.
   const MeterPlace* place = &SeparatorMeter;
   try {
     ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
@@ -164,20 +155,33 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
       if (output.SeparatorLine) emit(*output.SeparatorLine);
       if (output.OutputLine) emit(*output.OutputLine);
     });
-    FinishPass(console, separatorMeter, *listFile, workFile);
+    separatorMeter.Draw(BarImageCount - 1);
+    AtomicReplace separated(*listFile);
     if (!PcbMode) {
+      CopyBack(console, separated, workFile, LineWriter::Durability::Synced);
+      separated.Commit();
+      separatorMeter.Draw(BarImageCount);
+      EndBar(console);
       WriteDone(console);
       return 0;
     }
+    CopyBack(console, separated, workFile, LineWriter::Durability::Buffered);
+    separatorMeter.Draw(BarImageCount);
+    EndBar(console);
 
     place = &ColourMeter;
     DrawMeterHead(console, ColourMeter);
-    PassFiles second = OpenPass(*listFile, workFile);
+    PassFiles second = OpenPass(separated.TemporaryFile(), workFile);
     ProgressMeter colourMeter(console, images, ColourMeter.BarRow, second.ListSize);
     const ColourSelections selections = MakeColourSelections(config);
-    RunPass(console, std::move(second), colourMeter, *listFile, workFile,
+    RunPass(console, std::move(second), colourMeter, separated.TemporaryFile(), workFile,
             [&](std::string_view line, const auto& emit) { emit(ColourLineRule(line, selections)); });
-    FinishPass(console, colourMeter, *listFile, workFile);
+    colourMeter.Draw(BarImageCount - 1);
+    AtomicReplace coloured(*listFile);
+    CopyBack(console, coloured, workFile, LineWriter::Durability::Synced);
+    coloured.Commit();
+    colourMeter.Draw(BarImageCount);
+    EndBar(console);
     WriteDone(console);
     return 0;
   } catch (const FileError& error) {
