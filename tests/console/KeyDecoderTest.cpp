@@ -225,8 +225,8 @@ TEST(KeyDecoder, EndlessControlSequenceStaysBoundedAndIsSwallowed) {
 }
 
 // Whatever the bytes and the gaps between them, every key is a DOS key
-// (never a bare 0), the held bytes stay bounded, and once the wait has
-// passed nothing is held.
+// (never a bare 0), the held bytes stay bounded, once the wait has passed
+// nothing is held, and a lone Esc then comes out as Esc.
 TEST(KeyDecoder, AnyBytesGiveOnlyValidKeysAndNothingIsLeftHeld) {
   static const char bytePool[] = "\x1b\x1b\x1b[[O;;0123456789~$^@ABPZazM\x7f\x03\r\x80\xc3\xa9\xe2\xff";
   const std::string_view alphabet(bytePool, sizeof bytePool - 1);
@@ -256,6 +256,12 @@ TEST(KeyDecoder, AnyBytesGiveOnlyValidKeysAndNothingIsLeftHeld) {
       ASSERT_EQ(decoder.Pending(), 0u);
       ASSERT_EQ(decoder.Deadline(), std::nullopt);
       now = *deadline;
+    }
+    if (step % 50 == 0) {  // a lone Esc after whatever came before
+      while (const auto key = decoder.Next(now + KeyDecoder::DefaultEscapeWait)) ++keys;
+      now += KeyDecoder::DefaultEscapeWait;
+      decoder.Feed("\x1b", now);
+      ASSERT_EQ(decoder.Next(now + KeyDecoder::DefaultEscapeWait), Key::Char(KeyChar::Escape)) << "after step " << step;
     }
   }
   EXPECT_GT(keys, 0u);
