@@ -27,9 +27,9 @@ class KeyDecoder {
   // Adds or replaces one sequence (from the terminfo entry of the terminal).
   // Sequences are matched as whole tokens: one control byte, ESC and one
   // byte, a CSI or SS3 sequence, or ESC [ [ and one byte. Ignored: what
-  // could not be told from typing (a printable byte, a lone ESC, several
-  // bytes not led by ESC), anything longer than MaxSequenceLength, and a
-  // key that is no DOS key.
+  // could not be told from typing (a printable byte or one from 80h up, a
+  // lone ESC, several bytes not led by ESC), anything longer than
+  // MaxSequenceLength, and a key that is no DOS key.
   void AddSequence(std::string_view bytes, Key key);
 
   void Feed(std::string_view bytes, Time now);
