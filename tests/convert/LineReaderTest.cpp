@@ -74,6 +74,8 @@ struct ReadCase {
   Lines Expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
+
 constexpr LineEnding Cr = LineEnding::CarriageReturn;
 constexpr LineEnding Lf = LineEnding::LineFeed;
 
