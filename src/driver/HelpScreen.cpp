@@ -55,7 +55,8 @@ void ShowUsage(TextConsole& console, const QuillPaths& paths) {
   for (const std::string_view line : UsageLines) console.WriteLine(line);
   console.WriteLine("Settings file: " + PathForScreen(paths.SettingsFile));
   console.WriteLine("Working file:  " + PathForScreen(paths.WorkFile));
-  console.WriteLine("With QUILL_ROOT set, both are kept in that directory instead.");
+  console.WriteLine(paths.OwnDirectories ? "Set QUILL_ROOT to a directory to keep both there instead."
+                                          : "Both are in QUILL_ROOT, as the environment sets it.");
   console.WriteLine("More in `man quill`.");
 }
 
