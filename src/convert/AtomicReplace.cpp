@@ -41,7 +41,12 @@ AtomicReplace::AtomicReplace(const std::filesystem::path& target) : target_(Reso
   struct stat status {};
   if (::stat(target_.c_str(), &status) != 0) throw FileError{ReplaceAction, target_, errno};
 
-  std::string pattern = (DirectoryOf(target_) / ("." + target_.filename().string() + ".quill-XXXXXX")).string();
+  // Hidden, and named after the list, so a sysop who finds one after a
+  // power cut knows what it was.
+  std::string name = target_.filename().string();
+  name.insert(0, 1, '.');
+  name.append(".quill-XXXXXX");
+  std::string pattern = (DirectoryOf(target_) / name).string();
   file_ = FileDescriptor(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!file_.IsOpen()) throw FileError{ReplaceAction, target_, errno};
   temporary_ = pattern;

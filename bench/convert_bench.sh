@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Speed and memory of a conversion run over a large generated file list.
+#
+#   bench/convert_bench.sh [QUILL_BINARY] [SPEED_MB] [MEMORY_MB]
+#
+# Reports, side by side: a plain `quill` run and a `quill pcb` run over a
+# SPEED_MB list (default 64), and two plain copies of the same list with
+# cat (the floor: a pass reads and writes the list twice); then the peak
+# resident set of a plain run over a MEMORY_MB list (default 256).
+# Goals: the plain run within 2x the two copies; peak RSS under 10 MB.
+set -euo pipefail
+
+quill=${1:-build/quill}
+speed_mb=${2:-64}
+memory_mb=${3:-256}
+[ -x "$quill" ] || { echo "no quill binary at $quill" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
+quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quill-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export QUILL_ROOT="$work/root"
+mkdir -p "$QUILL_ROOT" "$work/area"
+
+# A list as a board keeps it: area headings framed with box lines, entry
+# heads with the [..] download counter, description continuation lines,
+# blank lines, and now and then a PCBoard colour code.
+generate() {
+  python3 - "$1" "$2" <<'PY'
+import random, sys
+size = int(sys.argv[1]) * 1024 * 1024
+random.seed(7)
+words = "utility archive game demo music graphics text viewer editor driver update patch shareware freeware disk tool".split()
+with open(sys.argv[2], "wb", buffering=1 << 20) as out:
+    written = 0
+    area = 0
+    while written < size:
+        area += 1
+        block = [b"\xda" + b"\xc4" * 60 + b"\xbf", b"\xb3 @X0EArea %d: uploads of the month@X07" % area, b"\xc0" + b"\xc4" * 60 + b"\xd9", b""]
+        for entry in range(random.randint(20, 60)):
+            name = b"FILE%04d.ZIP" % random.randint(0, 9999)
+            desc = b" ".join(random.choice(words).encode() for _ in range(random.randint(3, 8)))
+            head = b"%-13s[%02d] %02d-%02d-96  %s" % (name, random.randint(0, 99), random.randint(1, 12), random.randint(1, 28), desc)
+            if random.random() < 0.1:
+                head += b" @X0C(new)@X07"
+            block.append(head)
+            for _ in range(random.randint(0, 3)):
+                block.append(b" " * 34 + b"| " + b" ".join(random.choice(words).encode() for _ in range(random.randint(4, 9))))
+        block.append(b"")
+        data = b"\r\n".join(block) + b"\r\n"
+        out.write(data)
+        written += len(data)
+PY
+}
+
+seconds() {  # wall time of a command, in seconds with milliseconds
+  local start end
+  start=$(date +%s.%N)
+  "$@"
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+}
+
+run_quill() { (cd "$work/area" && "$quill" "$@" </dev/null >/dev/null); }
+copy_twice() { cat "$work/list" >"$work/copy1" && cat "$work/copy1" >"$work/copy2"; }
+
+echo "generating a ${speed_mb} MB list..."
+generate "$speed_mb" "$work/list"
+bytes=$(stat -c %s "$work/list")
+sync
+
+cp "$work/list" "$work/area/FILES.BBS"
+cat "$work/list" >/dev/null
+plain=$(seconds run_quill)
+cp "$work/list" "$work/area/FILES.BBS"
+pcb=$(seconds run_quill pcb)
+copies=$(seconds copy_twice)
+rm -f "$work/copy1" "$work/copy2"
+
+echo "generating a ${memory_mb} MB list..."
+generate "$memory_mb" "$work/area/FILES.BBS"
+memory_bytes=$(stat -c %s "$work/area/FILES.BBS")
+rss=$(cd "$work/area" && /usr/bin/time -v "$quill" </dev/null 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+
+echo
+printf 'list of %d bytes (%s MB)\n' "$bytes" "$speed_mb"
+printf '  %-28s %8s s\n' "quill (plain run)" "$plain" "quill pcb" "$pcb" "cat, two copies (floor)" "$copies"
+awk -v p="$plain" -v c="$copies" 'BEGIN { printf "  plain run / two copies: %.2fx (goal: at most 2x)\n", p / c }'
+printf 'list of %d bytes (%s MB)\n' "$memory_bytes" "$memory_mb"
+awk -v k="$rss" 'BEGIN { printf "  peak resident set of a plain run: %d KB = %.1f MB (goal: under 10 MB)\n", k, k / 1024 }'
