@@ -1,3 +1,8 @@
-// Placeholder entry point until the conversion run and the console front
-// ends are linked in; the real one calls quill::ProgramMain.
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "driver/SystemServices.h"
+
+int main(int argc, char** argv) {
+  return quill::ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
+}

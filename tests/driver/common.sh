@@ -1,0 +1,11 @@
+# Shared by the driver's shell tests: a scratch directory removed on exit,
+# fail(), and the banner row every fixed screen starts with. Source after
+# tmux_lib.sh when the test uses tmux.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"; declare -F tmux_end >/dev/null && tmux_end' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  declare -F tmux_text >/dev/null && tmux_text >&2
+  exit 1
+}
+BANNER_ROW='(■[≡QuiLL V0.3≡]■)      (C) 2026 QuiLL-CReW!      -─═φ GHoSTS oF THe WiRe φ═─-'
