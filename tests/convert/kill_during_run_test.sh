@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real binary over a large list: killed at random moments (SIGKILL and
+# SIGTERM) the list is always the old bytes or the new ones; two runs at
+# once each end with their own correct list; without a terminal a run
+# exits 0 and prints its final screen as text.
+set -u
+quill=$1
+[ -x "$quill" ] || { echo "no binary at $quill: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QUILL_ROOT="$work/root"
+mkdir -p "$QUILL_ROOT"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# About 6 MB: entry heads, continuation lines, headings, colour codes.
+python3 - "$work/old" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as out:
+    for area in range(2000):
+        out.write(b"\xda" + b"\xc4" * 40 + b"\r\n@X0EArea %d\r\n" % area)
+        for entry in range(20):
+            out.write(b"FILE%04d.ZIP [%02d]  description of the file @X0C%d\r\n" % (entry, entry, area))
+            out.write(b" " * 34 + b"more description\r\n")
+PY
+
+area_with() {  # a fresh area directory holding the old list
+  local dir=$work/$1
+  rm -rf "$dir" && mkdir -p "$dir" && cp "$work/old" "$dir/FILES.BBS"
+  echo "$dir"
+}
+
+for mode in plain pcb; do
+  arg=""; [ $mode = pcb ] && arg=pcb
+  dir=$(area_with clean)
+  (cd "$dir" && "$quill" $arg </dev/null >"$work/out.txt" 2>&1)
+  rc=$?
+  [ $rc -eq 0 ] || fail "clean $mode run exit $rc"
+  cp "$dir/FILES.BBS" "$work/new-$mode"
+  cmp -s "$dir/FILES.BBS" "$QUILL_ROOT/files.2" || fail "$mode: files.2 differs from the final list"
+  grep -q "DoNe." "$work/out.txt" || fail "$mode: no DoNe. in the printed screen"
+  cmp -s "$work/old" "$work/new-$mode" && fail "$mode: the list did not change"
+done
+
+check_old_or_new() {  # dir what
+  local list=$1/FILES.BBS
+  if ! cmp -s "$list" "$work/old" && ! cmp -s "$list" "$work/new-$3"; then fail "$2: FILES.BBS is neither the old nor the new list"; fi
+}
+
+for round in $(seq 1 12); do
+  for mode in plain pcb; do
+    arg=""; [ $mode = pcb ] && arg=pcb
+    dir=$(area_with kill)
+    (cd "$dir" && exec "$quill" $arg </dev/null >/dev/null 2>&1) &
+    pid=$!
+    sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
+    kill -KILL $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    check_old_or_new "$dir" "SIGKILL round $round $mode" $mode
+
+    dir=$(area_with term)
+    (cd "$dir" && exec "$quill" $arg </dev/null >/dev/null 2>&1) &
+    pid=$!
+    sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
+    kill -TERM $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    check_old_or_new "$dir" "SIGTERM round $round $mode" $mode
+    leftovers=$(find "$dir" -mindepth 1 ! -name FILES.BBS | wc -l)
+    [ "$leftovers" -eq 0 ] || fail "SIGTERM round $round $mode: temporary files left: $(ls -A "$dir")"
+  done
+done
+
+# Two runs at once on one working file: in one area, and in two.
+one=$(area_with together)
+(cd "$one" && "$quill" </dev/null >/dev/null 2>&1) & first=$!
+(cd "$one" && "$quill" </dev/null >/dev/null 2>&1) & second=$!
+wait $first || fail "concurrent run 1 in one area failed"
+wait $second || fail "concurrent run 2 in one area failed"
+# The second run converts the first one's output again; a run over its own
+# output gives what two runs in a row give.
+(cd "$(area_with twice)" && "$quill" >/dev/null 2>&1 && "$quill" >/dev/null 2>&1 && cp FILES.BBS "$work/twice.list")
+cmp -s "$one/FILES.BBS" "$work/twice.list" || fail "two runs at once in one area differ from two runs in a row"
+
+a=$(area_with a)
+b=$(mkdir -p "$work/b" && echo "$work/b")
+printf 'Other list\r\nFILE.ZIP     [01]  other\r\n' >"$b/FILES.BBS"
+(cd "$a" && "$quill" </dev/null >/dev/null 2>&1) & first=$!
+(cd "$b" && "$quill" pcb </dev/null >/dev/null 2>&1) & second=$!
+wait $first || fail "concurrent run in area a failed"
+wait $second || fail "concurrent run in area b failed"
+cmp -s "$a/FILES.BBS" "$work/new-plain" || fail "area a did not get its own list"
+expected_b=$(printf '\010Other list\r\n\033[;1m\r\nFILE.ZIP     [01] \377 other\r\n' | od -An -c)
+[ "$(od -An -c "$b/FILES.BBS")" = "$expected_b" ] || fail "area b did not get its own list"
+
+# No terminal: stdout a pipe.
+dir=$(area_with pipe)
+output=$( (cd "$dir" && "$quill" </dev/null; echo "exit=$?") | cat)
+echo "$output" | grep -qx "exit=0" || fail "run on a pipe did not exit 0"
+echo "$output" | grep -q "MeTHoD : CoNVeRT & SePeRaToR" || fail "no conversion screen on a pipe"
+echo "$output" | grep -q "DoNe." || fail "no DoNe. on a pipe"
+
+[ $failures -eq 0 ] && echo "all checks passed"
+exit $((failures > 0))
