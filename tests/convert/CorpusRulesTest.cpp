@@ -1,0 +1,195 @@
+// Runs the reader and both line rules over real lists and PCBoard screens
+// and checks what the rules promise: nothing lost beyond their own cuts,
+// a rerun over their own output behaving as the marks say.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "convert/ColourPass.h"
+#include "convert/LineReader.h"
+#include "convert/RuleRunner.h"
+#include "convert/SeparatorPass.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Lines;
+using test::RunSeparatorPass;
+
+std::vector<fs::path> CorpusFiles() {
+  std::vector<fs::path> files;
+  for (const char* folder : {"files_bbs", "pcb"}) {
+    const fs::path directory = fs::path(QUILL_CORPUS_DIR) / folder;
+    if (!fs::is_directory(directory)) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Lines ReadLines(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0) << path;
+  int error = 0;
+  LineReader reader(fd, DetectLineEnding(fd, error));
+  EXPECT_EQ(error, 0);
+  Lines lines;
+  std::string line;
+  do {
+    EXPECT_TRUE(reader.ReadLine(line));
+    lines.push_back(line);
+  } while (!reader.AtEnd());
+  EXPECT_EQ(reader.Error(), 0);
+  ::close(fd);
+  return lines;
+}
+
+// The bytes a reader must hand on: everything before the first Ctrl-Z
+// except the line ends, counted straight from the file.
+std::size_t TextBytes(const std::string& bytes) {
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
+  const bool hasCr = text.find('\r') != std::string::npos;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n' && (!hasCr || (i > 0 && text[i - 1] == '\r'))) continue;
+    ++count;
+  }
+  return count;
+}
+
+// What the written lines read back as, the way the copy back reads them.
+Lines RoundTrip(const Lines& lines) {
+  const fs::path path = fs::path(testing::TempDir()) / ("corpus-roundtrip-" + std::to_string(::getpid()));
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\r\n";
+  }
+  Lines back = ReadLines(path);
+  fs::remove(path);
+  return back;
+}
+
+bool StartsWithTextMark(const std::string& line) { return !line.empty() && line[0] == '\x08'; }
+
+// Whether out is the line itself, or the line under one of the rule's marks
+// with only the rule's own cuts.
+bool IsMarkedForm(const std::string& line, const std::string& out) {
+  if (out == line || out == "\x08" + line) return true;
+  if (out.size() >= 2 && out[0] == '+' && out[1] == '\xFF') {
+    return out.substr(2) == (line.size() > 34 ? line.substr(34, 80) : std::string());
+  }
+  return out.size() >= 19 && out[18] == '\xFF' && out.substr(0, 18) + out.substr(19) == line.substr(0, 98);
+}
+
+ConfigRecord CorpusSettings() {
+  ConfigRecord config{};
+  config.SetSeparatorCode("36");
+  config.SetSeparatorText(std::string(40, '\xC4'));
+  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) config.AnsiMap(n) = static_cast<std::uint8_t>(n % 9);
+  return config;
+}
+
+class CorpusRulesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = CorpusFiles();
+    if (files_.empty()) GTEST_SKIP() << "no corpus at " << QUILL_CORPUS_DIR;
+  }
+  std::vector<fs::path> files_;
+  const ConfigRecord config_ = CorpusSettings();
+};
+
+TEST_F(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
+  for (const fs::path& path : files_) {
+    SCOPED_TRACE(path.filename().string());
+    const Lines lines = ReadLines(path);
+    std::size_t total = 0;
+    for (const std::string& line : lines) {
+      total += line.size();
+      EXPECT_EQ(line.find_first_of(std::string("\r\x1A")), std::string::npos);
+    }
+    EXPECT_EQ(total, TextBytes(Contents(path)));
+  }
+}
+
+TEST_F(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
+  const std::string separatorLine = MakeSeparatorLine(config_);
+  for (const fs::path& path : files_) {
+    SCOPED_TRACE(path.filename().string());
+    SeparatorState state;
+    for (const std::string& line : ReadLines(path)) {
+      const SeparatorOutput out = SeparatorLineRule(line, state, separatorLine);
+      if (out.SeparatorLine) {
+        EXPECT_EQ(*out.SeparatorLine, separatorLine);
+      }
+      if (line.size() >= 2 && line[1] == '[') {
+        EXPECT_FALSE(out.OutputLine.has_value()) << line;
+        continue;
+      }
+      ASSERT_TRUE(out.OutputLine.has_value()) << line;
+      EXPECT_FALSE(out.OutputLine->empty());
+      EXPECT_TRUE(IsMarkedForm(line, *out.OutputLine)) << line;
+    }
+  }
+}
+
+TEST_F(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
+  const std::string separatorLine = MakeSeparatorLine(config_);
+  for (const fs::path& path : files_) {
+    SCOPED_TRACE(path.filename().string());
+    const Lines first = RunSeparatorPass(ReadLines(path), config_);
+    EXPECT_EQ(RoundTrip(first), first);
+    // The second run keeps everything but the separators that follow a text line.
+    Lines expected;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+      if (first[i] == separatorLine && i > 0 && StartsWithTextMark(first[i - 1])) continue;
+      expected.push_back(first[i]);
+    }
+    const Lines second = RunSeparatorPass(first, config_);
+    EXPECT_EQ(second, expected);
+    EXPECT_EQ(RunSeparatorPass(second, config_), second);
+  }
+}
+
+TEST_F(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
+  const ColourSelections selections = MakeColourSelections(config_);
+  std::size_t converted = 0;
+  for (const fs::path& path : files_) {
+    SCOPED_TRACE(path.filename().string());
+    const Lines separated = RunSeparatorPass(ReadLines(path), config_);
+    Lines coloured;
+    for (const std::string& line : separated) {
+      coloured.push_back(ColourLineRule(line, selections));
+      const std::string& out = coloured.back();
+      if (line.find("@X") == std::string::npos) {
+        EXPECT_EQ(out, line);
+      } else {
+        ++converted;
+        EXPECT_LT(std::count(out.begin(), out.end(), '@'), std::count(line.begin(), line.end(), '@')) << line;
+      }
+    }
+    EXPECT_EQ(RoundTrip(coloured), coloured);
+  }
+  // The screens in the corpus are full of codes: the rule was exercised.
+  EXPECT_GT(converted, 0u);
+}
+
+}  // namespace
+}  // namespace quill
