@@ -9,6 +9,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigRecord.h"
 #include "console/Cp437.h"
+#include "console/ScreenModel.h"
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"
@@ -52,16 +53,27 @@ std::int16_t RunMainMenu(TextConsole& console, PopupMenu& menu) {
   return menu.Run();
 }
 
-// One line naming the settings file and why it could not be written; the
-// reason already names the file when that is where it failed.
+// One line naming the settings file and why it could not be written. The
+// reason names the place where the save failed; when that makes the line
+// longer than the screen, the system's own words are kept and the place
+// (a parent directory, the temporary file) is left out.
 std::string SaveErrorMessage(const std::filesystem::path& settingsFile, std::string_view reason) {
-  const std::string file = settingsFile.string();
-  const std::string filePrefix = file + ": ";
+  const std::string file = Utf8ToCp437(settingsFile.string());
+  const std::string filePrefix = settingsFile.string() + ": ";
   if (reason.starts_with(filePrefix)) reason.remove_prefix(filePrefix.size());
-  std::string message(SaveErrorLead);
-  message += Utf8ToCp437(file);
-  message += ": ";
-  message += Utf8ToCp437(reason);
+  const auto compose = [&](std::string_view why) {
+    std::string message(SaveErrorLead);
+    message += file;
+    message += ": ";
+    message += Utf8ToCp437(why);
+    return message;
+  };
+  std::string message = compose(reason);
+  if (message.size() > ScreenModel::Columns) {
+    if (const std::size_t cut = reason.rfind(": "); cut != std::string_view::npos) {
+      message = compose(reason.substr(cut + 2));
+    }
+  }
   return message;
 }
 

@@ -136,6 +136,10 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
     EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
     EXPECT_EQ(text.find(c.SettingsFile.string() + ": " + c.SettingsFile.string()), std::string::npos)
         << "the file is named once: " << text;
+    if (lead.size() + c.Reason.size() <= 80) {
+      EXPECT_EQ(ScreenText(screen.Screen()).find('\n', text.find('\n') + 1) + 1, text.size())
+          << "the message fits on row 2: " << text;
+    }
     EXPECT_EQ(screen.Screen().CellAt(1, 2).Attr, 0x0C) << "light red";
     EXPECT_EQ(screen.Screen().CursorShape(), CursorLook::Default);
     EXPECT_EQ(screen.CurrentAttr(), 7);
