@@ -1,0 +1,107 @@
+// The field editor fed any key sequence. Checked on every input: after
+// every key the text holds at most L characters and the cursor stands
+// within 1 to L; a key that no rule handles changes nothing. Once through
+// the key step alone (any L, any starting text) and once through EditLine
+// on the console, where the cursor on the screen must stay inside the field
+// whenever a key is read.
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "KeyScript.h"
+#include "console/Clock.h"
+#include "console/Frontend.h"
+#include "console/TextConsole.h"
+#include "setup/LineEditor.h"
+#include "setup/SeparatorEditor.h"
+
+namespace {
+
+using namespace quill;
+using quill::fuzz::InputReader;
+
+bool HasRule(std::uint8_t code, bool anyChars) {
+  if (anyChars ? ((code >= 0x20 && code <= 0x3A) || code >= 0x56) : (code >= '0' && code <= '9')) return true;
+  if (code >= 0x3B && code <= 0x43) return true;
+  switch (code) {
+    case 0x08: case 0x0D: case 0x47: case 0x53: return true;
+    case 0x4B: case 0x4D: case 0x4F: return anyChars;
+    default: return false;
+  }
+}
+
+void CheckKeyStep(InputReader& input) {
+  const auto L = static_cast<std::int16_t>(static_cast<int>(input.Byte() % 90) - 8);  // -8..81
+  const bool anyChars = (input.Byte() & 1) != 0;
+  std::string text(input.Bytes(input.Byte()));
+  std::int16_t cursor = 1;
+  const std::size_t most = static_cast<std::size_t>(std::max<int>(L, 0));
+  const std::int16_t highest = std::max<std::int16_t>(L, 1);
+  for (const std::uint8_t code : input.Bytes(input.Byte())) {
+    const std::string before = text.substr(0, most);
+    const std::int16_t cursorBefore = cursor;
+    ApplyEditKey(text, cursor, L, anyChars, code);
+    FUZZ_CHECK(text.size() <= most);
+    FUZZ_CHECK(cursor >= 1 && cursor <= highest);
+    if (!HasRule(code, anyChars)) FUZZ_CHECK(text == before && cursor == cursorBefore);
+  }
+}
+
+// Hands out the scripted keys and checks where the screen's cursor stands
+// each time the editor asks for one.
+class FieldFrontend final : public Frontend {
+ public:
+  FieldFrontend(std::vector<Key> keys, int x, int y, int l) : keys_(keys.begin(), keys.end()), x_(x), y_(y), l_(l) {}
+
+  void Present(const ScreenModel& screen) override {
+    column_ = screen.CursorColumn();
+    row_ = screen.CursorRow();
+  }
+  void Bell() override {}
+  std::optional<Key> ReadKey(bool) override {
+    FUZZ_CHECK(!keys_.empty());  // the editor must have returned at the Enter
+    FUZZ_CHECK(row_ == y_);
+    FUZZ_CHECK(column_ >= x_ && column_ <= x_ + std::max(l_, 1) - 1);
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  bool HasKeyboard() const override { return true; }
+  int TakePendingSignal() override { return 0; }
+  void DiscardKeys() override { keys_.clear(); }
+  void Finish(const ScreenModel&) override {}
+
+ private:
+  std::deque<Key> keys_;
+  int x_, y_, l_;
+  int column_ = 0, row_ = 0;
+};
+
+void CheckEditLine(InputReader& input) {
+  const std::int16_t x = static_cast<std::int16_t>(2 + input.Byte() % 74);  // 2..75
+  const std::int16_t y = static_cast<std::int16_t>(1 + input.Byte() % 25);
+  const std::int16_t l = static_cast<std::int16_t>(static_cast<int>(input.Byte() % (77 - x + 4)) - 3);  // up to 77 - x
+  const bool anyChars = (input.Byte() & 1) != 0;
+  std::string text(input.Bytes(input.Byte() % 100));
+  std::vector<Key> keys = quill::fuzz::TakeKeys(input, 2000);
+  keys.push_back(Key::Char(KeyChar::Enter));
+  FieldFrontend frontend(std::move(keys), x, y, l);
+  VirtualClock clock;
+  TextConsole console(frontend, clock);
+  EditLine(console, x, y, l, anyChars, text);
+  FUZZ_CHECK(text.size() <= static_cast<std::size_t>(std::max<int>(l, 0)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InputReader input(data, size);
+  if ((input.Byte() & 1) != 0) {
+    CheckKeyStep(input);
+  } else {
+    CheckEditLine(input);
+  }
+  return 0;
+}
