@@ -27,10 +27,24 @@ tmux_run "$TMUX_WORK" "$QUILL" /s
 menu_shown
 [ "$(tmux_cursor_visible)" = 0 ] || fail "cursor visible in the main menu"
 
-# Esc only redraws the main menu.
+# Esc only redraws the main menu, with the bar back on item 1. Row 5 holds
+# item 1; its colours up to the box's right border show where the bar is
+# (what follows the border depends on the order the cells were drawn in).
+row5() { tmux_ansi | sed -n 5p | sed 's/│[^│]*$//'; }
+# Waits until row 5 is (or, with "!", is no longer) the given line.
+wait_row5() {
+  local want=$1 line=$2 deadline=$((SECONDS + 10))
+  while [ $SECONDS -le $deadline ]; do
+    if [ "$want" = "=" ]; then [ "$(row5)" = "$line" ] && return 0; else [ "$(row5)" != "$line" ] && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+bar_on_first=$(row5)
+tmux_keys Down
+wait_row5 "!" "$bar_on_first" || fail "Down did not move the bar off item 1"
 tmux_keys Escape
-sleep 0.3
-menu_shown
+wait_row5 "=" "$bar_on_first" || fail "Esc did not redraw the menu with item 1 highlighted"
 [ ! -f "$TMUX_WORK/exit" ] || fail "Esc in the main menu ended the setup"
 
 # 1: the separator line. Lower case is typed upper case; F1 ∙ (FAh), F9 ▄
