@@ -5,6 +5,7 @@
 set -u
 quill=$1
 [ -x "$quill" ] || { echo "no binary at $quill: skipped"; exit 77; }
+quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")  # the tests change directory
 . "$2/tests/support/tmux_lib.sh"
 work=$(mktemp -d)
 trap 'tmux_end; rm -rf "$work"' EXIT

@@ -6,6 +6,7 @@
 set -u
 quill=$1
 [ -x "$quill" ] || { echo "no binary at $quill: skipped"; exit 77; }
+quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")  # the tests change directory
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QUILL_ROOT="$work/root"
