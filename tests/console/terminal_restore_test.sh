@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The terminal front end on a real terminal (tmux): what it shows, in which
+# colours, and that every way out leaves the terminal as it was found —
+# the mode (stty -g), a visible cursor, the last screen still on view.
+# $1 is the quill binary; the demo program is built beside it.
+set -u
+source "$2/tests/support/tmux_lib.sh"
+
+demo="$(cd "$(dirname "$1")" && pwd)/quill_terminal_demo"
+[ -x "$demo" ] || { echo "missing $demo (build the quill_terminal_demo target)"; exit 1; }
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  tmux_text | sed 's/^/  | /'
+  failures=$((failures + 1))
+}
+
+# Starts the demo with extra environment (e.g. COLORTERM=truecolor) and
+# waits until it has drawn.
+start_demo() {
+  TMUX_ENV="env -u COLORTERM $*" tmux_run "$TMUX_WORK" "$demo"
+  tmux_wait_for "bottom-row-24" 10 || fail "demo did not draw ($*)"
+}
+
+pane_tty() { _tmux display-message -p -t test '#{pane_tty}'; }
+# Wipes the pane behind the program's back, so only a repaint brings the
+# screen back.
+wipe_pane() { printf '\033[H\033[2J' >"$(pane_tty)"; }
+row() { tmux_text | sed -n "${1}p"; }
+
+expect_restored() {
+  local what=$1 code=$2
+  tmux_wait_exit 10 || { fail "$what: did not end"; return; }
+  [ "$TMUX_EXIT_CODE" = "$code" ] || fail "$what: exit code $TMUX_EXIT_CODE, expected $code"
+  tmux_stty_restored || fail "$what: stty -g differs after the run"
+  [ "$(tmux_cursor_visible)" = 1 ] || fail "$what: cursor not visible after the run"
+  tmux_text | grep -qF "quill terminal check" || fail "$what: last screen not left on view"
+}
+
+tmux_begin
+
+# What is shown: glyphs, no raw escape from screen content, colours, hidden cursor.
+start_demo
+row 4 | grep -qF "╔══════════════════╗" || fail "box top row"
+row 5 | grep -qF "║ box of CP437 ░▒▓ ║" || fail "box middle row"
+row 8 | grep -qF "esc:←[31mRED☺⌂" || fail "ESC and control bytes not shown as glyphs"
+tmux_ansi | grep -F "quill terminal check" | grep -qF "38;5;227" || fail "256 colours: yellow foreground"
+tmux_ansi | grep -F "quill terminal check" | grep -qF "48;5;19" || fail "256 colours: blue background"
+tmux_ansi | grep -F "RED" | grep -qF "38;5;196" && fail "screen content changed the colour"
+[ "$(tmux_cursor_visible)" = 0 ] || fail "cursor not hidden while the demo runs"
+[ "$(tmux_cursor)" = "1 20" ] || fail "cursor at $(tmux_cursor), expected 1 20"
+[ "$(stty -g <"$(pane_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "terminal not in raw mode while running"
+tmux_signal TERM
+expect_restored SIGTERM 143
+
+start_demo COLORTERM=truecolor
+tmux_ansi | grep -F "quill terminal check" | grep -qF "38;2;255;255;85" || fail "truecolor: exact yellow"
+tmux_ansi | grep -F "quill terminal check" | grep -qF "48;2;0;0;170" || fail "truecolor: exact blue"
+tmux_signal HUP
+expect_restored SIGHUP 129
+
+start_demo TERM=xterm
+tmux_ansi | grep -F "quill terminal check" | grep -qE '\[93m|;93m' || fail "16 colours: bright yellow 93"
+tmux_ansi | grep -F "quill terminal check" | grep -qE '\[44m|;44m' || fail "16 colours: blue background 44"
+tmux_signal QUIT
+expect_restored SIGQUIT 131
+
+# Ctrl-C is Ctrl-Break: "^C" on the screen, exit code 255.
+start_demo
+tmux_keys C-c
+expect_restored Ctrl-C 255
+row 20 | grep -q "^\^C" || fail "Ctrl-C: ^C not shown on row 20"
+
+start_demo
+tmux_signal INT
+expect_restored SIGINT 255
+
+# A key ends the demo normally; the prompt would follow on row 21.
+start_demo
+tmux_keys x
+expect_restored key 0
+row 20 | grep -qF "key pressed" || fail "key: final screen"
+[ "$(tmux_cursor)" = "1 21" ] || fail "key: cursor at $(tmux_cursor), expected 1 21"
+
+# Stop and continue, as under a shell with job control: the terminal is
+# given back while the demo is stopped, and taken back and repainted whole
+# when the shell brings it to the foreground again. (Run directly in the
+# pane, the demo's process group is orphaned and a stop would be dropped.)
+# (A job that stops inside a shell loop ends the loop, so no loop around fg.)
+cat >"$TMUX_WORK/jobs.sh" <<'JOBS'
+set -m
+"$1" &
+pid=$!
+echo $pid >"$2"
+fg %1 >/dev/null
+status=$?
+if kill -0 $pid 2>/dev/null; then
+  until [ -e "$3" ]; do sleep 0.05; done
+  fg %1 >/dev/null
+  status=$?
+fi
+exit $status
+JOBS
+TMUX_ENV="env -u COLORTERM" tmux_run "$TMUX_WORK" bash "$TMUX_WORK/jobs.sh" "$demo" "$TMUX_WORK/demo.pid" "$TMUX_WORK/go"
+tmux_wait_for "bottom-row-24" 10 || fail "job: demo did not draw"
+kill -s TSTP "$(cat "$TMUX_WORK/demo.pid")"
+sleep 0.5
+[ "$(stty -g <"$(pane_tty)")" = "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGTSTP: terminal mode not restored while stopped: $(stty -g <"$(pane_tty)") vs $(cat "$TMUX_WORK/stty.before")"
+[ "$(tmux_cursor_visible)" = 1 ] || fail "SIGTSTP: cursor not visible while stopped"
+wipe_pane
+sleep 0.2
+tmux_text | grep -qF "quill terminal check" && fail "SIGTSTP: pane was not wiped (still running?)"
+touch "$TMUX_WORK/go"
+tmux_wait_for "bottom-row-24" 5 || fail "SIGCONT: screen not repainted"
+tmux_text | grep -qF "quill terminal check" || fail "SIGCONT: top of the screen not repainted"
+[ "$(tmux_cursor_visible)" = 0 ] || fail "SIGCONT: cursor not hidden again"
+[ "$(stty -g <"$(pane_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGCONT: raw mode not taken back"
+tmux_keys x
+expect_restored "stop and continue" 0
+
+# Resize: repainted to fit, nothing past the last column, and whole again
+# when the terminal grows back.
+start_demo
+wipe_pane
+tmux_resize 60 20
+tmux_wait_for "quill terminal check" 5 || fail "resize 60x20: not repainted"
+[ "$(row 12 | sed 's/ *$//')" = "$(printf '%54sleft|r' '')" ] || fail "resize 60x20: row 12 is '$(row 12)'"
+[ -z "$(row 13 | tr -d ' ')" ] || fail "resize 60x20: row 12 wrapped into row 13"
+wipe_pane
+tmux_resize 80 25
+tmux_wait_for "bottom-row-24" 5 || fail "resize 80x25: not repainted"
+row 12 | grep -qF "left|right-of-column-60" || fail "resize 80x25: row 12 not whole"
+tmux_keys x
+expect_restored resize 0
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all terminal checks passed"
