@@ -1,8 +1,9 @@
 #pragma once
 // Reads a DOS text file line by line from a file descriptor: lines end at
 // CR (an LF right after it is skipped), an LF elsewhere is part of the line,
-// and the file ends at its last byte or at the first Ctrl-Z. Lines of any
-// length are returned whole.
+// and the file ends at its last byte or at the first Ctrl-Z. In a LineFeed
+// file an LF ends the line instead. Lines of any length are returned whole.
+// The descriptor stays the caller's.
 
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class LineReader {
   // first and asks AtEnd after, so an empty file yields one empty line.
   // False when reading failed (Error() then tells why).
   bool ReadLine(std::string& line);
-  // No byte is left, or the next byte is Ctrl-Z.
+  // No byte is left, or the next byte is Ctrl-Z. Also true once a read has
+  // failed, so a loop ends: ask Error() after it.
   bool AtEnd();
   int Error() const { return error_; }
 

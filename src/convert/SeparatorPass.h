@@ -24,8 +24,8 @@ struct SeparatorOutput {
 };
 
 // ESC "[" SeparatorCode ";1m" SeparatorText, built once per pass. Bytes of
-// the text that would end or cut a line in the list (CR, LF, Ctrl-Z) are
-// left out.
+// the code and the text that would end or cut a line in the list (CR, LF,
+// Ctrl-Z) are left out.
 std::string MakeSeparatorLine(const ConfigRecord& config);
 
 SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine);
