@@ -79,7 +79,8 @@ std::string SaveErrorMessage(const std::filesystem::path& settingsFile, std::str
 
 int SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, const QuillPaths& paths) {
   menu.Done();
-  const SaveResult saved = SaveConfig(record, paths.SettingsFile);
+  // A directory the user named (QUILL_ROOT) is never made; only our own are.
+  const SaveResult saved = SaveConfig(record, paths.SettingsFile, paths.OwnDirectories);
   console.ClearScreen();
   console.WriteLine(GoodbyeText);
   if (!saved.Saved) {

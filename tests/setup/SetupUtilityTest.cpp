@@ -147,6 +147,28 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
   EXPECT_EQ(ReadBytes(scratch.Path() / "plain"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) {
+  // A QUILL_ROOT that is not there is the user's mistake: it is reported,
+  // not created. The default XDG directories are ours and are made.
+  const std::filesystem::path missingRoot = scratch.Path() / "no-such-root";
+  QuillPaths rooted = paths;
+  rooted.SettingsFile = missingRoot / "quill.cfg";
+  rooted.OwnDirectories = false;
+  Push({End, Enter});
+  EXPECT_EQ(RunSetup(console, rooted), 1);
+  EXPECT_FALSE(std::filesystem::exists(missingRoot));
+
+  HeadlessFrontend keys;
+  VirtualClock clock;
+  TextConsole screen(keys, clock);
+  keys.PushKeys({End, Enter});
+  QuillPaths owned = paths;
+  owned.SettingsFile = scratch.Path() / "config" / "quill" / "quill.cfg";
+  owned.OwnDirectories = true;
+  EXPECT_EQ(RunSetup(screen, owned), 0);
+  EXPECT_EQ(std::filesystem::file_size(owned.SettingsFile), 107u);
+}
+
 TEST_F(SetupUtilityTest, CtrlBreakEndsWith255AndSavesNothing) {
   struct Case {
     const char* Name;
