@@ -49,7 +49,15 @@ void Renderer::SetSize(TerminalSize size) {
 }
 
 std::string Renderer::Render(const ScreenModel& screen) {
-  const auto styles = colours_.StyleTable(screen);
+  // Resolving colours (the 256-colour search above all) is the costly part;
+  // the palette seldom changes between two renders.
+  std::array<Rgb6, 16> palette{};
+  for (std::uint8_t colour = 0; colour < 16; ++colour) palette[colour] = screen.TextColour(colour);
+  if (!styles_ || palette != stylesPalette_) {
+    styles_ = colours_.StyleTable(screen);
+    stylesPalette_ = palette;
+  }
+  const auto& styles = *styles_;
   for (int row = 1; row <= ScreenModel::Rows; ++row) {
     for (int column = 1; column <= ScreenModel::Columns; ++column) {
       const Cell& cell = screen.CellAt(column, row);

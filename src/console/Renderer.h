@@ -61,6 +61,8 @@ class Renderer {
   void MoveTerminalCursor(std::string& out, CursorPlace place);
 
   TerminalColours colours_;
+  std::optional<std::array<CellStyle, 256>> styles_;  // for stylesPalette_
+  std::array<Rgb6, 16> stylesPalette_{};
   bool cursorShapes_;
   TerminalSize size_;
 
