@@ -1,5 +1,6 @@
 #include "setup/SeparatorEditor.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -49,6 +50,26 @@ void StopForBadArguments(TextConsole& console) {
   throw ProgramExit{0};
 }
 
+// The console acts on BEL, BS, LF and CR. In the field they can only come
+// from a settings file written elsewhere, and show as their glyphs like any
+// other byte: no beep, no jump, nothing of them reaches the terminal.
+void WriteFieldText(TextConsole& console, std::string_view text) {
+  const auto actsOn = [](char byte) { return byte == '\a' || byte == '\b' || byte == '\n' || byte == '\r'; };
+  while (!text.empty()) {
+    const std::size_t plain = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), actsOn) - text.begin());
+    console.WriteText(text.substr(0, plain));
+    if (plain == text.size()) return;
+    const int column = console.CursorColumn();
+    const int row = console.CursorRow();
+    console.WriteChar(' ');  // moves on as a glyph would, in the field's colours
+    if (console.CursorRow() >= row) {  // not scrolled: the cell is still where it was written
+      console.Screen().SetCell(column, row, Cell{static_cast<std::uint8_t>(text[plain]), console.CurrentAttr()});
+      console.Refresh();
+    }
+    text.remove_prefix(plain + 1);
+  }
+}
+
 void DrawField(TextConsole& console, int x, int y, int l, const std::string& text) {
   console.SetForeground(LightBlue);
   console.SetBackground(Black);
@@ -57,7 +78,7 @@ void DrawField(TextConsole& console, int x, int y, int l, const std::string& tex
   // Only the text: cells of the field behind it keep what they showed.
   console.SetForeground(White);
   console.SetBackground(Blue);
-  console.WriteText(text);
+  WriteFieldText(console, text);
   console.SetForeground(LightBlue);
   console.SetBackground(Black);
   console.MoveTo(x + l, y);
