@@ -2,9 +2,25 @@
 // the cursor and waits for a key: the terminal restore test drives it under
 // tmux and ends it by keys and signals. It ends as the program does: the
 // front end finishes, and a signal that stopped it is raised again.
+//
+// With "--job PIDFILE GOFILE" it first plays a job-control shell: the demo
+// runs as a child in its own foreground process group (so that a stop is
+// not dropped as it is for an orphaned group); when the child stops, the
+// terminal goes back to this process, which touches nothing of its mode,
+// waits for GOFILE to appear, and then brings the child back with SIGCONT.
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <string>
+#include <thread>
 
 #include "console/Cp437.h"
 #include "console/FrontendFactory.h"
@@ -51,9 +67,7 @@ void Draw(quill::TextConsole& console) {
   console.MoveTo(1, 20);
 }
 
-}  // namespace
-
-int main() {
+int RunDemo() {
   quill::ConsoleDevices devices = quill::OpenConsoleDevices();
   quill::TextConsole console(*devices.Output, *devices.Timer);
   try {
@@ -74,4 +88,41 @@ int main() {
   console.OutPort(quill::VgaPort::ColourCrtcIndex + 1, quill::ScreenModel::DefaultCursorStart);
   devices.Output->Finish(console.Screen());
   return 0;
+}
+
+int RunAsJob(const char* pidFile, const char* goFile) {
+  std::signal(SIGTTOU, SIG_IGN);  // to take the terminal back from the background
+  const pid_t child = ::fork();
+  if (child < 0) return 125;
+  if (child == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    std::signal(SIGTTOU, SIG_DFL);
+    return RunDemo();
+  }
+  ::setpgid(child, child);
+  ::tcsetpgrp(STDIN_FILENO, child);
+  std::ofstream(pidFile) << child << '\n';
+  for (;;) {
+    int status = 0;
+    if (::waitpid(child, &status, WUNTRACED) < 0) return 125;
+    if (WIFSTOPPED(status)) {
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+      struct stat go {};
+      while (::stat(goFile, &go) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::remove(goFile);
+      ::tcsetpgrp(STDIN_FILENO, child);
+      ::kill(child, SIGCONT);
+      continue;
+    }
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--job") == 0) return RunAsJob(argv[2], argv[3]);
+  return RunDemo();
 }

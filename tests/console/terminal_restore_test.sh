@@ -66,6 +66,11 @@ tmux_ansi | grep -F "quill terminal check" | grep -qE '\[44m|;44m' || fail "16 c
 tmux_signal QUIT
 expect_restored SIGQUIT 131
 
+# A fatal signal: the terminal is put right before the process dies of it.
+start_demo
+tmux_signal SEGV
+expect_restored SIGSEGV 139
+
 # Ctrl-C is Ctrl-Break: "^C" on the screen, exit code 255.
 start_demo
 tmux_keys C-c
@@ -83,26 +88,11 @@ expect_restored key 0
 row 20 | grep -qF "key pressed" || fail "key: final screen"
 [ "$(tmux_cursor)" = "1 21" ] || fail "key: cursor at $(tmux_cursor), expected 1 21"
 
-# Stop and continue, as under a shell with job control: the terminal is
-# given back while the demo is stopped, and taken back and repainted whole
-# when the shell brings it to the foreground again. (Run directly in the
-# pane, the demo's process group is orphaned and a stop would be dropped.)
-# (A job that stops inside a shell loop ends the loop, so no loop around fg.)
-cat >"$TMUX_WORK/jobs.sh" <<'JOBS'
-set -m
-"$1" &
-pid=$!
-echo $pid >"$2"
-fg %1 >/dev/null
-status=$?
-if kill -0 $pid 2>/dev/null; then
-  until [ -e "$3" ]; do sleep 0.05; done
-  fg %1 >/dev/null
-  status=$?
-fi
-exit $status
-JOBS
-TMUX_ENV="env -u COLORTERM" tmux_run "$TMUX_WORK" bash "$TMUX_WORK/jobs.sh" "$demo" "$TMUX_WORK/demo.pid" "$TMUX_WORK/go"
+# Stop and continue, as under a shell with job control (the demo plays the
+# shell; run directly in the pane, its process group would be orphaned and
+# a stop dropped): the terminal is given back while the demo is stopped, and
+# taken back and repainted whole when it is continued.
+TMUX_ENV="env -u COLORTERM" tmux_run "$TMUX_WORK" "$demo" --job "$TMUX_WORK/demo.pid" "$TMUX_WORK/go"
 tmux_wait_for "bottom-row-24" 10 || fail "job: demo did not draw"
 kill -s TSTP "$(cat "$TMUX_WORK/demo.pid")"
 sleep 0.5
