@@ -51,7 +51,13 @@ ColourSelections MakeColourSelections(const ConfigRecord& config) {
 
 std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections) {
   std::string OutputLine;
-  OutputLine.reserve(CurrentLine.size());
+  return std::string(ColourLineRule(CurrentLine, selections, OutputLine));
+}
+
+std::string_view ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections, std::string& buffer) {
+  if (CurrentLine.find("@X") == std::string_view::npos) return CurrentLine;
+  std::string& OutputLine = buffer;
+  OutputLine.clear();
   std::size_t Position = 0;
   while (Position < CurrentLine.size()) {
     const std::size_t at = CurrentLine.find("@X", Position);

@@ -17,5 +17,9 @@ using ColourSelections = std::array<std::string, ConfigRecord::PcbColours>;
 ColourSelections MakeColourSelections(const ConfigRecord& config);
 
 std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections);
+// The same for a long pass: the result views CurrentLine when the line
+// holds no code, and otherwise buffer, which the caller keeps from line to
+// line.
+std::string_view ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections, std::string& buffer);
 
 }  // namespace quill

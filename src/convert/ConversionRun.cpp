@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/AtomicReplace.h"
 #include "convert/ColourPass.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int FailureExitCode = 1;
 constexpr const char* Unchanged = " - the list is unchanged.";
+constexpr std::size_t CopyBlockSize = 256 * 1024;
+constexpr char EndOfText = '\x1A';
 
 // The list open for reading and the working file created, as a pass starts.
 struct PassFiles {
@@ -51,7 +55,7 @@ PassFiles OpenPass(const std::filesystem::path& listFile, const std::filesystem:
 template <typename Each>
 void ForEachLine(TextConsole& console, int in, LineEnding ending, const std::filesystem::path& inFile, Each each) {
   LineReader reader(in, ending);
-  std::string line;
+  std::string_view line;
   do {
     console.CheckInterrupt();
     if (!reader.ReadLine(line)) throw FileError{"Cannot read", inFile, reader.Error()};
@@ -60,8 +64,8 @@ void ForEachLine(TextConsole& console, int in, LineEnding ending, const std::fil
   if (reader.Error() != 0) throw FileError{"Cannot read", inFile, reader.Error()};
 }
 
-void Write(LineWriter& out, std::string_view line, const std::filesystem::path& outFile) {
-  if (!out.WriteLine(line)) throw FileError{"Cannot write", outFile, out.Error()};
+void Write(LineWriter& out, std::initializer_list<std::string_view> pieces, const std::filesystem::path& outFile) {
+  if (!out.WriteLine(pieces)) throw FileError{"Cannot write", outFile, out.Error()};
 }
 
 // A pass: every line of the list through the rule into the working file,
@@ -73,8 +77,8 @@ void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const 
   int error = 0;
   const LineEnding ending = DetectLineEnding(files.List.Get(), error);
   if (error != 0) throw FileError{"Cannot read", listFile, error};
-  const auto emit = [&](std::string_view produced) { Write(files.Work, produced, workFile); };
-  ForEachLine(console, files.List.Get(), ending, listFile, [&](const std::string& CurrentLine) {
+  const auto emit = [&](std::initializer_list<std::string_view> pieces) { Write(files.Work, pieces, workFile); };
+  ForEachLine(console, files.List.Get(), ending, listFile, [&](std::string_view CurrentLine) {
     meter.Count(CurrentLine.size());
     rule(CurrentLine, emit);
     meter.Step();
@@ -85,16 +89,30 @@ void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const 
   files.List.Close();
 }
 
-// The working file, read as the list is, becomes the new list: written
-// in full beside the old one, which stays untouched until the caller
-// commits the replacement.
+// The working file becomes the new list: written in full beside the old
+// one, which stays untouched until the caller commits the replacement.
+// Every line in the working file was written by a pass with CR LF after it,
+// and no line holds a CR or a Ctrl-Z (the reader ends lines and the list at
+// them; the separator line leaves them out), so reading it line by line and
+// writing each line with CR LF gives back its bytes unchanged. The copy is
+// therefore made in blocks; it still ends at a Ctrl-Z, as a reading would.
 void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
               LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
   if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
   LineWriter list(replacement.TakeFile());
-  ForEachLine(console, work.Get(), LineEnding::CarriageReturn, workFile,
-              [&](const std::string& line) { Write(list, line, replacement.Target()); });
+  std::vector<char> block(CopyBlockSize);
+  for (;;) {
+    console.CheckInterrupt();
+    const ssize_t got = ::read(work.Get(), block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw FileError{"Cannot read", workFile, errno};
+    if (got == 0) break;
+    const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+    const std::size_t endOfText = bytes.find(EndOfText);
+    if (!list.WriteBytes(bytes.substr(0, endOfText))) throw FileError{"Cannot replace", replacement.Target(), list.Error()};
+    if (endOfText != std::string_view::npos) break;
+  }
   if (const int error = list.Finish(durability); error != 0) throw FileError{"Cannot replace", replacement.Target(), error};
 }
 
@@ -150,10 +168,11 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
     ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
     const std::string separatorLine = MakeSeparatorLine(config);
     SeparatorState state;
+    SeparatorLines produced;
     RunPass(console, std::move(*first), separatorMeter, *listFile, workFile, [&](std::string_view line, const auto& emit) {
-      const SeparatorOutput output = SeparatorLineRule(line, state, separatorLine);
-      if (output.SeparatorLine) emit(*output.SeparatorLine);
-      if (output.OutputLine) emit(*output.OutputLine);
+      SeparatorLineRule(line, state, produced);
+      if (produced.WritesSeparator) emit({separatorLine});
+      if (produced.WritesOutput) emit({produced.Head, produced.Mark, produced.Tail});
     });
     separatorMeter.Draw(BarImageCount - 1);
     AtomicReplace separated(*listFile);
@@ -175,7 +194,9 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
     ProgressMeter colourMeter(console, images, ColourMeter.BarRow, second.ListSize);
     const ColourSelections selections = MakeColourSelections(config);
     RunPass(console, std::move(second), colourMeter, separated.TemporaryFile(), workFile,
-            [&](std::string_view line, const auto& emit) { emit(ColourLineRule(line, selections)); });
+            [&, buffer = std::string()](std::string_view line, const auto& emit) mutable {
+              emit({ColourLineRule(line, selections, buffer)});
+            });
     colourMeter.Draw(BarImageCount - 1);
     AtomicReplace coloured(*listFile);
     CopyBack(console, coloured, workFile, LineWriter::Durability::Synced);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace quill {
 namespace {
@@ -19,6 +20,16 @@ ssize_t ReadSome(int fd, char* into, std::size_t size) {
     const ssize_t got = ::read(fd, into, size);
     if (got >= 0 || errno != EINTR) return got;
   }
+}
+
+// The first line end or Ctrl-Z in [begin, end), or end. memchr finds the
+// line end fast; a Ctrl-Z is rare, so it is looked for only before it.
+const char* FindLineStop(const char* begin, const char* end, char lineEnd) {
+  const auto size = static_cast<std::size_t>(end - begin);
+  const auto* found = static_cast<const char*>(std::memchr(begin, lineEnd, size));
+  const char* const stop = found != nullptr ? found : end;
+  const auto* endOfText = static_cast<const char*>(std::memchr(begin, EndOfText, static_cast<std::size_t>(stop - begin)));
+  return endOfText != nullptr ? endOfText : stop;
 }
 
 }  // namespace
@@ -83,22 +94,47 @@ bool LineReader::PeekByte(char& byte) {
 }
 
 bool LineReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  const bool read = ReadLine(view);
+  line.assign(view);
+  return read;
+}
+
+bool LineReader::ReadLine(std::string_view& line) {
+  spanning_.clear();
+  bool spans = false;
   const char lineEnd = ending_ == LineEnding::CarriageReturn ? CarriageReturn : LineFeed;
   for (;;) {
-    if (position_ == size_ && !Fill()) return error_ == 0;
-    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(position_);
-    const auto end = buffer_.begin() + static_cast<std::ptrdiff_t>(size_);
-    const auto stop = std::find_if(begin, end, [lineEnd](char byte) { return byte == lineEnd || byte == EndOfText; });
-    line.append(begin, stop);
-    position_ = static_cast<std::size_t>(stop - buffer_.begin());
-    if (stop == end) continue;
+    if (position_ == size_ && !Fill()) {
+      line = spanning_;
+      return error_ == 0;
+    }
+    const char* const begin = buffer_.data() + position_;
+    const char* const end = buffer_.data() + size_;
+    const char* const stop = FindLineStop(begin, end, lineEnd);
+    position_ = static_cast<std::size_t>(stop - buffer_.data());
+    if (stop == end) {
+      spanning_.append(begin, end);
+      spans = true;
+      continue;
+    }
+    if (spans) {
+      spanning_.append(begin, stop);
+      line = spanning_;
+    } else {
+      line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+    }
     // A Ctrl-Z stays in place: AtEnd sees it and no later read passes it.
     if (*stop == EndOfText) return true;
     ++position_;
     break;
   }
   if (ending_ == LineEnding::CarriageReturn) {
+    // Looking for the LF may refill the buffer under the line: keep a copy.
+    if (position_ == size_ && !spans) {
+      spanning_.assign(line);
+      line = spanning_;
+    }
     char next = 0;
     if (PeekByte(next) && next == LineFeed) ++position_;
     if (error_ != 0) return false;

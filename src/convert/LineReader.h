@@ -6,6 +6,7 @@
 // The descriptor stays the caller's.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quill {
@@ -28,6 +29,9 @@ class LineReader {
   // first and asks AtEnd after, so an empty file yields one empty line.
   // False when reading failed (Error() then tells why).
   bool ReadLine(std::string& line);
+  // The same without a copy where it can: line views the reader's buffer
+  // (or its own copy of a line that spans two reads) until the next call.
+  bool ReadLine(std::string_view& line);
   // No byte is left, or the next byte is Ctrl-Z. Also true once a read has
   // failed, so a loop ends: ask Error() after it.
   bool AtEnd();
@@ -40,6 +44,7 @@ class LineReader {
   int fd_;
   LineEnding ending_;
   std::vector<char> buffer_;
+  std::string spanning_;  // a line that did not fit in one read
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool endOfFile_ = false;

@@ -13,15 +13,23 @@ constexpr std::string_view LineEnd = "\r\n";
 
 LineWriter::LineWriter(FileDescriptor file) : file_(std::move(file)) { buffer_.reserve(BufferCapacity); }
 
-bool LineWriter::WriteLine(std::string_view line) {
-  if (error_ != 0) return false;
-  if (buffer_.size() + line.size() + LineEnd.size() > BufferCapacity) {
-    if (!Flush()) return false;
-    // A line longer than the buffer goes straight out.
-    if (line.size() + LineEnd.size() > BufferCapacity) return WriteAll(line.data(), line.size()) && WriteAll(LineEnd.data(), LineEnd.size());
+bool LineWriter::WriteLine(std::string_view line) { return WriteBytes(line) && WriteBytes(LineEnd); }
+
+bool LineWriter::WriteLine(std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) {
+    if (!WriteBytes(piece)) return false;
   }
-  buffer_.insert(buffer_.end(), line.begin(), line.end());
-  buffer_.insert(buffer_.end(), LineEnd.begin(), LineEnd.end());
+  return WriteBytes(LineEnd);
+}
+
+bool LineWriter::WriteBytes(std::string_view bytes) {
+  if (error_ != 0) return false;
+  if (buffer_.size() + bytes.size() > BufferCapacity) {
+    if (!Flush()) return false;
+    // More than the buffer holds goes straight out.
+    if (bytes.size() > BufferCapacity) return WriteAll(bytes.data(), bytes.size());
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   return true;
 }
 

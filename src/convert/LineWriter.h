@@ -3,6 +3,7 @@
 // buffer. Every write is checked; the first failure sticks, so the caller
 // can test after each line or once at Finish.
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ class LineWriter {
 
   // False once any write has failed (Error() tells why).
   bool WriteLine(std::string_view line);
+  // A line made of pieces, written one after the other, then CR LF.
+  bool WriteLine(std::initializer_list<std::string_view> pieces);
+  // Bytes that already hold their line ends.
+  bool WriteBytes(std::string_view bytes);
   enum class Durability { Buffered, Synced };
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it. 0, or the errno of the first failure.

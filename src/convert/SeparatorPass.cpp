@@ -8,6 +8,9 @@ namespace {
 constexpr char TextLineMark = '\x08';
 constexpr char EntryMark = '\xFF';
 constexpr char ContinuationMark = '+';
+constexpr std::string_view TextLineMarkBytes = "\x08";
+constexpr std::string_view EntryMarkBytes = "\xFF";
+constexpr std::string_view ContinuationMarkBytes = "+\xFF";
 constexpr char BoxCorner = '\xDA';  // "┌": a heading box that closes the entries above it
 constexpr std::size_t MarkedTextLength = 80;
 constexpr std::size_t EntryHeadKept = 18;
@@ -25,19 +28,6 @@ void AppendWhole(std::string& to, std::string_view text) {
   std::copy_if(text.begin(), text.end(), std::back_inserter(to), [](char byte) { return !BreaksList(byte); });
 }
 
-std::string EntryMarked(std::string_view line) {
-  std::string marked(line.substr(0, EntryHeadKept));
-  marked += EntryMark;
-  marked += line.substr(EntryHeadKept, MarkedTextLength);
-  return marked;
-}
-
-std::string ContinuationMarked(std::string_view line) {
-  std::string marked{ContinuationMark, EntryMark};
-  if (line.size() > ContinuationDropped) marked += line.substr(ContinuationDropped, MarkedTextLength);
-  return marked;
-}
-
 }  // namespace
 
 std::string MakeSeparatorLine(const ConfigRecord& config) {
@@ -49,27 +39,56 @@ std::string MakeSeparatorLine(const ConfigRecord& config) {
   return line;
 }
 
-SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine) {
-  SeparatorOutput produced;
-  std::string OutputLine(CurrentLine);
+void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, SeparatorLines& produced) {
   const bool secondIsBracket = CharIs(CurrentLine, 2, '[');
 
   if (IsEntryHead(CurrentLine)) state.InEntry = true;
   // After the entry start on purpose: a head that begins with either byte opens nothing.
   if (CharIs(CurrentLine, 1, BoxCorner) || CharIs(CurrentLine, 1, TextLineMark)) state.InEntry = false;
-  if (CharIs(CurrentLine, 17, ']') && CharIs(CurrentLine, 19, ' ')) OutputLine = EntryMarked(CurrentLine);
+
+  // The marks, each starting again from CurrentLine, so the last that
+  // applies decides: the text-line and continuation marks exclude each
+  // other and both win over the entry mark.
+  produced.Head = CurrentLine;
+  produced.Mark = {};
+  produced.Tail = {};
+  if (CharIs(CurrentLine, 17, ']') && CharIs(CurrentLine, 19, ' ')) {
+    produced.Head = CurrentLine.substr(0, EntryHeadKept);
+    produced.Mark = EntryMarkBytes;
+    produced.Tail = CurrentLine.substr(EntryHeadKept, MarkedTextLength);
+  }
   if (!state.InEntry && !CharIs(CurrentLine, 1, TextLineMark) && !secondIsBracket) {
-    OutputLine.assign(1, TextLineMark);
-    OutputLine += CurrentLine;
+    produced.Head = {};
+    produced.Mark = TextLineMarkBytes;
+    produced.Tail = CurrentLine;
   }
   if (state.InEntry && !secondIsBracket && !IsEntryHead(CurrentLine) && !CharIs(CurrentLine, 1, ContinuationMark)) {
-    OutputLine = ContinuationMarked(CurrentLine);
+    produced.Head = {};
+    produced.Mark = ContinuationMarkBytes;
+    produced.Tail = CurrentLine.size() > ContinuationDropped ? CurrentLine.substr(ContinuationDropped, MarkedTextLength)
+                                                             : std::string_view();
   }
-  const bool marked = CharIs(OutputLine, 1, TextLineMark) || CharIs(OutputLine, 1, ContinuationMark);
+  // The output line is never empty, so its first byte is that of Head or,
+  // when Head is empty, of Mark.
+  const char first = !produced.Head.empty() ? produced.Head.front() : produced.Mark.empty() ? '\0' : produced.Mark.front();
+  const bool marked = first == TextLineMark || first == ContinuationMark;
   const bool previousQualifies = !CharIs(state.PreviousLine, 2, '[') && !CharIs(state.PreviousLine, 1, TextLineMark);
-  if (!marked && previousQualifies) produced.SeparatorLine = std::string(separatorLine);
+  produced.WritesSeparator = !marked && previousQualifies;
   state.PreviousLine.assign(CurrentLine);
-  if (!secondIsBracket) produced.OutputLine = std::move(OutputLine);
+  produced.WritesOutput = !secondIsBracket;
+}
+
+SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine) {
+  SeparatorLines lines;
+  SeparatorLineRule(CurrentLine, state, lines);
+  SeparatorOutput produced;
+  if (lines.WritesSeparator) produced.SeparatorLine = std::string(separatorLine);
+  if (lines.WritesOutput) {
+    std::string OutputLine(lines.Head);
+    OutputLine += lines.Mark;
+    OutputLine += lines.Tail;
+    produced.OutputLine = std::move(OutputLine);
+  }
   return produced;
 }
 

@@ -30,4 +30,16 @@ std::string MakeSeparatorLine(const ConfigRecord& config);
 
 SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine);
 
+// The same rule for a long pass, without copying the line: the output line
+// is Head, then Mark, then Tail, views into CurrentLine and the marks,
+// valid while CurrentLine is.
+struct SeparatorLines {
+  bool WritesSeparator = false;  // the separator line comes first
+  bool WritesOutput = false;
+  std::string_view Head;
+  std::string_view Mark;
+  std::string_view Tail;
+};
+void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, SeparatorLines& produced);
+
 }  // namespace quill
