@@ -53,6 +53,10 @@ with open(sys.argv[2], "wb", buffering=1 << 20) as out:
 PY
 }
 
+cpu_seconds() {  # user + system time of a command, in seconds
+  /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" </dev/null >/dev/null && awk '{ printf "%.3f", $1 + $2 }' "$work/cpu"
+}
+
 seconds() {  # wall time of a command, in seconds with milliseconds
   local start end
   start=$(date +%s.%N)
@@ -76,6 +80,13 @@ cp "$work/list" "$work/area/FILES.BBS"
 pcb=$(seconds run_quill pcb)
 copies=$(seconds copy_twice)
 rm -f "$work/copy1" "$work/copy2"
+# The same again for processor time: the wall time of a run includes the
+# wait for the new list to reach the disk (fsync before the rename), which
+# plain copies do not make.
+cp "$work/list" "$work/area/FILES.BBS"
+plain_cpu=$(cd "$work/area" && cpu_seconds "$quill")
+copies_cpu=$(cpu_seconds sh -c "cat '$work/list' >'$work/copy1' && cat '$work/copy1' >'$work/copy2'")
+rm -f "$work/copy1" "$work/copy2"
 
 echo "generating a ${memory_mb} MB list..."
 generate "$memory_mb" "$work/area/FILES.BBS"
@@ -85,6 +96,8 @@ rss=$(cd "$work/area" && /usr/bin/time -v "$quill" </dev/null 2>&1 >/dev/null | 
 echo
 printf 'list of %d bytes (%s MB)\n' "$bytes" "$speed_mb"
 printf '  %-28s %8s s\n' "quill (plain run)" "$plain" "quill pcb" "$pcb" "cat, two copies (floor)" "$copies"
-awk -v p="$plain" -v c="$copies" 'BEGIN { printf "  plain run / two copies: %.2fx (goal: at most 2x)\n", p / c }'
+awk -v p="$plain" -v c="$copies" 'BEGIN { printf "  plain run / two copies: %.2fx wall time (goal: at most 2x)\n", p / c }'
+printf '  %-28s %8s s\n' "quill, processor time" "$plain_cpu" "two copies, processor time" "$copies_cpu"
+awk -v p="$plain_cpu" -v c="$copies_cpu" 'BEGIN { printf "  plain run / two copies: %.2fx processor time\n", p / c }'
 printf 'list of %d bytes (%s MB)\n' "$memory_bytes" "$memory_mb"
 awk -v k="$rss" 'BEGIN { printf "  peak resident set of a plain run: %d KB = %.1f MB (goal: under 10 MB)\n", k, k / 1024 }'

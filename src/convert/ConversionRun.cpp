@@ -31,7 +31,6 @@ namespace {
 constexpr int FailureExitCode = 1;
 constexpr const char* Unchanged = " - the list is unchanged.";
 constexpr std::size_t CopyBlockSize = 256 * 1024;
-constexpr char EndOfText = '\x1A';
 
 // The list open for reading and the working file created, as a pass starts.
 struct PassFiles {
@@ -89,29 +88,46 @@ void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const 
   files.List.Close();
 }
 
+// Copies the rest of in to out in the kernel where it can (as cp and cat
+// do); false when this file system pair cannot, so the caller copies by hand.
+bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::filesystem::path& inFile,
+                  const std::filesystem::path& outFile) {
+  for (bool first = true;; first = false) {
+    console.CheckInterrupt();
+    const ssize_t copied = ::copy_file_range(in, nullptr, out.Descriptor(), nullptr, CopyBlockSize * 16, 0);
+    if (copied == 0) return true;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    if (first && unsupported) return false;
+    throw FileError{errno == EIO ? "Cannot read" : "Cannot replace", errno == EIO ? inFile : outFile, errno};
+  }
+}
+
 // The working file becomes the new list: written in full beside the old
 // one, which stays untouched until the caller commits the replacement.
 // Every line in the working file was written by a pass with CR LF after it,
 // and no line holds a CR or a Ctrl-Z (the reader ends lines and the list at
 // them; the separator line leaves them out), so reading it line by line and
-// writing each line with CR LF gives back its bytes unchanged. The copy is
-// therefore made in blocks; it still ends at a Ctrl-Z, as a reading would.
+// writing each line with CR LF gives back its bytes unchanged: the copy is
+// made whole, in blocks.
 void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
               LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
   if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
   LineWriter list(replacement.TakeFile());
-  std::vector<char> block(CopyBlockSize);
-  for (;;) {
-    console.CheckInterrupt();
-    const ssize_t got = ::read(work.Get(), block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileError{"Cannot read", workFile, errno};
-    if (got == 0) break;
-    const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-    const std::size_t endOfText = bytes.find(EndOfText);
-    if (!list.WriteBytes(bytes.substr(0, endOfText))) throw FileError{"Cannot replace", replacement.Target(), list.Error()};
-    if (endOfText != std::string_view::npos) break;
+  if (!CopyInKernel(console, work.Get(), list, workFile, replacement.Target())) {
+    std::vector<char> block(CopyBlockSize);
+    for (;;) {
+      console.CheckInterrupt();
+      const ssize_t got = ::read(work.Get(), block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw FileError{"Cannot read", workFile, errno};
+      if (got == 0) break;
+      if (!list.WriteBytes(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
+        throw FileError{"Cannot replace", replacement.Target(), list.Error()};
+      }
+    }
   }
   if (const int error = list.Finish(durability); error != 0) throw FileError{"Cannot replace", replacement.Target(), error};
 }

@@ -26,6 +26,8 @@ class LineWriter {
   // closes it. 0, or the errno of the first failure.
   int Finish(Durability durability);
   int Error() const { return error_; }
+  // For copies made by the kernel: nothing may be buffered then.
+  int Descriptor() const { return file_.Get(); }
 
  private:
   bool Flush();
