@@ -6,7 +6,6 @@ namespace quill {
 namespace {
 
 constexpr char TextLineMark = '\x08';
-constexpr char EntryMark = '\xFF';
 constexpr char ContinuationMark = '+';
 constexpr std::string_view TextLineMarkBytes = "\x08";
 constexpr std::string_view EntryMarkBytes = "\xFF";

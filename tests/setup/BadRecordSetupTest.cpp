@@ -82,8 +82,6 @@ class ScreenAtKeys final : public Frontend {
   const ScreenModel* last_ = nullptr;
 };
 
-const Key Home = Key::Scan(ScanCode::Home);
-
 // Item 1 (the editor, left at once), item 2 (the separator colour list,
 // declined), item 3 (all fifteen PCBoard screens, each declined), with
 // the About item when asked, then Save & Quit.
