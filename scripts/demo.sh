@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 quill=${1:-$here/build/quill}
+quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
