@@ -70,7 +70,9 @@ go_to() {
       ;;
     about)
       tmux_keys Down Down Down Enter
-      tmux_wait_for "GHoSTS oF THe WiRe" 10 || fail "About animation not under way"
+      # The group line is in the menu's banner as well: wait for a text
+      # only the About screen shows, a few seconds into the animation.
+      tmux_wait_for "tHe FiLeS.BBS-CoNVeRTeR" 10 || fail "About animation not under way"
       ;;
   esac
   sleep 0.3  # let the screen settle (the editor's cursor, the menu bar)
@@ -127,7 +129,7 @@ for moment in menu editor about; do
   case $moment in
     menu) marker="SaVe & QuiT" ;;
     editor) marker="-=[ KEEP ]=-" ;;
-    about) marker="GHoSTS oF THe WiRe" ;;
+    about) marker="tHe FiLeS.BBS-CoNVeRTeR" ;;
   esac
   grep -qF -- "$marker" <<<"$expected" || fail "SIGTSTP in $what: the last screen was not left on view"
   wipe_pane
