@@ -1,6 +1,7 @@
 #include "convert/ConversionScreen.h"
 
 #include "console/Cp437.h"
+#include "console/TextColours.h"
 #include "toolkit/Banner.h"
 
 namespace quill {
@@ -14,13 +15,7 @@ constexpr auto ColourMethod = Cp437("PCBoaRD-CoLoR-CoNVeRT");
 constexpr auto DoneText = Cp437("DoNe.");
 constexpr int MethodColumn = 30;
 
-constexpr std::uint8_t Black = 0;
-constexpr std::uint8_t Blue = 1;
-constexpr std::uint8_t Cyan = 3;
-constexpr std::uint8_t LightGrey = 7;
-constexpr std::uint8_t LightBlue = 9;
-constexpr std::uint8_t LightRed = 12;
-constexpr std::uint8_t White = 15;
+using namespace TextColour;
 
 static_assert(Scale.Size == 22 && Frame.Size == 21);
 }  // namespace

@@ -1,14 +1,15 @@
 #include "convert/NotFoundScreen.h"
 
 #include "console/Cp437.h"
+#include "console/TextColours.h"
 #include "toolkit/Banner.h"
 
 namespace quill {
 
 namespace {
 constexpr auto NotFoundText = Cp437("FiLeS.BBS NoT FoUND!");
-constexpr std::uint8_t BlinkingLightRed = 140;
-constexpr std::uint8_t LightGrey = 7;
+constexpr std::uint8_t BlinkingLightRed = TextColour::LightRed + 128;
+constexpr std::uint8_t LightGrey = TextColour::LightGrey;
 }  // namespace
 
 void ShowNotFoundScreen(TextConsole& console) {

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "console/Cp437.h"
+#include "console/TextColours.h"
 #include "toolkit/Banner.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::uint8_t HelpColour = 14;     // yellow
-constexpr std::uint8_t ContactColour = 6;   // brown
-constexpr std::uint8_t PlainColour = 7;     // light grey
+constexpr std::uint8_t HelpColour = TextColour::Yellow;
+constexpr std::uint8_t ContactColour = TextColour::Brown;
+constexpr std::uint8_t PlainColour = TextColour::LightGrey;
 
 constexpr auto HelpLines = std::to_array<std::string_view>({
     "NoTHiNG MoRe To SaY aBoUT, BuT USe PaRaMeTeR `PCB`",

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/Cp437.h"
-#include "setup/TextColours.h"
+#include "console/TextColours.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {

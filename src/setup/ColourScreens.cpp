@@ -1,13 +1,14 @@
 #include "setup/ColourScreens.h"
 
 #include "config/ColourTable.h"
+#include "console/TextColours.h"
 #include "setup/SetupHeader.h"
 
 namespace quill {
 
 namespace {
-constexpr std::uint8_t ListBoxColour = 9;  // light blue
-constexpr std::uint8_t LabelColour = 7;    // light grey
+constexpr std::uint8_t ListBoxColour = TextColour::LightBlue;
+constexpr std::uint8_t LabelColour = TextColour::LightGrey;
 constexpr std::int16_t SeparatorListColumn = 28;
 constexpr std::int16_t PcbListColumn = 30;
 constexpr std::int16_t ListRow = 7;

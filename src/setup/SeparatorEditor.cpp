@@ -9,7 +9,7 @@
 #include "console/ProgramExit.h"
 #include "setup/LineEditor.h"
 #include "setup/SetupHeader.h"
-#include "setup/TextColours.h"
+#include "console/TextColours.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {

@@ -10,6 +10,7 @@
 #include "config/ConfigRecord.h"
 #include "console/Cp437.h"
 #include "console/ScreenModel.h"
+#include "console/TextColours.h"
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"
@@ -38,9 +39,9 @@ constexpr auto MainMenuTexts = std::array{
 static_assert(MainMenuTexts[0].Size == 32 && MainMenuTexts[1].Size == 32 && MainMenuTexts[2].Size == 32 &&
               MainMenuTexts[3].Size == 32 && MainMenuTexts[4].Size == 32);
 
-constexpr std::uint8_t MainMenuBoxColour = 1;  // blue
-constexpr std::uint8_t SaveErrorColour = 12;   // light red
-constexpr std::uint8_t PlainColour = 7;
+constexpr std::uint8_t MainMenuBoxColour = TextColour::Blue;
+constexpr std::uint8_t SaveErrorColour = TextColour::LightRed;
+constexpr std::uint8_t PlainColour = TextColour::LightGrey;
 constexpr auto GoodbyeText = Cp437("THNX FoR USiNG MY AWFuL TooL :)");
 constexpr auto SaveErrorLead = Cp437("SeTTiNGS NoT SaVeD: ");
 

@@ -3,6 +3,7 @@
 // conversion and setup screens start with, and the texts they share.
 
 #include "console/Cp437.h"
+#include "console/TextColours.h"
 #include "console/TextConsole.h"
 
 namespace quill {
@@ -14,9 +15,9 @@ inline constexpr auto AuthorshipLine = Cp437("      (C) 2026 QuiLL-CReW!");
 inline constexpr auto GroupLine = Cp437("      -─═φ GHoSTS oF THe WiRe φ═─-");
 inline constexpr auto SetupGroupLine = Cp437("    -─═φ GHoSTS oF THe WiRe φ═─-");
 
-inline constexpr std::uint8_t TitleColour = 2;       // green
-inline constexpr std::uint8_t AuthorshipColour = 10; // light green
-inline constexpr std::uint8_t GroupColour = 5;       // magenta
+inline constexpr std::uint8_t TitleColour = TextColour::Green;
+inline constexpr std::uint8_t AuthorshipColour = TextColour::LightGreen;
+inline constexpr std::uint8_t GroupColour = TextColour::Magenta;
 
 // Row 1 from column 1, 78 columns; nothing is cleared, no line end written.
 void DrawStandardBanner(TextConsole& console);
