@@ -14,41 +14,21 @@
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionTestSupport.h"
+#include "support/BadRecordFile.h"
 
 namespace quill::test {
 namespace {
 
-// Field offsets in the stored record.
-constexpr std::size_t TextLengthAt = 0;
-constexpr std::size_t TextAt = 1;
-constexpr std::size_t AttrAt = 73;
-constexpr std::size_t CodeLengthAt = 74;
-constexpr std::size_t CodeAt = 75;
-constexpr std::size_t ColourMapAt = 77;
-constexpr std::size_t AnsiMapAt = 92;
-
-// Every byte of the record takes value v or a neighbour of it, so that over
-// v = 0..255 each field, and each colour entry, sees every value.
-std::array<std::uint8_t, ConfigRecordSize> RecordFor(unsigned v) {
-  std::array<std::uint8_t, ConfigRecordSize> bytes{};
-  bytes[TextLengthAt] = static_cast<std::uint8_t>(v);
-  for (std::size_t i = 0; i < 72; ++i) bytes[TextAt + i] = static_cast<std::uint8_t>(v + i);
-  bytes[AttrAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeLengthAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeAt + 1] = static_cast<std::uint8_t>(v + 1);
-  for (std::size_t k = 0; k < 15; ++k) {
-    bytes[ColourMapAt + k] = static_cast<std::uint8_t>(v + k);
-    bytes[AnsiMapAt + k] = static_cast<std::uint8_t>(v + 3 * k);
-  }
-  return bytes;
-}
+using namespace quill::testing::RecordOffset;
+constexpr std::size_t TextLengthAt = TextLength;
+constexpr std::size_t TextAt = Text;
+constexpr std::size_t CodeLengthAt = CodeLength;
+constexpr std::size_t CodeAt = Code;
+constexpr std::size_t AnsiMapAt = AnsiMap;
 
 std::string FileContent(unsigned v, std::size_t size) {
-  const auto record = RecordFor(v);
-  std::string content(reinterpret_cast<const char*>(record.data()), std::min(size, record.size()));
-  content.resize(size, '\xA5');
-  return content;
+  const std::vector<std::uint8_t> bytes = quill::testing::BadRecordFileContent(v, size);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The record as the file leaves it: what is missing is 0.

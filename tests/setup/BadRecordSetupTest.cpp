@@ -18,38 +18,23 @@
 #include "console/HeadlessFrontend.h"
 #include "setup/SetupTestSupport.h"
 #include "setup/SetupUtility.h"
+#include "support/BadRecordFile.h"
 
 namespace quill {
 namespace {
 
 using namespace quill::testing;
 
-constexpr std::size_t TextLengthAt = 0;
-constexpr std::size_t TextAt = 1;
-constexpr std::size_t AttrAt = 73;
-constexpr std::size_t CodeLengthAt = 74;
-constexpr std::size_t CodeAt = 75;
-constexpr std::size_t ColourMapAt = 77;
-constexpr std::size_t AnsiMapAt = 92;
+using namespace RecordOffset;
+constexpr std::size_t TextLengthAt = TextLength;
+constexpr std::size_t TextAt = Text;
+constexpr std::size_t AttrAt = Attr;
+constexpr std::size_t CodeLengthAt = CodeLength;
+constexpr std::size_t CodeAt = Code;
+constexpr std::size_t ColourMapAt = ColourMap;
+constexpr std::size_t AnsiMapAt = AnsiMap;
 
-// Each field, and each colour entry, takes value v or a neighbour of it, so
-// that over v = 0..255 every one sees every value; the text runs through
-// every byte, control bytes included.
-std::vector<std::uint8_t> FileContent(unsigned v, std::size_t size) {
-  std::vector<std::uint8_t> bytes(ConfigRecordSize);
-  bytes[TextLengthAt] = static_cast<std::uint8_t>(v);
-  for (std::size_t i = 0; i < 72; ++i) bytes[TextAt + i] = static_cast<std::uint8_t>(v + i);
-  bytes[AttrAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeLengthAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeAt] = static_cast<std::uint8_t>(v);
-  bytes[CodeAt + 1] = static_cast<std::uint8_t>(v + 1);
-  for (std::size_t k = 0; k < 15; ++k) {
-    bytes[ColourMapAt + k] = static_cast<std::uint8_t>(v + k);
-    bytes[AnsiMapAt + k] = static_cast<std::uint8_t>(v + 3 * k);
-  }
-  bytes.resize(size, 0xA5);
-  return bytes;
-}
+std::vector<std::uint8_t> FileContent(unsigned v, std::size_t size) { return BadRecordFileContent(v, size); }
 
 // The record the file gives: missing bytes are 0, extra ones are not read.
 std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& content) {
