@@ -47,15 +47,9 @@ Lines ReadLines(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   EXPECT_GE(fd, 0) << path;
   int error = 0;
-  LineReader reader(fd, DetectLineEnding(fd, error));
+  const LineEnding ending = DetectLineEnding(fd, error);
   EXPECT_EQ(error, 0);
-  Lines lines;
-  std::string line;
-  do {
-    EXPECT_TRUE(reader.ReadLine(line));
-    lines.push_back(line);
-  } while (!reader.AtEnd());
-  EXPECT_EQ(reader.Error(), 0);
+  Lines lines = test::ReadEveryLine(fd, ending);
   ::close(fd);
   return lines;
 }

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "convert/RuleRunner.h"
+
 namespace quill {
 namespace {
 
 using namespace std::string_literals;
-using Lines = std::vector<std::string>;
+using test::Lines;
+using test::ReadEveryLine;
 
 // The buffer the reader fills at a time; the boundary cases sit on it.
 constexpr std::size_t ReadBufferSize = 64 * 1024;
@@ -56,15 +59,7 @@ ReadResult ReadAll(const std::string& bytes) {
   int error = 0;
   const LineEnding ending = DetectLineEnding(file.Fd(), error);
   EXPECT_EQ(error, 0);
-  LineReader reader(file.Fd(), ending);
-  Lines lines;
-  std::string line;
-  do {
-    EXPECT_TRUE(reader.ReadLine(line));
-    lines.push_back(line);
-  } while (!reader.AtEnd());
-  EXPECT_EQ(reader.Error(), 0);
-  return {ending, lines};
+  return {ending, ReadEveryLine(file.Fd(), ending)};
 }
 
 struct ReadCase {
