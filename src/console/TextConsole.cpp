@@ -53,8 +53,8 @@ void TextConsole::SetCurrentAttr(std::uint8_t attr) {
   screen_.SetCurrentAttr(attr);
 }
 
-void TextConsole::WriteUnchecked(std::string_view text) {
-  const int bells = screen_.Write(text);
+void TextConsole::WriteUnchecked(std::string_view text, std::string_view lineEnd) {
+  const int bells = screen_.Write(text) + screen_.Write(lineEnd);
   Present();
   for (int bell = 0; bell < bells; ++bell) frontend_.Bell();
 }
@@ -71,8 +71,7 @@ void TextConsole::WriteChar(std::uint8_t character) {
 
 void TextConsole::WriteLine(std::string_view text) {
   CheckInterrupt();
-  WriteUnchecked(text);
-  WriteUnchecked("\r\n");
+  WriteUnchecked(text, "\r\n");
 }
 
 std::uint8_t TextConsole::WaitKey() {

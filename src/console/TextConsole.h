@@ -57,7 +57,8 @@ class TextConsole {
   Frontend& Output() { return frontend_; }
 
  private:
-  void WriteUnchecked(std::string_view text);
+  // Writes the text and the line end, then shows the screen once.
+  void WriteUnchecked(std::string_view text, std::string_view lineEnd = {});
   void Present() { frontend_.Present(screen_); }
 
   Frontend& frontend_;
