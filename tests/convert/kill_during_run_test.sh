@@ -48,23 +48,24 @@ check_old_or_new() {  # dir what
   if ! cmp -s "$list" "$work/old" && ! cmp -s "$list" "$work/new-$3"; then fail "$2: FILES.BBS is neither the old nor the new list"; fi
 }
 
+# Starts a run in a fresh area and sends it the signal at a random moment
+# within its first tenth of a second; the area is in $dir afterwards.
+signal_a_run() {  # signal [pcb]
+  dir=$(area_with "$1")
+  (cd "$dir" && exec "$quill" $2 </dev/null >/dev/null 2>&1) &
+  local pid=$!
+  sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
+  kill -"$1" $pid 2>/dev/null
+  wait $pid 2>/dev/null
+}
+
 for round in $(seq 1 12); do
   for mode in plain pcb; do
     arg=""; [ $mode = pcb ] && arg=pcb
-    dir=$(area_with kill)
-    (cd "$dir" && exec "$quill" $arg </dev/null >/dev/null 2>&1) &
-    pid=$!
-    sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
-    kill -KILL $pid 2>/dev/null
-    wait $pid 2>/dev/null
+    signal_a_run KILL $arg
     check_old_or_new "$dir" "SIGKILL round $round $mode" $mode
 
-    dir=$(area_with term)
-    (cd "$dir" && exec "$quill" $arg </dev/null >/dev/null 2>&1) &
-    pid=$!
-    sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
-    kill -TERM $pid 2>/dev/null
-    wait $pid 2>/dev/null
+    signal_a_run TERM $arg
     check_old_or_new "$dir" "SIGTERM round $round $mode" $mode
     leftovers=$(find "$dir" -mindepth 1 ! -name FILES.BBS | wc -l)
     [ "$leftovers" -eq 0 ] || fail "SIGTERM round $round $mode: temporary files left: $(ls -A "$dir")"
