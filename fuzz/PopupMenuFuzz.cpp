@@ -1,9 +1,10 @@
 // The pop-up menu with 1 to 7 items and any keys, Enter or Esc appended.
 // Checked on every input: the result is what the keys pick (0 for Esc, or
-// the index of the item the moves reach), the ring holds every item once in
-// order with consistent links, each item has its row, column, index and a
-// text of exactly the menu's width, the width keeps to its clamps, and after
-// the run the cursor is back where it was and the attribute is 7.
+// the index of the item the moves reach), the bar stands on the item the
+// moves reach, the items are held once each in the order added, each with
+// its row, column, index and a text of exactly the menu's width, the width
+// keeps to its clamps, and after the run the cursor is back where it was
+// and the attribute is 7.
 
 #include <algorithm>
 #include <string>
@@ -13,6 +14,7 @@
 #include "KeyScript.h"
 #include "console/Clock.h"
 #include "console/HeadlessFrontend.h"
+#include "console/ScreenModel.h"
 #include "console/TextConsole.h"
 #include "toolkit/PopupMenu.h"
 
@@ -21,13 +23,18 @@ namespace {
 using namespace quill;
 using quill::fuzz::InputReader;
 
-// The item the keys pick, or 0.
-int ExpectedPick(const std::vector<Key>& keys, int count) {
+struct Outcome {
+  int Bar;     // the index of the item under the bar when the menu ends
+  int Result;  // what Run returns
+};
+
+// What the keys do to a menu of count items, moving round at either end.
+Outcome ExpectedOutcome(const std::vector<Key>& keys, int count) {
   int current = 1;
   for (const Key& key : keys) {
     if (!key.Extended) {
-      if (key.Code == KeyChar::Escape) return 0;
-      if (key.Code == KeyChar::Enter) return current;
+      if (key.Code == KeyChar::Escape) return {current, 0};
+      if (key.Code == KeyChar::Enter) return {current, current};
       continue;
     }
     switch (key.Code) {
@@ -39,22 +46,20 @@ int ExpectedPick(const std::vector<Key>& keys, int count) {
     }
   }
   FUZZ_CHECK(false);  // the appended Enter or Esc ends every script
-  return -1;
+  return {-1, -1};
 }
 
-void CheckRing(const PopupMenu& menu, int x, int y, int count) {
+void CheckItems(const PopupMenu& menu, int x, int y, int count) {
   FUZZ_CHECK(menu.Count() == count);
-  FUZZ_CHECK(menu.Width() >= 1 && menu.Width() <= PopupMenu::MaxWidth && menu.X() + menu.Width() <= 80);
-  const MenuItem* item = menu.First();
-  FUZZ_CHECK(item != nullptr);
+  FUZZ_CHECK(menu.Items().size() == static_cast<std::size_t>(count));
+  FUZZ_CHECK(menu.Width() >= 1 && menu.Width() <= PopupMenu::MaxWidth &&
+             menu.X() + menu.Width() <= ScreenModel::Columns);
   for (int k = 1; k <= count; ++k) {
-    FUZZ_CHECK(item->Index == k && item->X == x && item->Y == y + k - 1);
-    FUZZ_CHECK(item->Text.size() == static_cast<std::size_t>(menu.Width()));
-    FUZZ_CHECK(item->Next != nullptr && item->Next->Prev == item);
-    FUZZ_CHECK(item->Prev != nullptr && item->Prev->Next == item);
-    item = item->Next;
+    const MenuItem& item = menu.Items()[static_cast<std::size_t>(k - 1)];
+    FUZZ_CHECK(item.Index == k && item.X == x && item.Y == y + k - 1);
+    FUZZ_CHECK(item.Text.size() == static_cast<std::size_t>(menu.Width()));
   }
-  FUZZ_CHECK(item == menu.First());
+  FUZZ_CHECK(menu.Current() < menu.Items().size());
 }
 
 }  // namespace
@@ -68,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::uint8_t shape = input.Byte();
   const int count = 1 + shape % 7;
-  const auto x = static_cast<std::int16_t>(2 + input.Byte() % 78);        // 2..79
-  const auto y = static_cast<std::int16_t>(2 + input.Byte() % (24 - count));  // bottom edge in row 25 or above
+  // Left border on the screen, bottom edge in the last row or above.
+  const auto x = static_cast<std::int16_t>(2 + input.Byte() % (ScreenModel::Columns - 2));
+  const auto y = static_cast<std::int16_t>(2 + input.Byte() % (ScreenModel::Rows - 1 - count));
   const auto width = static_cast<std::int16_t>(1 + input.Byte() % 40);
   if ((shape & 0x80) != 0) {
     // A menu that already holds items is set up afresh.
@@ -77,26 +83,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 5; ++i) menu.AddItem("earlier");
   }
   menu.Init(x, y, width);
-  FUZZ_CHECK(menu.Count() == 0 && menu.First() == nullptr);
+  FUZZ_CHECK(menu.Count() == 0 && menu.Items().empty());
   for (int k = 0; k < count; ++k) menu.AddItem(input.Bytes(input.Byte() % 48));
-  CheckRing(menu, x, y, count);
+  CheckItems(menu, x, y, count);
 
   std::vector<Key> keys = quill::fuzz::TakeKeys(input, 2000);
   keys.push_back((shape & 0x40) != 0 ? Key::Char(KeyChar::Escape) : Key::Char(KeyChar::Enter));
   frontend.PushKeys({});
   for (const Key& key : keys) frontend.PushKey(key);
-  console.MoveTo(1 + input.Byte() % 80, 1 + input.Byte() % 25);
+  console.MoveTo(1 + input.Byte() % ScreenModel::Columns, 1 + input.Byte() % ScreenModel::Rows);
   const int column = console.CursorColumn();
   const int row = console.CursorRow();
   console.SetCurrentAttr(input.Byte());
 
   const std::int16_t result = menu.Run();
   FUZZ_CHECK(result >= 0 && result <= count);
-  FUZZ_CHECK(result == ExpectedPick(keys, count));
+  const Outcome expected = ExpectedOutcome(keys, count);
+  FUZZ_CHECK(result == expected.Result);
   FUZZ_CHECK(console.CursorColumn() == column && console.CursorRow() == row);
   FUZZ_CHECK(console.CurrentAttr() == PopupMenu::NormalAttr);
-  CheckRing(menu, x, y, count);
+  CheckItems(menu, x, y, count);
+  FUZZ_CHECK(menu.Items()[menu.Current()].Index == expected.Bar);
   menu.Done();
-  FUZZ_CHECK(menu.First() == nullptr);
+  FUZZ_CHECK(menu.Items().empty());
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/KeyCodes.h"
+#include "console/ScreenModel.h"
 
 namespace quill {
 
@@ -24,69 +25,48 @@ std::string Edge(char left, std::int16_t width, char right) {
 }
 }  // namespace
 
-MenuItem::MenuItem(MenuItem* Prev, MenuItem* Next, std::int16_t X, std::int16_t Y, std::int16_t Index,
-                   std::string_view Text)
-    : Prev(Prev), Next(Next), X(X), Y(Y), Index(Index), Text(Text.substr(0, MaxText)) {}
+MenuItem::MenuItem(std::int16_t x, std::int16_t y, std::int16_t index, std::string_view text)
+    : X(x), Y(y), Index(index), Text(text.substr(0, MaxText)) {}
 
-void MenuItem::DrawItem(TextConsole& console, bool Highlight) const {
-  console.SetCurrentAttr(Highlight ? PopupMenu::HighlightAttr : PopupMenu::NormalAttr);
+void MenuItem::DrawItem(TextConsole& console, bool highlight) const {
+  console.SetCurrentAttr(highlight ? PopupMenu::HighlightAttr : PopupMenu::NormalAttr);
   console.MoveTo(X, Y);
   console.WriteText(Text);
 }
 
-void PopupMenu::Init(std::int16_t X, std::int16_t Y, std::int16_t Width) {
+void PopupMenu::Init(std::int16_t x, std::int16_t y, std::int16_t width) {
   Done();
-  x_ = X;
-  y_ = Y;
-  width_ = Width;
+  x_ = x;
+  y_ = y;
+  width_ = width;
   if (width_ > MaxWidth) width_ = MaxWidth;
-  if (x_ + width_ > 80) width_ = static_cast<std::int16_t>(80 - x_);
-  first_ = nullptr;
-  current_ = nullptr;
-  count_ = 0;
+  if (x_ + width_ > ScreenModel::Columns) width_ = static_cast<std::int16_t>(ScreenModel::Columns - x_);
 }
 
-void PopupMenu::AddItem(std::string_view Text) {
-  std::string copy(Text.substr(0, MenuItem::MaxText));
-  ++count_;
+void PopupMenu::AddItem(std::string_view text) {
+  std::string copy(text.substr(0, MenuItem::MaxText));
+  const auto index = static_cast<std::int16_t>(Count() + 1);
   copy.resize(static_cast<std::size_t>(std::max<int>(width_, 0)), ' ');
-  auto item = std::make_unique<MenuItem>(nullptr, nullptr, x_, static_cast<std::int16_t>(y_ + count_ - 1), count_,
-                                         copy);
-  MenuItem* const added = item.get();
-  items_.push_back(std::move(item));
-  if (first_ == nullptr) {
-    first_ = added;
-    added->Prev = added;
-    added->Next = added;
-    return;
-  }
-  MenuItem* const last = first_->Prev;
-  added->Prev = last;
-  added->Next = first_;
-  last->Next = added;
-  first_->Prev = added;
+  items_.emplace_back(x_, static_cast<std::int16_t>(y_ + index - 1), index, copy);
 }
 
 void PopupMenu::Draw() {
   const int left = x_ - 1;
   const int right = x_ + width_;
+  const int count = Count();
   console_.MoveTo(left, y_ - 1);
   console_.WriteText(Edge(TopLeft, width_, TopRight));
-  for (int row = y_; row < y_ + count_; ++row) {
+  for (int row = y_; row < y_ + count; ++row) {
     console_.MoveTo(left, row);
     console_.WriteChar(Vertical);
     console_.MoveTo(right, row);
     console_.WriteChar(Vertical);
   }
-  console_.MoveTo(left, y_ + count_);
+  console_.MoveTo(left, y_ + count);
   console_.WriteText(Edge(BottomLeft, width_, BottomRight));
 
-  current_ = first_;
-  if (current_ == nullptr) return;
-  do {
-    current_->DrawItem(console_, false);
-    current_ = current_->Next;
-  } while (current_ != first_);
+  for (const MenuItem& item : items_) item.DrawItem(console_, false);
+  current_ = 0;
 }
 
 std::uint16_t PopupMenu::ReadKeyCode() {
@@ -101,34 +81,34 @@ std::int16_t PopupMenu::Run() {
   const int row = console_.CursorRow();
   Draw();
   // Nothing to pick from: no caller does this, but it must not hang.
-  if (current_ == nullptr) return 0;
+  if (items_.empty()) return 0;
 
   std::int16_t result = 0;
   for (bool running = true; running;) {
-    current_->DrawItem(console_, true);
+    items_[current_].DrawItem(console_, true);
     const std::uint16_t code = ReadKeyCode();
-    current_->DrawItem(console_, false);
+    items_[current_].DrawItem(console_, false);
     switch (code) {
       case ExtendedKeyCode(ScanCode::Up):
       case ExtendedKeyCode(ScanCode::Left):
-        current_ = current_->Prev;
+        current_ = Previous();
         break;
       case ExtendedKeyCode(ScanCode::Down):
       case ExtendedKeyCode(ScanCode::Right):
-        current_ = current_->Next;
+        current_ = Next();
         break;
       case ExtendedKeyCode(ScanCode::Home):
-        current_ = first_;
+        current_ = 0;
         break;
       case ExtendedKeyCode(ScanCode::End):
-        current_ = first_->Prev;
+        current_ = items_.size() - 1;
         break;
       case KeyChar::Escape:
         result = 0;
         running = false;
         break;
       case KeyChar::Enter:
-        result = current_->Index;
+        result = items_[current_].Index;
         running = false;
         break;
       default:
@@ -140,11 +120,8 @@ std::int16_t PopupMenu::Run() {
 }
 
 void PopupMenu::Done() {
-  // The vector owns the items; the ring links go with them.
   items_.clear();
-  first_ = nullptr;
-  current_ = nullptr;
-  count_ = 0;
+  current_ = 0;
 }
 
 }  // namespace quill

@@ -3,8 +3,8 @@
 // box, a highlight bar moved with the cursor keys, Enter to pick, Esc to
 // back out.
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,21 +13,17 @@
 
 namespace quill {
 
-// One entry of a menu. Prev and Next tie the entries into a ring in the
-// order they were added; the menu owns them, the links only point.
+// One entry of a menu, at its place on the screen.
 class MenuItem {
  public:
   static constexpr std::size_t MaxText = 32;
 
-  MenuItem(MenuItem* Prev, MenuItem* Next, std::int16_t X, std::int16_t Y, std::int16_t Index,
-           std::string_view Text);
+  MenuItem(std::int16_t x, std::int16_t y, std::int16_t index, std::string_view text);
 
   // Highlighted in black on light grey, otherwise light grey on black; the
   // attribute stays so afterwards.
-  void DrawItem(TextConsole& console, bool Highlight) const;
+  void DrawItem(TextConsole& console, bool highlight) const;
 
-  MenuItem* Prev;
-  MenuItem* Next;
   std::int16_t X;
   std::int16_t Y;
   std::int16_t Index;
@@ -45,11 +41,11 @@ class PopupMenu {
   PopupMenu& operator=(const PopupMenu&) = delete;
   ~PopupMenu() { Done(); }
 
-  // Releases the items held, then sets the menu up empty; Width is cut to
-  // 32 and then so that the right border stays within column 80.
-  void Init(std::int16_t X, std::int16_t Y, std::int16_t Width);
-  // Only the first 32 bytes of Text count; the item gets exactly Width.
-  void AddItem(std::string_view Text);
+  // Releases the items held, then sets the menu up empty; the width is cut
+  // to 32 and then so that the right border stays on the screen.
+  void Init(std::int16_t x, std::int16_t y, std::int16_t width);
+  // Only the first 32 bytes of text count; the item gets exactly Width.
+  void AddItem(std::string_view text);
   // The Index of the picked item, or 0 for Esc. Starts on the first item,
   // leaves the cursor where it was and the attribute at 7.
   std::int16_t Run();
@@ -60,21 +56,24 @@ class PopupMenu {
   std::int16_t X() const { return x_; }
   std::int16_t Y() const { return y_; }
   std::int16_t Width() const { return width_; }
-  std::int16_t Count() const { return count_; }
-  const MenuItem* First() const { return first_; }
-  const MenuItem* Current() const { return current_; }
+  std::int16_t Count() const { return static_cast<std::int16_t>(items_.size()); }
+  // In the order they were added: item k has Index k + 1.
+  const std::vector<MenuItem>& Items() const { return items_; }
+  // Where the bar is, a position in Items(); 0 while the menu is empty.
+  std::size_t Current() const { return current_; }
 
  private:
   std::uint16_t ReadKeyCode();
+  // Moving past either end comes round to the other.
+  std::size_t Previous() const { return current_ == 0 ? items_.size() - 1 : current_ - 1; }
+  std::size_t Next() const { return current_ + 1 == items_.size() ? 0 : current_ + 1; }
 
   TextConsole& console_;
   std::int16_t x_ = 0;
   std::int16_t y_ = 0;
   std::int16_t width_ = 0;
-  std::int16_t count_ = 0;
-  MenuItem* first_ = nullptr;
-  MenuItem* current_ = nullptr;
-  std::vector<std::unique_ptr<MenuItem>> items_;
+  std::vector<MenuItem> items_;
+  std::size_t current_ = 0;
 };
 
 }  // namespace quill

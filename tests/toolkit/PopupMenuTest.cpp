@@ -47,22 +47,21 @@ class PopupMenuTest : public ::testing::Test {
     }
     return rows;
   }
-  // Walks the ring from First and checks every link, position and text.
-  void ExpectRing() const {
-    ASSERT_NE(menu.First(), nullptr);
-    const MenuItem* item = menu.First();
-    EXPECT_EQ(item->Prev->Index, menu.Count()) << "First's Prev is the last item";
+  // Every item in the order added, at its row and column, with its index
+  // and a text of exactly the menu's width.
+  void ExpectItems() const {
+    ASSERT_EQ(menu.Items().size(), static_cast<std::size_t>(menu.Count()));
+    ASSERT_GT(menu.Count(), 0);
     for (int k = 1; k <= menu.Count(); ++k) {
-      EXPECT_EQ(item->Index, k);
-      EXPECT_EQ(item->X, menu.X());
-      EXPECT_EQ(item->Y, menu.Y() + k - 1);
-      EXPECT_EQ(item->Text.size(), static_cast<std::size_t>(menu.Width()));
-      EXPECT_EQ(item->Next->Prev, item);
-      EXPECT_EQ(item->Prev->Next, item);
-      item = item->Next;
+      const MenuItem& item = menu.Items()[static_cast<std::size_t>(k - 1)];
+      EXPECT_EQ(item.Index, k);
+      EXPECT_EQ(item.X, menu.X());
+      EXPECT_EQ(item.Y, menu.Y() + k - 1);
+      EXPECT_EQ(item.Text.size(), static_cast<std::size_t>(menu.Width()));
     }
-    EXPECT_EQ(item, menu.First()) << "Next from the last item comes back to First";
   }
+  // The Index of the item under the bar.
+  int CurrentIndex() const { return menu.Items().at(menu.Current()).Index; }
 
   HeadlessFrontend frontend;
   VirtualClock clock;
@@ -122,8 +121,7 @@ TEST_F(PopupMenuTest, TheBarShowsOnTheCurrentItemOnly) {
     // The script runs out while the menu waits with the bar drawn.
     EXPECT_THROW(menu.Run(), KeyScriptExhausted);
     EXPECT_EQ(HighlightedRows(), std::vector<int>{5 + c.Highlighted - 1});
-    ASSERT_NE(menu.Current(), nullptr);
-    EXPECT_EQ(menu.Current()->Index, c.Highlighted);
+    EXPECT_EQ(CurrentIndex(), c.Highlighted);
   }
 }
 
@@ -144,7 +142,7 @@ TEST_F(PopupMenuTest, ASecondRunStartsOnTheFirstItemAndLeavesNoBar) {
   EXPECT_TRUE(HighlightedRows().empty()) << "the picked item is drawn unhighlighted";
   Push({Enter});
   EXPECT_EQ(menu.Run(), 1);
-  ExpectRing();
+  ExpectItems();
 }
 
 TEST_F(PopupMenuTest, ALoneZeroIsNoKey) {
@@ -152,7 +150,7 @@ TEST_F(PopupMenuTest, ALoneZeroIsNoKey) {
   // A 0 with nothing behind it gives key code 0; Down after it still works.
   frontend.PushKey(Key::Char(0));
   EXPECT_THROW(menu.Run(), KeyScriptExhausted);
-  EXPECT_EQ(menu.Current()->Index, 1);
+  EXPECT_EQ(CurrentIndex(), 1);
 }
 
 TEST_F(PopupMenuTest, RunLeavesTheCursorWhereItWasAndTheAttributeAtSeven) {
@@ -205,7 +203,7 @@ TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
     menu.Init(c.X, c.Y, c.Width);
     for (const std::string& text : c.Texts) menu.AddItem(text);
     EXPECT_EQ(menu.Width(), c.ClampedWidth);
-    ExpectRing();
+    ExpectItems();
     Push({Esc});
     menu.Run();
 
@@ -214,7 +212,7 @@ TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
     const int right = c.X + c.ClampedWidth;
     const int top = c.Y - 1;
     const int bottom = c.Y + static_cast<int>(c.Texts.size());
-    ASSERT_LE(right, 80);
+    ASSERT_LE(right, ScreenModel::Columns);
     EXPECT_EQ(screen.CellAt(left, top).Glyph, 0xDA);
     EXPECT_EQ(screen.CellAt(right, top).Glyph, 0xBF);
     EXPECT_EQ(screen.CellAt(left, bottom).Glyph, 0xC0);
@@ -223,10 +221,10 @@ TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
       EXPECT_EQ(screen.CellAt(column, top).Glyph, 0xC4) << column;
       EXPECT_EQ(screen.CellAt(column, bottom).Glyph, 0xC4) << column;
     }
-    if (right < 80) {
+    if (right < ScreenModel::Columns) {
       EXPECT_EQ(screen.CellAt(right + 1, top).Glyph, ' ') << "nothing right of the box";
     }
-    if (bottom < 25) {
+    if (bottom < ScreenModel::Rows) {
       EXPECT_EQ(screen.CellAt(left, bottom + 1).Glyph, ' ') << "nothing below the box";
     }
     for (std::size_t n = 0; n < c.Texts.size(); ++n) {
@@ -244,44 +242,37 @@ TEST_F(PopupMenuTest, InitReleasesTheItemsOfTheMenuBefore) {
   Fill(25, 5, 53, 5);
   menu.Init(30, 7, 23);
   EXPECT_EQ(menu.Count(), 0);
-  EXPECT_EQ(menu.First(), nullptr);
+  EXPECT_TRUE(menu.Items().empty());
   for (int n = 1; n <= 7; ++n) menu.AddItem("colour " + std::to_string(n));
   EXPECT_EQ(menu.Count(), 7);
-  EXPECT_EQ(menu.First()->Y, 7);
-  EXPECT_EQ(menu.First()->Prev->Y, 13);
-  ExpectRing();
+  EXPECT_EQ(menu.Items().front().Y, 7);
+  EXPECT_EQ(menu.Items().back().Y, 13);
+  EXPECT_EQ(menu.Items().back().Text, "colour 7" + std::string(15, ' '));
+  ExpectItems();
   Push({End, Enter});
   EXPECT_EQ(menu.Run(), 7);
-}
-
-TEST_F(PopupMenuTest, OneItemIsARingOfOne) {
-  Fill(10, 5, 12, 1);
-  const MenuItem* only = menu.First();
-  EXPECT_EQ(only->Next, only);
-  EXPECT_EQ(only->Prev, only);
-  ExpectRing();
 }
 
 TEST_F(PopupMenuTest, DoneEmptiesTheMenuAndAnEmptyRunReadsNoKey) {
   Fill(10, 5, 12, 4);
   menu.Done();
   EXPECT_EQ(menu.Count(), 0);
-  EXPECT_EQ(menu.First(), nullptr);
+  EXPECT_TRUE(menu.Items().empty());
   EXPECT_EQ(menu.Run(), 0);
   // Reusable after Done, as after Init.
   Fill(10, 5, 12, 2);
-  ExpectRing();
+  ExpectItems();
 }
 
 // Many rounds through one menu object, as the setup loop does; the
 // sanitizer build reports any item left behind.
-TEST_F(PopupMenuTest, ReinitialisingOverAndOverKeepsTheRingSound) {
+TEST_F(PopupMenuTest, ReinitialisingOverAndOverKeepsTheItemsSound) {
   for (int round = 0; round < 200; ++round) {
     Fill(25, 5, 53, round % 2 == 0 ? 5 : 7);
     Push({Down, Enter});
     ASSERT_EQ(menu.Run(), 2);
   }
-  ExpectRing();
+  ExpectItems();
 }
 
 }  // namespace
