@@ -13,6 +13,7 @@
 #include "KeyScript.h"
 #include "console/Clock.h"
 #include "console/Frontend.h"
+#include "console/ScreenModel.h"
 #include "console/TextConsole.h"
 #include "setup/LineEditor.h"
 #include "setup/SeparatorEditor.h"
@@ -33,16 +34,16 @@ bool HasRule(std::uint8_t code, bool anyChars) {
 }
 
 void CheckKeyStep(InputReader& input) {
-  const auto L = static_cast<std::int16_t>(static_cast<int>(input.Byte() % 90) - 8);  // -8..81
+  const auto length = static_cast<std::int16_t>(static_cast<int>(input.Byte() % 90) - 8);  // -8..81
   const bool anyChars = (input.Byte() & 1) != 0;
   std::string text(input.Bytes(input.Byte()));
   std::int16_t cursor = 1;
-  const std::size_t most = static_cast<std::size_t>(std::max<int>(L, 0));
-  const std::int16_t highest = std::max<std::int16_t>(L, 1);
+  const std::size_t most = static_cast<std::size_t>(std::max<int>(length, 0));
+  const std::int16_t highest = std::max<std::int16_t>(length, 1);
   for (const std::uint8_t code : input.Bytes(input.Byte())) {
     const std::string before = text.substr(0, most);
     const std::int16_t cursorBefore = cursor;
-    ApplyEditKey(text, cursor, L, anyChars, code);
+    ApplyEditKey(text, cursor, length, anyChars, code);
     FUZZ_CHECK(text.size() <= most);
     FUZZ_CHECK(cursor >= 1 && cursor <= highest);
     if (!HasRule(code, anyChars)) FUZZ_CHECK(text == before && cursor == cursorBefore);
@@ -53,7 +54,8 @@ void CheckKeyStep(InputReader& input) {
 // each time the editor asks for one.
 class FieldFrontend final : public Frontend {
  public:
-  FieldFrontend(std::vector<Key> keys, int x, int y, int l) : keys_(keys.begin(), keys.end()), x_(x), y_(y), l_(l) {}
+  FieldFrontend(std::vector<Key> keys, int x, int y, int length)
+      : keys_(keys.begin(), keys.end()), x_(x), y_(y), length_(length) {}
 
   void Present(const ScreenModel& screen) override {
     column_ = screen.CursorColumn();
@@ -63,7 +65,7 @@ class FieldFrontend final : public Frontend {
   std::optional<Key> ReadKey(bool) override {
     FUZZ_CHECK(!keys_.empty());  // the editor must have returned at the Enter
     FUZZ_CHECK(row_ == y_);
-    FUZZ_CHECK(column_ >= x_ && column_ <= x_ + std::max(l_, 1) - 1);
+    FUZZ_CHECK(column_ >= x_ && column_ <= x_ + std::max(length_, 1) - 1);
     const Key key = keys_.front();
     keys_.pop_front();
     return key;
@@ -75,23 +77,26 @@ class FieldFrontend final : public Frontend {
 
  private:
   std::deque<Key> keys_;
-  int x_, y_, l_;
+  int x_, y_, length_;
   int column_ = 0, row_ = 0;
 };
 
 void CheckEditLine(InputReader& input) {
-  const std::int16_t x = static_cast<std::int16_t>(2 + input.Byte() % 74);  // 2..75
-  const std::int16_t y = static_cast<std::int16_t>(1 + input.Byte() % 25);
-  const std::int16_t l = static_cast<std::int16_t>(static_cast<int>(input.Byte() % (77 - x + 4)) - 3);  // up to 77 - x
+  // The closing bracket at x + length stands in this column at most.
+  constexpr int highestBracket = ScreenModel::Columns - 3;
+  const std::int16_t x = static_cast<std::int16_t>(2 + input.Byte() % (highestBracket - 3));  // 2..75
+  const std::int16_t y = static_cast<std::int16_t>(1 + input.Byte() % ScreenModel::Rows);
+  const std::int16_t length =
+      static_cast<std::int16_t>(static_cast<int>(input.Byte() % (highestBracket - x + 4)) - 3);  // up to highestBracket - x
   const bool anyChars = (input.Byte() & 1) != 0;
   std::string text(input.Bytes(input.Byte() % 100));
   std::vector<Key> keys = quill::fuzz::TakeKeys(input, 2000);
   keys.push_back(Key::Char(KeyChar::Enter));
-  FieldFrontend frontend(std::move(keys), x, y, l);
+  FieldFrontend frontend(std::move(keys), x, y, length);
   VirtualClock clock;
   TextConsole console(frontend, clock);
-  EditLine(console, x, y, l, anyChars, text);
-  FUZZ_CHECK(text.size() <= static_cast<std::size_t>(std::max<int>(l, 0)));
+  EditLine(console, x, y, length, anyChars, text);
+  FUZZ_CHECK(text.size() <= static_cast<std::size_t>(std::max<int>(length, 0)));
 }
 
 }  // namespace

@@ -74,27 +74,27 @@ void ShowThrough(TextConsole& console, std::int16_t x, std::uint8_t y, const std
 
 }  // namespace
 
-void RevealText(TextConsole& console, std::int16_t X, std::uint8_t Y, std::string Text, std::uint16_t StepDelay,
-                bool FadeAway) {
-  const std::chrono::milliseconds delay{StepDelay};
-  const int h = static_cast<int>(Text.size() / 2);
+void RevealText(TextConsole& console, std::int16_t x, std::uint8_t y, std::string text, std::uint16_t stepDelay,
+                bool fadeAway) {
+  const std::chrono::milliseconds delay{stepDelay};
+  const int h = static_cast<int>(text.size() / 2);
   const auto highlight = [&](int i) {
-    ShowInColour(console, X, Y, Text, LightGrey);  // takes away the last pair
+    ShowInColour(console, x, y, text, LightGrey);  // takes away the last pair
     console.SetForeground(White);
-    console.MoveTo(X + h - i - 1, Y);
-    console.WriteText(std::string_view(Text).substr(static_cast<std::size_t>(h - i - 1), 1));
-    console.MoveTo(X + h + i, Y);
-    console.WriteText(std::string_view(Text).substr(static_cast<std::size_t>(h + i), 1));
+    console.MoveTo(x + h - i - 1, y);
+    console.WriteText(std::string_view(text).substr(static_cast<std::size_t>(h - i - 1), 1));
+    console.MoveTo(x + h + i, y);
+    console.WriteText(std::string_view(text).substr(static_cast<std::size_t>(h + i), 1));
     console.Pause(delay);
   };
 
-  ShowThrough(console, X, Y, Text, FadeInColours, delay);
+  ShowThrough(console, x, y, text, FadeInColours, delay);
   for (int i = 0; i < h; ++i) highlight(i);
   for (int i = h - 1; i >= 0; --i) highlight(i);
-  ShowInColour(console, X, Y, Text, LightGrey);
-  if (!FadeAway) return;
-  ShowThrough(console, X, Y, Text, FadeAwayColours, delay);
-  ShowInColour(console, X, Y, Text, Black);
+  ShowInColour(console, x, y, text, LightGrey);
+  if (!fadeAway) return;
+  ShowThrough(console, x, y, text, FadeAwayColours, delay);
+  ShowInColour(console, x, y, text, Black);
 }
 
 void ShowAboutScreen(TextConsole& console) {

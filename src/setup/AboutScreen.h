@@ -10,9 +10,10 @@ namespace quill {
 
 void ShowAboutScreen(TextConsole& console);
 
-// Brings Text onto the screen at column X, row Y: fade in, a white pair
-// sweeping out from the middle and back, and with FadeAway a fade to black.
-void RevealText(TextConsole& console, std::int16_t X, std::uint8_t Y, std::string Text, std::uint16_t StepDelay,
-                bool FadeAway);
+// Brings text onto the screen at column x, row y: fade in, a white pair
+// sweeping out from the middle and back, and with fadeAway a fade to black.
+// Every step is followed by a pause of stepDelay milliseconds.
+void RevealText(TextConsole& console, std::int16_t x, std::uint8_t y, std::string text, std::uint16_t stepDelay,
+                bool fadeAway);
 
 }  // namespace quill

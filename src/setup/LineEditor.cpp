@@ -32,63 +32,65 @@ std::optional<std::uint8_t> FunctionKeySymbol(std::uint8_t code) {
   return FunctionKeySymbols[code - ScanCode::F1];
 }
 
-// The text before position p, the new character, then the characters from
-// p up to L - 1: a character at position L falls off, and past the end of
-// the text the character is simply appended.
-void Insert(std::string& text, int p, int l, std::uint8_t character) {
-  const auto before = std::min(static_cast<std::size_t>(p - 1), text.size());
+// The text before the position, the new character, then the characters
+// from the position up to length - 1: a character at the last position of
+// the field falls off, and past the end of the text the character is simply
+// appended.
+void Insert(std::string& text, int position, int length, std::uint8_t character) {
+  const auto before = std::min(static_cast<std::size_t>(position - 1), text.size());
   std::string result = text.substr(0, before);
   result.push_back(static_cast<char>(character));
-  if (before < text.size()) result += text.substr(before, static_cast<std::size_t>(std::max(0, l - p)));
+  if (before < text.size()) result += text.substr(before, static_cast<std::size_t>(std::max(0, length - position)));
   text = std::move(result);
 }
 
-// Removes the character at 1-based position p, if the text reaches it.
-void RemoveAt(std::string& text, int p) {
-  const auto index = static_cast<std::size_t>(p - 1);
+// Removes the character at the 1-based position, if the text reaches it.
+void RemoveAt(std::string& text, int position) {
+  const auto index = static_cast<std::size_t>(position - 1);
   if (index < text.size()) text.erase(index, 1);
 }
 
-int Clamp(int cursor, int l) {
-  if (cursor > l) cursor = l;
+int Clamp(int cursor, int length) {
+  if (cursor > length) cursor = length;
   if (cursor < 1) cursor = 1;
   return cursor;
 }
 
 }  // namespace
 
-void ApplyEditKey(std::string& Text, std::int16_t& Cursor, std::int16_t L, bool AnyChars, std::uint8_t KeyCode) {
-  int cursor = Cursor;
+void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, bool anyChars, std::uint8_t keyCode) {
+  int position = cursor;
   bool clamp = true;
-  if (IsTextCharacter(KeyCode, AnyChars)) {
-    Insert(Text, cursor, L, UpperCase(KeyCode));
-    ++cursor;
-  } else if (const auto symbol = FunctionKeySymbol(KeyCode)) {
-    Insert(Text, cursor, L, *symbol);
-    ++cursor;
-  } else if (KeyCode == KeyChar::Backspace) {
+  if (IsTextCharacter(keyCode, anyChars)) {
+    Insert(text, position, length, UpperCase(keyCode));
+    ++position;
+  } else if (const auto symbol = FunctionKeySymbol(keyCode)) {
+    Insert(text, position, length, *symbol);
+    ++position;
+  } else if (keyCode == KeyChar::Backspace) {
     clamp = false;
-    if (cursor > 1) {
-      RemoveAt(Text, cursor - 1);
-      Text.append(BackspaceBlanks, ' ');
-      --cursor;
+    if (position > 1) {
+      RemoveAt(text, position - 1);
+      text.append(BackspaceBlanks, ' ');
+      --position;
     }
-  } else if (KeyCode == ScanCode::Home) {
-    cursor = 1;
-  } else if (KeyCode == ScanCode::Left && AnyChars) {
-    --cursor;
-  } else if (KeyCode == ScanCode::Right && AnyChars) {
-    ++cursor;
-  } else if (KeyCode == ScanCode::End && AnyChars) {
-    cursor = L;
-  } else if (KeyCode == ScanCode::Delete) {
-    RemoveAt(Text, cursor);
-    Text.append(cursor == 1 ? DeleteBlanksAtStart : DeleteBlanksElsewhere, ' ');
+  } else if (keyCode == ScanCode::Home) {
+    position = 1;
+  } else if (keyCode == ScanCode::Left && anyChars) {
+    --position;
+  } else if (keyCode == ScanCode::Right && anyChars) {
+    ++position;
+  } else if (keyCode == ScanCode::End && anyChars) {
+    position = length;
+  } else if (keyCode == ScanCode::Delete) {
+    RemoveAt(text, position);
+    text.append(position == 1 ? DeleteBlanksAtStart : DeleteBlanksElsewhere, ' ');
   }
   // Enter and every other code leave text and cursor as they are.
-  if (clamp) cursor = Clamp(cursor, L);
-  Cursor = static_cast<std::int16_t>(cursor);
-  if (Text.size() > static_cast<std::size_t>(std::max<int>(L, 0))) Text.resize(static_cast<std::size_t>(std::max<int>(L, 0)));
+  if (clamp) position = Clamp(position, length);
+  cursor = static_cast<std::int16_t>(position);
+  const auto kept = static_cast<std::size_t>(std::max<int>(length, 0));
+  if (text.size() > kept) text.resize(kept);
 }
 
 }  // namespace quill

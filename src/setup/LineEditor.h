@@ -8,10 +8,10 @@
 
 namespace quill {
 
-// Handles one key code as the field editor does and then cuts Text to its
-// first L characters. Cursor is the 1-based insertion point. The 0 that
+// Handles one key code as the field editor does and then cuts text to the
+// field's length. The cursor is the 1-based insertion point. The 0 that
 // opens an extended key changes nothing; its scan code, handled on the next
 // call, counts like a typed character of the same value.
-void ApplyEditKey(std::string& Text, std::int16_t& Cursor, std::int16_t L, bool AnyChars, std::uint8_t KeyCode);
+void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, bool anyChars, std::uint8_t keyCode);
 
 }  // namespace quill

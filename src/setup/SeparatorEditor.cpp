@@ -7,6 +7,7 @@
 #include "console/Cp437.h"
 #include "console/KeyCodes.h"
 #include "console/ProgramExit.h"
+#include "console/ScreenModel.h"
 #include "setup/LineEditor.h"
 #include "setup/SetupHeader.h"
 #include "console/TextColours.h"
@@ -41,7 +42,17 @@ constexpr std::int16_t FieldLength = 72;
 constexpr auto BadArgumentsLine = Cp437("ERROR - X,Y or L are not sensible values !");
 constexpr auto HaltedLine = Cp437("Programm halted.\a\a\a\a\a");
 
-bool SensibleField(int x, int y, int l) { return !(x > 79 || x < 2 || y < 1 || y > 25 || x + l > 77); }
+// EditLine's bounds: the opening bracket at x - 1 on the screen, x short of
+// the last column, the row on the screen, and the closing bracket at
+// x + length three columns short of the right edge at most.
+constexpr int LowestFieldColumn = 2;
+constexpr int HighestFieldColumn = ScreenModel::Columns - 1;
+constexpr int HighestBracketColumn = ScreenModel::Columns - 3;
+
+bool SensibleField(int x, int y, int length) {
+  return !(x > HighestFieldColumn || x < LowestFieldColumn || y < 1 || y > ScreenModel::Rows ||
+           x + length > HighestBracketColumn);
+}
 
 void StopForBadArguments(TextConsole& console) {
   console.ClearScreen();
@@ -70,7 +81,7 @@ void WriteFieldText(TextConsole& console, std::string_view text) {
   }
 }
 
-void DrawField(TextConsole& console, int x, int y, int l, const std::string& text) {
+void DrawField(TextConsole& console, int x, int y, int length, const std::string& text) {
   console.SetForeground(LightBlue);
   console.SetBackground(Black);
   console.MoveTo(x - 1, y);
@@ -81,7 +92,7 @@ void DrawField(TextConsole& console, int x, int y, int l, const std::string& tex
   WriteFieldText(console, text);
   console.SetForeground(LightBlue);
   console.SetBackground(Black);
-  console.MoveTo(x + l, y);
+  console.MoveTo(x + length, y);
   console.WriteChar(']');
 }
 
@@ -100,15 +111,16 @@ void DrawPromptAndLegend(TextConsole& console) {
 
 }  // namespace
 
-void EditLine(TextConsole& console, std::int16_t X, std::int16_t Y, std::int16_t L, bool AnyChars, std::string& Text) {
-  if (!SensibleField(X, Y, L)) StopForBadArguments(console);
+void EditLine(TextConsole& console, std::int16_t x, std::int16_t y, std::int16_t length, bool anyChars,
+              std::string& text) {
+  if (!SensibleField(x, y, length)) StopForBadArguments(console);
   std::int16_t cursor = 1;
   EditCursor(console);
   for (;;) {
-    DrawField(console, X, Y, L, Text);
-    console.MoveTo(X + cursor - 1, Y);
+    DrawField(console, x, y, length, text);
+    console.MoveTo(x + cursor - 1, y);
     const std::uint8_t keyCode = console.WaitKey();
-    ApplyEditKey(Text, cursor, L, AnyChars, keyCode);
+    ApplyEditKey(text, cursor, length, anyChars, keyCode);
     if (keyCode == KeyChar::Enter) return;
   }
 }

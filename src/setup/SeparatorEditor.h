@@ -13,9 +13,10 @@ namespace quill {
 // until Enter.
 void EditSeparatorLine(TextConsole& console, ConfigRecord& record);
 
-// Edits Text in place in the field at column X, row Y, L characters long;
-// AnyChars false takes digits only. Returns on Enter with at most L
-// characters in Text. Arguments outside the screen end the program.
-void EditLine(TextConsole& console, std::int16_t X, std::int16_t Y, std::int16_t L, bool AnyChars, std::string& Text);
+// Edits text in place in the field at column x, row y, length characters
+// long; anyChars false takes digits only. Returns on Enter with at most
+// length characters in text. Arguments outside the screen end the program.
+void EditLine(TextConsole& console, std::int16_t x, std::int16_t y, std::int16_t length, bool anyChars,
+              std::string& text);
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 
 #include "config/ConfigRecord.h"
 #include "console/ScreenDump.h"
+#include "console/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
 #include "setup/SetupUtility.h"
 #include "toolkit/PopupMenu.h"
@@ -95,9 +96,11 @@ TEST_F(ColourScreensTest, TheSeparatorListIsDrawnOverTheMainMenu) {
 }
 
 TEST_F(ColourScreensTest, ThePcbListOpensAtColumn30OnAClearedScreen) {
-  for (int row = 1; row <= 25; ++row) {
+  // Every cell but the last, which would scroll the screen.
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
     console.MoveTo(1, row);
-    console.WriteText(std::string(row == 25 ? 79 : 80, 'X'));
+    const int columns = row == ScreenModel::Rows ? ScreenModel::Columns - 1 : ScreenModel::Columns;
+    console.WriteText(std::string(static_cast<std::size_t>(columns), 'X'));
   }
   EXPECT_THROW(MapPcbColours(console, menu, record), KeyScriptExhausted);
   const std::string text = ScreenText(Screen());

@@ -87,7 +87,7 @@ inline std::string AttrRuns(const ScreenModel& screen, int row) {
 inline std::string Snapshot(const ScreenModel& screen) {
   std::string out = ScreenText(screen);
   out += "----\n";
-  const std::string plain = "07*80";
+  const std::string plain = "07*" + std::to_string(ScreenModel::Columns);
   for (int row = 1; row <= ScreenModel::Rows; ++row) {
     const std::string runs = AttrRuns(screen, row);
     if (runs == plain) continue;

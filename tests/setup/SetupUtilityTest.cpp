@@ -10,6 +10,7 @@
 #include "config/ConfigRecord.h"
 #include "console/ProgramExit.h"
 #include "console/ScreenDump.h"
+#include "console/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
 
 namespace quill {
@@ -136,7 +137,7 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
     EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
     EXPECT_EQ(text.find(c.SettingsFile.string() + ": " + c.SettingsFile.string()), std::string::npos)
         << "the file is named once: " << text;
-    if (lead.size() + c.Reason.size() <= 80) {
+    if (lead.size() + c.Reason.size() <= ScreenModel::Columns) {
       EXPECT_EQ(ScreenText(screen.Screen()).find('\n', text.find('\n') + 1) + 1, text.size())
           << "the message fits on row 2: " << text;
     }
