@@ -8,9 +8,9 @@
 #include "console/KeyCodes.h"
 #include "console/ProgramExit.h"
 #include "console/ScreenModel.h"
+#include "console/TextColours.h"
 #include "setup/LineEditor.h"
 #include "setup/SetupHeader.h"
-#include "console/TextColours.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {
@@ -72,8 +72,10 @@ void WriteFieldText(TextConsole& console, std::string_view text) {
     if (plain == text.size()) return;
     const int column = console.CursorColumn();
     const int row = console.CursorRow();
-    console.WriteChar(' ');  // moves on as a glyph would, in the field's colours
-    if (console.CursorRow() >= row) {  // not scrolled: the cell is still where it was written
+    // A blank moves on as a glyph would, in the field's colours; unless the
+    // screen scrolled, the cell is still where it was written.
+    console.WriteChar(' ');
+    if (console.CursorRow() >= row) {
       console.Screen().SetCell(column, row, Cell{static_cast<std::uint8_t>(text[plain]), console.CurrentAttr()});
       console.Refresh();
     }

@@ -102,8 +102,13 @@ TEST_F(AboutScreenTest, PausesAreFourPlusTwiceHalfTheLengthPlusFourForTheFade) {
     std::size_t Pauses;
   };
   const std::vector<Case> cases = {
-      {"", false, 4}, {"", true, 8}, {"X", false, 4}, {"GLK", true, 10}, {"ABCDEFGH", true, 16},
-      {"MoLLy FRoST", true, 18}, {std::string(200, 'z'), false, 204},
+      {"", false, 4},
+      {"", true, 8},
+      {"X", false, 4},
+      {"GLK", true, 10},
+      {"ABCDEFGH", true, 16},
+      {"MoLLy FRoST", true, 18},
+      {std::string(200, 'z'), false, 204},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text.size());
@@ -147,12 +152,18 @@ TEST_F(AboutScreenTest, TheAboutScreenRevealsItsLinesIn246PausesWithoutReadingAK
     std::size_t Pauses;
   };
   const std::vector<Line> lines = {
-      {"5,23:WRiTTeN iN DeC 2026 BY QuiLL-CReW", 36}, {"7,25:-─═φ GHoSTS oF THe WiRe φ═─-", 32},
-      {"8,29:tHe FiLeS.BBS-CoNVeRTeR", 26},           {"10,36:GReeZ To", 12},
-      {"12,36:BaRNaCLe", 16},                         {"12,34:MoLLy FRoST", 18},
-      {"12,35:ZaPP KRaNe", 18},                       {"12,38:GLK", 10},
-      {"12,36:SPaRRoW", 14},                          {"12,35:NiGHTSHaDe", 18},
-      {"12,35:oLD MaRaBu", 18},                       {"12,28:aND LoTS oF oTHeR DuDeS!", 28},
+      {"5,23:WRiTTeN iN DeC 2026 BY QuiLL-CReW", 36},
+      {"7,25:-─═φ GHoSTS oF THe WiRe φ═─-", 32},
+      {"8,29:tHe FiLeS.BBS-CoNVeRTeR", 26},
+      {"10,36:GReeZ To", 12},
+      {"12,36:BaRNaCLe", 16},
+      {"12,34:MoLLy FRoST", 18},
+      {"12,35:ZaPP KRaNe", 18},
+      {"12,38:GLK", 10},
+      {"12,36:SPaRRoW", 14},
+      {"12,35:NiGHTSHaDe", 18},
+      {"12,35:oLD MaRaBu", 18},
+      {"12,28:aND LoTS oF oTHeR DuDeS!", 28},
   };
   ASSERT_EQ(clock.Pauses.size(), 246u);
   std::size_t first = 0;

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> FileContent(unsigned v, std::size_t size) { return Bad
 
 // The record the file gives: missing bytes are 0, extra ones are not read.
 std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& content) {
-  std::vector<std::uint8_t> record(content.begin(), content.begin() + static_cast<long>(std::min(content.size(), ConfigRecordSize)));
+  std::vector<std::uint8_t> record(content.begin(),
+                                   content.begin() + static_cast<long>(std::min(content.size(), ConfigRecordSize)));
   record.resize(ConfigRecordSize, 0);
   return record;
 }
@@ -89,7 +90,8 @@ struct Row {
   std::uint8_t Screen, Ansi;
   const char* Code;
 };
-constexpr Row ColourTable[] = {{2, 2, "32"}, {3, 6, "36"}, {4, 1, "31"}, {5, 5, "35"}, {9, 4, "34"}, {14, 3, "33"}, {15, 7, "37"}};
+constexpr Row ColourTable[] = {{2, 2, "32"}, {3, 6, "36"},  {4, 1, "31"}, {5, 5, "35"},
+                               {9, 4, "34"}, {14, 3, "33"}, {15, 7, "37"}};
 const Row* Find(std::uint8_t screen) {
   for (const Row& row : ColourTable) {
     if (row.Screen == screen) return &row;
@@ -178,12 +180,12 @@ TEST_P(BadRecordSetupTest, EveryFieldValueIsShownAsStoredAndSavedWhole) {
 }
 
 // The About screen does not read the record; once per file size is enough.
-TEST_P(BadRecordSetupTest, TheAboutScreenRunsBetweenTheOthers) {
-  RunEveryScreen(200, true);
-}
+TEST_P(BadRecordSetupTest, TheAboutScreenRunsBetweenTheOthers) { RunEveryScreen(200, true); }
 
 INSTANTIATE_TEST_SUITE_P(FileSizes, BadRecordSetupTest, ::testing::Values(1, 74, 76, 84, 100, 107, 200),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return "Bytes" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return "Bytes" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace quill

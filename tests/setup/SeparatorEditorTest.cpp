@@ -38,22 +38,12 @@ TEST_F(SeparatorEditorTest, ScreenShowsPromptLegendAndField) {
   EditSeparatorLine(console, record);
 
   const std::string legendIndent(34, ' ');
-  const std::string expected =
-      "\n"
-      "              eNTeR YouR SePeRaToR-LiNe...PReSS eNTeR iF FiNiSHeD!\n"
-      "\n"
-      "  [X·ABC" + std::string(67, ' ') + "]\n"
-      "\n\n" +
-      legendIndent + "≡[F01]≡ : ·\n" +
-      legendIndent + "≡[F02]≡ : ∙\n" +
-      legendIndent + "≡[F03]≡ : ■\n" +
-      legendIndent + "≡[F04]≡ : ∞\n" +
-      legendIndent + "≡[F05]≡ : φ\n" +
-      legendIndent + "≡[F06]≡ : █\n" +
-      legendIndent + "≡[F07]≡ : ─\n" +
-      legendIndent + "≡[F08]≡ : ▄\n" +
-      legendIndent + "≡[F09]≡ : ▀\n" +
-      std::string(7, '\n');
+  const std::string legend[] = {"≡[F01]≡ : ·", "≡[F02]≡ : ∙", "≡[F03]≡ : ■", "≡[F04]≡ : ∞", "≡[F05]≡ : φ",
+                                "≡[F06]≡ : █", "≡[F07]≡ : ─", "≡[F08]≡ : ▄", "≡[F09]≡ : ▀"};
+  std::string expected = "\n              eNTeR YouR SePeRaToR-LiNe...PReSS eNTeR iF FiNiSHeD!\n\n";
+  expected += "  [X·ABC" + std::string(67, ' ') + "]\n\n\n";
+  for (const std::string& line : legend) expected += legendIndent + line + "\n";
+  expected += std::string(7, '\n');
   EXPECT_EQ(BodyText(), expected);
 
   const ScreenModel& screen = console.Screen();
@@ -72,7 +62,7 @@ TEST_F(SeparatorEditorTest, TheRecordGetsTheEditedText) {
   record.SetSeparatorText("ABC");
   frontend.PushKeys({Key::Char('x'), Key::Scan(ScanCode::F8), Key::Scan(ScanCode::F9), Key::Char(KeyChar::Enter)});
   EditSeparatorLine(console, record);
-  EXPECT_EQ(record.SeparatorText(), "X\xDF\xDC" "ABC");
+  EXPECT_EQ(record.SeparatorText(), std::string("X\xDF\xDC") + "ABC");
   EXPECT_EQ(frontend.KeysLeft(), 0u);
 }
 

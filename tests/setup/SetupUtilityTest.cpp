@@ -20,7 +20,10 @@ using namespace quill::testing;
 
 class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
  protected:
-  SetupUtilityTest() { paths.SettingsFile = scratch.Path() / "quill.cfg"; paths.WorkFile = scratch.Path() / "files.2"; }
+  SetupUtilityTest() {
+    paths.SettingsFile = scratch.Path() / "quill.cfg";
+    paths.WorkFile = scratch.Path() / "files.2";
+  }
 
   // Walks the main menu to item 5 from wherever the bar starts.
   void PushSaveAndQuit() { Push({End, Enter}); }
@@ -32,8 +35,8 @@ class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
     record.SeparatorAttr = 14;
     record.SetSeparatorCode("99");
     record.ColourMap(1) = 9;
-    record.AnsiMap(1) = 2;   // stale: 9 derives 4
-    record.ColourMap(2) = 0; // never chosen: the 6 stays
+    record.AnsiMap(1) = 2;    // stale: 9 derives 4
+    record.ColourMap(2) = 0;  // never chosen: the 6 stays
     record.AnsiMap(2) = 6;
     record.ColourMap(3) = 28;  // not one of the seven: the 1 stays
     record.AnsiMap(3) = 1;

@@ -170,7 +170,8 @@ TEST_F(PopupMenuTest, TheBoxIsDrawnInTheCallersAttributeAndItemsInTheMenus) {
   Push({Enter});
   menu.Run();
   const ScreenModel& screen = console.Screen();
-  for (const auto& [column, row] : std::vector<std::pair<int, int>>{{9, 4}, {15, 4}, {22, 4}, {9, 6}, {22, 7}, {9, 8}, {22, 8}}) {
+  for (const auto& [column, row] :
+       std::vector<std::pair<int, int>>{{9, 4}, {15, 4}, {22, 4}, {9, 6}, {22, 7}, {9, 8}, {22, 8}}) {
     EXPECT_EQ(screen.CellAt(column, row).Attr, 0x9E) << column << "," << row;
   }
   EXPECT_EQ(RowAttrs(screen, 5, 10, 21), RowAttrs(screen, 7, 10, 21));
@@ -187,14 +188,15 @@ struct LayoutCase {
 // The box around the items, every cell of it; the items padded or cut.
 TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
   const std::string long40(40, 'x');
+  const std::vector<std::string> fullWidth = {std::string(32, 'a'), std::string(32, 'b'), std::string(32, 'c'),
+                                              std::string(32, 'd'), std::string(32, 'e')};
+  const std::vector<std::string> colourLengths = {std::string(21, 'g'), std::string(21, 'c'), std::string(21, 'r'),
+                                                  std::string(22, 'm'), std::string(21, 'b'), std::string(21, 'y'),
+                                                  std::string(21, 'w')};
   const LayoutCase cases[] = {
-      {25, 5, 53, {std::string(32, 'a'), std::string(32, 'b'), std::string(32, 'c'), std::string(32, 'd'), std::string(32, 'e')}, 32},
-      {30, 7, 23, {std::string(21, 'g'), std::string(21, 'c'), std::string(21, 'r'), std::string(22, 'm'), std::string(21, 'b'),
-                   std::string(21, 'y'), std::string(21, 'w')}, 23},
-      {60, 3, 30, {long40, "short"}, 20},
-      {48, 2, 32, {long40}, 32},  // ends exactly in column 80: no clamp
-      {49, 2, 40, {long40}, 31},
-      {5, 10, 40, {long40 + "tail"}, 32},
+      {25, 5, 53, fullWidth, 32},         {30, 7, 23, colourLengths, 23},
+      {60, 3, 30, {long40, "short"}, 20}, {48, 2, 32, {long40}, 32},  // ends exactly in column 80: no clamp
+      {49, 2, 40, {long40}, 31},          {5, 10, 40, {long40 + "tail"}, 32},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "Init(" << c.X << "," << c.Y << "," << c.Width << ")");
