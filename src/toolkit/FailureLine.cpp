@@ -1,0 +1,37 @@
+#include "toolkit/FailureLine.h"
+
+#include "console/Cp437.h"
+#include "console/ScreenModel.h"
+#include "console/TextColours.h"
+
+namespace quill {
+
+std::vector<std::string> WrapAtWords(std::string_view text, std::size_t width) {
+  std::vector<std::string> rows;
+  while (!text.empty()) {
+    if (text.size() <= width) {
+      rows.emplace_back(text);
+      break;
+    }
+    // The last blank that leaves the row within width; none: a hard cut.
+    const std::size_t blank = text.rfind(' ', width);
+    const bool atBlank = blank != std::string_view::npos && blank > 0;
+    const std::size_t cut = atBlank ? blank : width;
+    rows.emplace_back(text.substr(0, cut));
+    text.remove_prefix(atBlank ? cut + 1 : cut);
+  }
+  return rows;
+}
+
+void WriteFailureLine(TextConsole& console, int row, std::string_view utf8Line) {
+  console.SetForeground(TextColour::LightRed);
+  console.SetBackground(TextColour::Black);
+  for (const std::string& part : WrapAtWords(Utf8ToCp437(utf8Line), ScreenModel::Columns)) {
+    console.MoveTo(1, row++);
+    console.WriteText(part);
+  }
+  console.MoveTo(1, row);
+  console.SetForeground(TextColour::LightGrey);
+}
+
+}  // namespace quill
