@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/TextConsole.h"
 
@@ -16,10 +15,6 @@ struct ModeOutcome {
   int ExitCode = 0;
   std::string Failure{};  // UTF-8, one line; empty when there is nothing to say
 };
-
-// The text cut into rows of at most width columns, at blanks where it can
-// be; a word longer than a row is cut where the row ends.
-std::vector<std::string> WrapAtWords(std::string_view text, std::size_t width);
 
 // The UTF-8 line in code page 437, wrapped, from column 1 of row on, in
 // light red on black; light grey is in effect afterwards and the cursor
