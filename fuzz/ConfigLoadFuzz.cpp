@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(out.good());
   }
 
-  ConfigRecord record;
-  std::memset(&record, 0x5A, sizeof record);  // the load must clear what it does not fill
-  LoadConfig(record, file);
+  Result<ConfigRecord> load = LoadConfig(file);
+  FUZZ_CHECK(load.Ok());
+  ConfigRecord& record = load.Value();
   const auto loaded = BytesOf(record);
   for (std::size_t i = 0; i < ConfigRecordSize; ++i) FUZZ_CHECK(loaded[i] == (i < size ? data[i] : 0));
   FUZZ_CHECK(record.SeparatorText().size() <= ConfigRecord::SeparatorTextCapacity);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record.SeparatorCode().data() == record.SeparatorCodeChars.data());
 
   const ConfigRecord before = record;
-  FUZZ_CHECK(SaveConfig(record, file, false).Saved);
+  FUZZ_CHECK(SaveConfig(record, file, false).Ok());
   const std::string saved = ReadFile(file);
   FUZZ_CHECK(saved.size() == ConfigRecordSize);
   const auto after = BytesOf(record);
@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(record.SeparatorCodeChars == before.SeparatorCodeChars);
   }
 
-  ConfigRecord reloaded;
-  LoadConfig(reloaded, file);
-  FUZZ_CHECK(BytesOf(reloaded) == after);
+  const Result<ConfigRecord> reloaded = LoadConfig(file);
+  FUZZ_CHECK(reloaded.Ok() && BytesOf(reloaded.Value()) == after);
   return 0;
 }

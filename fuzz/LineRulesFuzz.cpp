@@ -28,10 +28,10 @@
 #include "FuzzSupport.h"
 #include "config/ConfigRecord.h"
 #include "convert/ColourPass.h"
-#include "convert/FileDescriptor.h"
 #include "convert/LineReader.h"
 #include "convert/LineWriter.h"
 #include "convert/SeparatorPass.h"
+#include "platform/FileDescriptor.h"
 
 namespace {
 

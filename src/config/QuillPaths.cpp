@@ -1,12 +1,9 @@
 #include "config/QuillPaths.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace quill {
 
@@ -60,30 +57,6 @@ QuillPaths ResolvePaths() {
     if (value == nullptr) return std::nullopt;
     return std::string(value);
   });
-}
-
-bool EnsureParentDirectory(const std::filesystem::path& file, std::string& error) {
-  const std::filesystem::path parent = file.parent_path();
-  if (parent.empty()) return true;
-  // Walk down from the top so that every directory made here gets 0700,
-  // which create_directories would not give.
-  std::filesystem::path partial;
-  for (const std::filesystem::path& component : parent) {
-    partial /= component;
-    struct stat status {};
-    if (stat(partial.c_str(), &status) == 0) {
-      if (S_ISDIR(status.st_mode)) continue;
-      error = partial.string() + ": " + std::strerror(ENOTDIR);
-      return false;
-    }
-    if (mkdir(partial.c_str(), 0700) == 0) continue;
-    const int reason = errno;
-    // Someone else may have made it in between.
-    if (reason == EEXIST && stat(partial.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) continue;
-    error = partial.string() + ": " + std::strerror(reason);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quill

@@ -25,8 +25,4 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup);
 // The same from the process environment.
 QuillPaths ResolvePaths();
 
-// Creates the directory that holds file (mode 0700 for the ones this
-// program creates); false with a reason when it cannot.
-bool EnsureParentDirectory(const std::filesystem::path& file, std::string& error);
-
 }  // namespace quill

@@ -13,9 +13,11 @@ namespace quill {
 
 namespace {
 
+// A TERM that is unset or that terminfo does not know still names a
+// terminal: the built-in ANSI tables serve it. Only "dumb" asks for text.
 bool OnTerminal() {
   const char* term = std::getenv("TERM");
-  return ::isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+  return ::isatty(STDOUT_FILENO) && (term == nullptr || std::string_view(term) != "dumb");
 }
 
 }  // namespace

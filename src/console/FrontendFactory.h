@@ -1,6 +1,7 @@
 #pragma once
 // Picks the front end for this run: the terminal when standard output is
-// one (and TERM is not dumb), else a plain-text printer of the final screen.
+// one (and TERM is not dumb; an unknown or missing TERM gets the built-in
+// ANSI tables), else a plain-text printer of the final screen.
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include "console/ProgramExit.h"
 #include "console/ScreenDump.h"
-#include "console/WriteAll.h"
+#include "platform/WriteAll.h"
 
 namespace quill {
 

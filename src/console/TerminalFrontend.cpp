@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "console/SizeNotice.h"
 #include "console/Terminfo.h"
 #include "console/TerminfoKeys.h"
 
@@ -63,14 +64,30 @@ void TerminalFrontend::TakeSignalEffects() {
   if (!resumed && !resized) return;
   if (resumed) session_.EnterRawMode();
   renderer_.SetSize(session_.Size());
-  Send(renderer_.Redraw());
+  noticeShown_ = false;
+  if (TooSmallForScreen(renderer_.Size())) ShowSizeNotice();
+  else Send(renderer_.Redraw());
+}
+
+void TerminalFrontend::ShowSizeNotice() {
+  if (noticeShown_) return;
+  noticeShown_ = true;
+  Send(SizeNotice(renderer_.Size()));
 }
 
 void TerminalFrontend::Present(const ScreenModel& screen) {
   if (finished_) return;
   signals_.Drain();
   TakeSignalEffects();
-  Send(renderer_.Render(screen));
+  const std::string bytes = renderer_.Render(screen);
+  if (!TooSmallForScreen(renderer_.Size())) {
+    Send(bytes);
+    return;
+  }
+  // The renderer keeps the screen for the repaint once the window is large
+  // enough; the window shows the notice meanwhile.
+  renderer_.Invalidate();
+  ShowSizeNotice();
 }
 
 void TerminalFrontend::Bell() {
@@ -80,14 +97,19 @@ void TerminalFrontend::Bell() {
 bool TerminalFrontend::SignalPending() const { return ctrlBreak_ || hungUp_ || signals_.StopPending(); }
 
 std::optional<Key> TerminalFrontend::TakeKey() {
-  if (SignalPending()) return std::nullopt;
-  const std::optional<Key> key = decoder_.Next(Now());
-  if (key && *key == Key::Char(CtrlC)) {
-    // Ctrl-C that came as a byte instead of a signal is Ctrl-Break all the same.
-    ctrlBreak_ = true;
-    return std::nullopt;
+  while (!SignalPending()) {
+    const std::optional<Key> key = decoder_.Next(Now());
+    if (!key) return std::nullopt;
+    if (*key == Key::Char(CtrlC)) {
+      // Ctrl-C that came as a byte instead of a signal is Ctrl-Break all the same.
+      ctrlBreak_ = true;
+      return std::nullopt;
+    }
+    // Keys typed while the size notice stands would act on a screen nobody
+    // sees: they are dropped, so a read waits until the window is large.
+    if (!TooSmallForScreen(renderer_.Size())) return key;
   }
-  return key;
+  return std::nullopt;
 }
 
 int TerminalFrontend::PollTimeout() const {
@@ -160,7 +182,8 @@ void TerminalFrontend::Finish(const ScreenModel& screen) {
   if (finished_) return;
   finished_ = true;
   try {
-    Send(renderer_.Render(screen));
+    // A window too small keeps the notice: a clipped screen says less.
+    if (!TooSmallForScreen(renderer_.Size())) Send(renderer_.Render(screen));
   } catch (const std::system_error&) {
     // Nothing more can be shown; the mode below is restored regardless.
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The emulated screen on a real terminal: raw mode for the run, the
 // renderer's bytes flushed once per Present, keys from the tty through the
-// decoder, and the signals that stop, resize or end the run.
+// decoder, and the signals that stop, resize or end the run. A window
+// smaller than the screen shows a notice instead, and keys wait for a
+// window large enough.
 
 #include <optional>
 
@@ -41,6 +43,9 @@ class TerminalFrontend final : public Frontend {
   explicit TerminalFrontend(const std::optional<TerminfoEntry>& entry);
   void Send(std::string_view bytes);
   void TakeSignalEffects();
+  // In place of the screen while the window is smaller than 80x25; sent
+  // once per size.
+  void ShowSizeNotice();
   std::optional<Key> TakeKey();
   bool SignalPending() const;
   void WaitForInput(int timeoutMs);
@@ -55,6 +60,7 @@ class TerminalFrontend final : public Frontend {
   bool hungUp_ = false;       // the terminal went away
   bool outputLost_ = false;   // a write failed while the run was being stopped
   bool finished_ = false;
+  bool noticeShown_ = false;  // the size notice stands for the current size
 };
 
 }  // namespace quill

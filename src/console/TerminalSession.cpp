@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "console/WriteAll.h"
+#include "platform/WriteAll.h"
 
 namespace quill {
 

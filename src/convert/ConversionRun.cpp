@@ -5,16 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "convert/AtomicReplace.h"
 #include "convert/ColourPass.h"
 #include "convert/ConversionScreen.h"
-#include "convert/FileDescriptor.h"
-#include "convert/FileError.h"
 #include "convert/LineReader.h"
 #include "convert/LineWriter.h"
 #include "convert/ListFile.h"
@@ -22,6 +18,10 @@
 #include "convert/ProgressMeter.h"
 #include "convert/SeparatorPass.h"
 #include "convert/WorkFileLock.h"
+#include "platform/AtomicReplace.h"
+#include "platform/Directories.h"
+#include "platform/FileDescriptor.h"
+#include "platform/RegularFile.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {
@@ -32,6 +32,24 @@ constexpr int FailureExitCode = 1;
 constexpr const char* Unchanged = " - the list is unchanged.";
 constexpr std::size_t CopyBlockSize = 256 * 1024;
 
+// The failures of the passes travel as this exception to the one place
+// that reports them, RunConversion.
+struct FileError : Error {
+  FileError(std::string action, std::filesystem::path file, int reason)
+      : Error{std::move(action), std::move(file), {reason, std::generic_category()}} {}
+  explicit FileError(Error error) : Error(std::move(error)) {}
+};
+
+template <typename T>
+T Unwrap(Result<T> result) {
+  if (!result) throw FileError(result.Failure());
+  return std::move(result).Value();
+}
+
+void Unwrap(const Status& status) {
+  if (!status) throw FileError(status.Failure());
+}
+
 // The list open for reading and the working file created, as a pass starts.
 struct PassFiles {
   FileDescriptor List;
@@ -40,8 +58,7 @@ struct PassFiles {
 };
 
 PassFiles OpenPass(const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
-  FileDescriptor list(::open(listFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!list.IsOpen()) throw FileError{"Cannot read", listFile, errno};
+  FileDescriptor list = Unwrap(OpenRegularFile(listFile));
   struct stat status {};
   if (::fstat(list.Get(), &status) != 0) throw FileError{"Cannot read", listFile, errno};
   FileDescriptor work(::open(workFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -115,7 +132,7 @@ void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::files
               LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
   if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
-  LineWriter list(replacement.TakeFile());
+  LineWriter list(Unwrap(replacement.OpenForWriting()));
   if (!CopyInKernel(console, work.Get(), list, workFile, replacement.Target())) {
     std::vector<char> block(CopyBlockSize);
     for (;;) {
@@ -132,27 +149,27 @@ void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::files
   if (const int error = list.Finish(durability); error != 0) throw FileError{"Cannot replace", replacement.Target(), error};
 }
 
-int Fail(TextConsole& console, const MeterPlace& place, const FileError& error) {
-  const std::string message = error.Message() + Unchanged;
-  WriteFailure(console, place, message);
-  if (!console.HasKeyboard()) std::fprintf(stderr, "quill: %s\n", message.c_str());
-  return FailureExitCode;
+ModeOutcome Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
+  ModeOutcome outcome{FailureExitCode, error.Message() + Unchanged};
+  WriteFailure(console, place, outcome.Failure);
+  return outcome;
 }
 
-std::optional<FileError> PrepareWorkDirectory(const QuillPaths& paths) {
+// What stops the run before its first pass, if anything.
+std::optional<Error> CheckStart(const Result<ConfigRecord>& config, const QuillPaths& paths) {
+  if (!config) return config.Failure();
   if (!paths.OwnDirectories) return std::nullopt;
-  std::string reason;
-  if (EnsureParentDirectory(paths.WorkFile, reason)) return std::nullopt;
-  return FileError{"Cannot create the directory of", paths.WorkFile, 0, reason};
+  if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
+  return std::nullopt;
 }
 
 }  // namespace
 
-int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode, const QuillPaths& paths) {
+ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool PcbMode, const QuillPaths& paths) {
   const std::optional<std::filesystem::path> listFile = FindListFile({});
   if (!listFile) {
     ShowNotFoundScreen(console);
-    return 0;
+    return {};
   }
   const std::filesystem::path& workFile = paths.WorkFile;
   const BarImages images = BuildBarImages();
@@ -161,10 +178,10 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
   // conversion screen stands, on the row "DoNe." would have had.
   std::optional<WorkFileLock> lock;
   std::optional<PassFiles> first;
-  std::optional<FileError> failure = PrepareWorkDirectory(paths);
+  std::optional<Error> failure = CheckStart(settings, paths);
   try {
     if (!failure) {
-      lock.emplace(console, workFile);
+      lock.emplace(Unwrap(WorkFileLock::Take(console, workFile)));
       first.emplace(OpenPass(*listFile, workFile));
     }
   } catch (const FileError& error) {
@@ -180,6 +197,7 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
   // pass reads the first pass's result from its staged copy, so a failure
   // or a signal in between leaves the old list in place.
   const MeterPlace* place = &SeparatorMeter;
+  const ConfigRecord& config = settings.Value();
   try {
     ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
     const std::string separatorLine = MakeSeparatorLine(config);
@@ -191,14 +209,14 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
       if (produced.WritesOutput) emit({produced.Head, produced.Mark, produced.Tail});
     });
     separatorMeter.Draw(BarImageCount - 1);
-    AtomicReplace separated(*listFile);
+    AtomicReplace separated = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
     if (!PcbMode) {
       CopyBack(console, separated, workFile, LineWriter::Durability::Synced);
-      separated.Commit();
+      Unwrap(separated.Commit());
       separatorMeter.Draw(BarImageCount);
       EndBar(console);
       WriteDone(console);
-      return 0;
+      return {};
     }
     CopyBack(console, separated, workFile, LineWriter::Durability::Buffered);
     separatorMeter.Draw(BarImageCount);
@@ -214,13 +232,13 @@ int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode
               emit({ColourLineRule(line, selections, buffer)});
             });
     colourMeter.Draw(BarImageCount - 1);
-    AtomicReplace coloured(*listFile);
+    AtomicReplace coloured = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
     CopyBack(console, coloured, workFile, LineWriter::Durability::Synced);
-    coloured.Commit();
+    Unwrap(coloured.Commit());
     colourMeter.Draw(BarImageCount);
     EndBar(console);
     WriteDone(console);
-    return 0;
+    return {};
   } catch (const FileError& error) {
     return Fail(console, *place, error);
   }

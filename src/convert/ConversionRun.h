@@ -4,11 +4,14 @@
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "console/TextConsole.h"
+#include "platform/Result.h"
+#include "toolkit/FailureLine.h"
 
 namespace quill {
 
-// Returns the exit code: 0 for the finished run and for the not-found
-// screen, 1 when the list could not be rewritten (it is then unchanged).
-int RunConversion(TextConsole& console, const ConfigRecord& config, bool PcbMode, const QuillPaths& paths);
+// Exit code 0 for the finished run and for the not-found screen; 1 with
+// the failure line when the list could not be rewritten (it is then
+// unchanged), settings that could not be read included.
+ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool PcbMode, const QuillPaths& paths);
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include "console/Cp437.h"
 #include "console/TextColours.h"
 #include "toolkit/Banner.h"
+#include "toolkit/FailureLine.h"
 
 namespace quill {
 
@@ -52,11 +53,7 @@ void EndBar(TextConsole& console) {
 void WriteDone(TextConsole& console) { console.WriteLine(DoneText); }
 
 void WriteFailure(TextConsole& console, const MeterPlace& place, std::string_view message) {
-  console.MoveTo(1, place.DoneRow);
-  console.SetForeground(LightRed);
-  console.SetBackground(Black);
-  console.WriteLine(message);
-  console.SetForeground(LightGrey);
+  WriteFailureLine(console, place.DoneRow, message);
 }
 
 }  // namespace quill

@@ -29,7 +29,7 @@ void DrawMeterHead(TextConsole& console, const MeterPlace& place);
 // colours go back to 7 on 0.
 void EndBar(TextConsole& console);
 void WriteDone(TextConsole& console);
-// In place of "DoNe.": light red on black on the place's DoneRow.
+// In place of "DoNe.": the failure line (UTF-8) from the place's DoneRow on.
 void WriteFailure(TextConsole& console, const MeterPlace& place, std::string_view message);
 
 }  // namespace quill

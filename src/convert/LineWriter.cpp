@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/WriteAll.h"
+
 namespace quill {
 
 namespace {
@@ -36,7 +38,7 @@ bool LineWriter::WriteBytes(std::string_view bytes) {
 int LineWriter::Finish(Durability durability) {
   Flush();
   if (error_ == 0 && durability == Durability::Synced && ::fsync(file_.Get()) != 0) error_ = errno;
-  const int closeError = file_.Close();
+  const int closeError = file_.Close().value();
   if (error_ == 0) error_ = closeError;
   return error_;
 }
@@ -49,21 +51,8 @@ bool LineWriter::Flush() {
 }
 
 bool LineWriter::WriteAll(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(file_.Get(), data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error_ = errno;
-      return false;
-    }
-    if (written == 0) {  // no progress and no reason: do not spin
-      error_ = EIO;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  if (const std::error_code reason = quill::WriteAll(file_.Get(), std::string_view(data, size))) error_ = reason.value();
+  return error_ == 0;
 }
 
 }  // namespace quill

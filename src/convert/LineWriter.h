@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
 
 namespace quill {
 

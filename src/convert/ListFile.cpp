@@ -1,15 +1,12 @@
 #include "convert/ListFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "convert/FileDescriptor.h"
+#include "platform/RegularFile.h"
 
 namespace quill {
 
@@ -35,19 +32,12 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
 }
 }  // namespace
 
-bool OpensForReading(const std::filesystem::path& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.IsOpen()) return false;
-  struct stat status {};
-  return ::fstat(file.Get(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
   for (const std::string_view name : {UpperName, LowerName}) {
-    if (OpensForReading(directory / name)) return directory / name;
+    if (IsRegularFile(directory / name)) return directory / name;
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (OpensForReading(directory / name)) return directory / name;
+    if (IsRegularFile(directory / name)) return directory / name;
   }
   return std::nullopt;
 }

@@ -9,12 +9,11 @@
 namespace quill {
 
 // The first of "FILES.BBS", "files.bbs" and then any other spelling (in
-// byte order) that opens for reading as a regular file; nothing when none
-// does. A directory or an unreadable file of that name does not count.
-// An empty directory means the current one (the result is then the bare name).
+// byte order) that names a regular file; nothing when none does. A
+// directory, a FIFO or a device of that name does not count, and nothing
+// is opened: a list that is there but cannot be read is found, so that the
+// run can say why it cannot read it. An empty directory means the current
+// one (the result is then the bare name).
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory);
-
-// True when path names a regular file that opens for reading.
-bool OpensForReading(const std::filesystem::path& path);
 
 }  // namespace quill

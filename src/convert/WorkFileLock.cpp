@@ -1,14 +1,12 @@
 #include "convert/WorkFileLock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <chrono>
 #include <thread>
 
-#include "convert/FileError.h"
+#include "platform/FileLock.h"
 
 namespace quill {
 
@@ -25,16 +23,18 @@ bool StillNamedBy(int descriptor, const std::filesystem::path& path) {
 }
 }  // namespace
 
-WorkFileLock::WorkFileLock(TextConsole& console, const std::filesystem::path& workFile) {
+Result<WorkFileLock> WorkFileLock::Take(TextConsole& console, const std::filesystem::path& workFile) {
   for (;;) {
-    file_ = FileDescriptor(::open(workFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (!file_.IsOpen()) throw FileError{"Cannot create", workFile, errno};
-    while (::flock(file_.Get(), LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) throw FileError{"Cannot lock", workFile, errno};
+    FileDescriptor file(::open(workFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!file.IsOpen()) return Error{"Cannot create", workFile, LastSystemError()};
+    for (;;) {
+      const Result<bool> locked = LockExclusive(file, workFile, LockWait::DoNotBlock);
+      if (!locked) return locked.Failure();
+      if (locked.Value()) break;
       console.CheckInterrupt();
       std::this_thread::sleep_for(PollInterval);
     }
-    if (StillNamedBy(file_.Get(), workFile)) return;
+    if (StillNamedBy(file.Get(), workFile)) return WorkFileLock(std::move(file));
   }
 }
 

@@ -7,17 +7,20 @@
 #include <filesystem>
 
 #include "console/TextConsole.h"
-#include "convert/FileDescriptor.h"
+#include "platform/FileDescriptor.h"
+#include "platform/Result.h"
 
 namespace quill {
 
 class WorkFileLock {
  public:
   // Creates the working file when it is missing (its directory must
-  // exist) and blocks until the lock is held. Throws FileError.
-  WorkFileLock(TextConsole& console, const std::filesystem::path& workFile);
+  // exist) and waits until the lock is held.
+  static Result<WorkFileLock> Take(TextConsole& console, const std::filesystem::path& workFile);
 
  private:
+  explicit WorkFileLock(FileDescriptor file) : file_(std::move(file)) {}
+
   FileDescriptor file_;  // the lock goes with it
 };
 

@@ -63,11 +63,14 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   const QuillPaths& paths = services.Paths;
   ConsoleSession session(services);
   try {
-    // The settings are loaded before the command line is looked at, and
-    // silently: nothing of a failed load reaches the screens.
-    ConfigRecord config;
-    LoadConfig(config, paths.SettingsFile);
     const std::string firstParameter = FirstParameter(JoinCommandTail(arguments));
+    // The failure line of the mode, for standard error once the terminal
+    // is back.
+    std::string failure;
+    const auto keep = [&failure](ModeOutcome outcome) {
+      failure = std::move(outcome.Failure);
+      return outcome.ExitCode;
+    };
 
     ModeActions actions;
     actions.RunSetup = [&] {
@@ -77,7 +80,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
         return 1;
       }
       DrawSetupEntryBanner(console);
-      return services.RunSetup(console, paths);
+      return keep(services.RunSetup(console, paths));
     };
     actions.ShowHelp = [&] {
       ShowHelpScreen(session.Open());
@@ -88,14 +91,17 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return 0;
     };
     actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
+    // Only the conversion reads the settings here (the setup reads its own);
+    // the help and the version need none, so no settings file can stop them.
     actions.RunConversion = [&](bool PcbMode) {
       TextConsole& console = session.Open();
       HideCursor(console);
-      return services.RunConversion(console, config, PcbMode, paths);
+      return keep(services.RunConversion(console, LoadConfig(paths.SettingsFile), PcbMode, paths));
     };
 
     const int exitCode = Dispatch(firstParameter, actions);
     session.End();
+    if (!failure.empty()) err << "quill: " << failure << '\n';
     return {exitCode, 0};
   } catch (const ProgramExit& exit) {
     session.Finish();

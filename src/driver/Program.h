@@ -11,14 +11,16 @@
 #include "config/QuillPaths.h"
 #include "console/FrontendFactory.h"
 #include "console/TextConsole.h"
+#include "platform/Result.h"
+#include "toolkit/FailureLine.h"
 
 namespace quill {
 
 // What the program reaches outside itself; tests put their own in.
 struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
-  std::function<int(TextConsole&, const QuillPaths&)> RunSetup;
-  std::function<int(TextConsole&, const ConfigRecord&, bool PcbMode, const QuillPaths&)> RunConversion;
+  std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
+  std::function<ModeOutcome(TextConsole&, const Result<ConfigRecord>&, bool PcbMode, const QuillPaths&)> RunConversion;
   QuillPaths Paths;
   std::ostream* Out = nullptr;
   std::ostream* Err = nullptr;
@@ -29,7 +31,8 @@ struct ProgramOutcome {
   int Signal = 0;  // when set, the process is to end by this signal
 };
 
-// Runs one mode for the arguments after the program name.
+// Runs one mode for the arguments after the program name. A mode's
+// failure line goes to Err after the terminal is put back.
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services);
 
 }  // namespace quill

@@ -2,19 +2,18 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "config/ConfigFile.h"
 #include "config/ConfigRecord.h"
 #include "console/Cp437.h"
-#include "console/ScreenModel.h"
 #include "console/TextColours.h"
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"
 #include "setup/SetupHeader.h"
+#include "toolkit/FailureLine.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/VideoHelpers.h"
 
@@ -40,10 +39,9 @@ static_assert(MainMenuTexts[0].Size == 32 && MainMenuTexts[1].Size == 32 && Main
               MainMenuTexts[3].Size == 32 && MainMenuTexts[4].Size == 32);
 
 constexpr std::uint8_t MainMenuBoxColour = TextColour::Blue;
-constexpr std::uint8_t SaveErrorColour = TextColour::LightRed;
-constexpr std::uint8_t PlainColour = TextColour::LightGrey;
 constexpr auto GoodbyeText = Cp437("THNX FoR USiNG MY AWFuL TooL :)");
-constexpr auto SaveErrorLead = Cp437("SeTTiNGS NoT SaVeD: ");
+constexpr const char* SaveErrorLead = "SeTTiNGS NoT SaVeD: ";
+constexpr const char* LeftAlone = " - the settings file is left as it is.";
 
 std::int16_t RunMainMenu(TextConsole& console, PopupMenu& menu) {
   DrawSetupHeader(console);
@@ -54,50 +52,37 @@ std::int16_t RunMainMenu(TextConsole& console, PopupMenu& menu) {
   return menu.Run();
 }
 
-// One line naming the settings file and why it could not be written. The
-// reason names the place where the save failed; when that makes the line
-// longer than the screen, the system's own words are kept and the place
-// (a parent directory, the temporary file) is left out.
-std::string SaveErrorMessage(const std::filesystem::path& settingsFile, std::string_view reason) {
-  const std::string file = Utf8ToCp437(settingsFile.string());
-  const std::string filePrefix = settingsFile.string() + ": ";
-  if (reason.starts_with(filePrefix)) reason.remove_prefix(filePrefix.size());
-  const auto compose = [&](std::string_view why) {
-    std::string message(SaveErrorLead);
-    message += file;
-    message += ": ";
-    message += Utf8ToCp437(why);
-    return message;
-  };
-  std::string message = compose(reason);
-  if (message.size() > ScreenModel::Columns) {
-    if (const std::size_t cut = reason.rfind(": "); cut != std::string_view::npos) {
-      message = compose(reason.substr(cut + 2));
-    }
-  }
-  return message;
-}
-
-int SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, const QuillPaths& paths) {
+ModeOutcome SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, const QuillPaths& paths) {
   menu.Done();
   // A directory the user named (QUILL_ROOT) is never made; only our own are.
-  const SaveResult saved = SaveConfig(record, paths.SettingsFile, paths.OwnDirectories);
+  const Status saved = SaveConfig(record, paths.SettingsFile, paths.OwnDirectories);
   console.ClearScreen();
   console.WriteLine(GoodbyeText);
-  if (!saved.Saved) {
+  ModeOutcome outcome;
+  if (!saved) {
     // Under the goodbye line, so the user learns the settings were lost.
-    console.SetForeground(SaveErrorColour);
-    console.WriteLine(SaveErrorMessage(paths.SettingsFile, saved.Error));
-    console.SetForeground(PlainColour);
+    outcome = {1, std::string(SaveErrorLead) + saved.Failure().Message()};
+    WriteFailureLine(console, console.CursorRow(), outcome.Failure);
   }
   RestoreCursor(console);
-  return saved.Saved ? 0 : 1;
+  return outcome;
+}
+
+// Settings that are there but cannot be read are not edited: a save would
+// put the defaults over them.
+ModeOutcome RefuseUnreadSettings(TextConsole& console, const Error& error) {
+  console.ClearScreen();
+  ModeOutcome outcome{1, error.Message() + LeftAlone};
+  WriteFailureLine(console, 1, outcome.Failure);
+  RestoreCursor(console);
+  return outcome;
 }
 }  // namespace
 
-int RunSetup(TextConsole& console, const QuillPaths& paths) {
-  ConfigRecord record;
-  LoadConfig(record, paths.SettingsFile);
+ModeOutcome RunSetup(TextConsole& console, const QuillPaths& paths) {
+  Result<ConfigRecord> loaded = LoadConfig(paths.SettingsFile);
+  if (!loaded) return RefuseUnreadSettings(console, loaded.Failure());
+  ConfigRecord& record = loaded.Value();
   PopupMenu menu(console);
   for (;;) {
     switch (RunMainMenu(console, menu)) {

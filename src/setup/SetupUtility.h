@@ -3,11 +3,13 @@
 
 #include "config/QuillPaths.h"
 #include "console/TextConsole.h"
+#include "toolkit/FailureLine.h"
 
 namespace quill {
 
-// Returns the exit code: 0 after a successful save, 1 when the settings
-// file could not be written (the goodbye screen then says why).
-int RunSetup(TextConsole& console, const QuillPaths& paths);
+// Exit code 0 after a successful save; 1 with the failure line when the
+// settings file could not be read (the setup then does not start and
+// writes nothing) or not written (the goodbye screen then says why).
+ModeOutcome RunSetup(TextConsole& console, const QuillPaths& paths);
 
 }  // namespace quill

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,12 @@ class ConfigFileTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
+  // The record a load gives; a failed load fails the test.
+  static ConfigRecord Loaded(const std::filesystem::path& path) {
+    Result<ConfigRecord> loaded = LoadConfig(path);
+    EXPECT_TRUE(loaded.Ok()) << loaded.Failure().Message();
+    return loaded ? loaded.Value() : ConfigRecord{};
+  }
   static Bytes RecordBytes(const ConfigRecord& record) {
     Bytes bytes(ConfigRecordSize);
     std::memcpy(bytes.data(), &record, ConfigRecordSize);
@@ -51,32 +59,54 @@ class ConfigFileTest : public ::testing::Test {
 };
 
 TEST_F(ConfigFileTest, MissingFileGivesTheEmptyRecord) {
-  ConfigRecord record;
-  std::memset(static_cast<void*>(&record), 0xAA, sizeof record);  // a load must clear what was there
-  LoadConfig(record, file);
-  EXPECT_EQ(RecordBytes(record), Bytes(ConfigRecordSize, 0));
+  EXPECT_EQ(RecordBytes(Loaded(file)), Bytes(ConfigRecordSize, 0));
 }
 
 TEST_F(ConfigFileTest, FileOfAnySizeFillsTheStartAndTheRestStaysZero) {
   for (const std::size_t size : {std::size_t{0}, std::size_t{50}, std::size_t{107}, std::size_t{200}}) {
     SCOPED_TRACE(size);
     WriteBytes(file, Pattern(size));
-    ConfigRecord record;
-    std::memset(static_cast<void*>(&record), 0xAA, sizeof record);
-    LoadConfig(record, file);
+    const ConfigRecord record = Loaded(file);
     Bytes expected = Pattern(std::min(size, ConfigRecordSize));
     expected.resize(ConfigRecordSize, 0);
     EXPECT_EQ(RecordBytes(record), expected);
   }
 }
 
-TEST_F(ConfigFileTest, UnreadablePathLoadsAsEmpty) {
-  // A directory where the file should be: open succeeds on Linux but read fails.
-  std::filesystem::create_directory(file);
-  ConfigRecord record;
-  std::memset(static_cast<void*>(&record), 0xAA, sizeof record);
-  LoadConfig(record, file);
-  EXPECT_EQ(RecordBytes(record), Bytes(ConfigRecordSize, 0));
+// Settings that are there but are no file to read are an error, not "no
+// settings": and nothing waits on them (a FIFO would block an open).
+TEST_F(ConfigFileTest, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* Name;
+    void (*Make)(const std::filesystem::path& at);
+  };
+  const Case cases[] = {
+      {"directory", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+      {"FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+      {"device through a link", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"socket", [](const std::filesystem::path& at) {
+         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         ASSERT_LT(at.string().size(), sizeof address.sun_path);
+         std::strcpy(address.sun_path, at.c_str());
+         ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(socket);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(file);
+    c.Make(file);
+    const Result<ConfigRecord> loaded = LoadConfig(file);
+    ASSERT_FALSE(loaded.Ok());
+    EXPECT_EQ(loaded.Failure().Message(), "Cannot read the settings file " + file.string() + ": Not a regular file");
+  }
+}
+
+TEST_F(ConfigFileTest, ADanglingLinkIsAMissingFile) {
+  std::filesystem::create_symlink(dir / "elsewhere.cfg", file);
+  EXPECT_EQ(RecordBytes(Loaded(file)), Bytes(ConfigRecordSize, 0));
 }
 
 TEST_F(ConfigFileTest, OverLongLengthsReadAsTheFieldSizes) {
@@ -84,8 +114,7 @@ TEST_F(ConfigFileTest, OverLongLengthsReadAsTheFieldSizes) {
   bytes[0] = 200;  // SeparatorText length
   bytes[74] = 9;   // SeparatorCode length
   WriteBytes(file, bytes);
-  ConfigRecord record;
-  LoadConfig(record, file);
+  const ConfigRecord record = Loaded(file);
   EXPECT_EQ(record.SeparatorText().size(), 72u);
   EXPECT_EQ(record.SeparatorText(), std::string(72, 'x'));
   EXPECT_EQ(record.SeparatorCode().size(), 2u);
@@ -137,8 +166,8 @@ TEST_F(ConfigFileTest, SaveWritesTheDerivedRecordWhole) {
   record.SeparatorAttr = 14;
   record.ColourMap(3) = 9;
   record.AnsiMap(3) = 2;
-  const SaveResult result = SaveConfig(record, file);
-  ASSERT_TRUE(result.Saved) << result.Error;
+  const Status result = SaveConfig(record, file);
+  ASSERT_TRUE(result.Ok()) << result.Failure().Message();
   EXPECT_EQ(record.SeparatorCode(), "33");  // the caller's record holds the derived fields
   EXPECT_EQ(record.AnsiMap(3), 4);
   EXPECT_EQ(ReadBytes(file), RecordBytes(record));
@@ -156,9 +185,8 @@ TEST_F(ConfigFileTest, SaveAfterLoadWritesBackTheLoadedBytesExceptTheDerivedOnes
   stored[91] = 15;  // ColourMap[15] white
   WriteBytes(file, stored);
 
-  ConfigRecord record;
-  LoadConfig(record, file);
-  ASSERT_TRUE(SaveConfig(record, file).Saved);
+  ConfigRecord record = Loaded(file);
+  ASSERT_TRUE(SaveConfig(record, file).Ok());
 
   Bytes expected(stored.begin(), stored.begin() + ConfigRecordSize);
   expected[75] = '3';
@@ -172,22 +200,42 @@ TEST_F(ConfigFileTest, SaveAfterLoadWritesBackTheLoadedBytesExceptTheDerivedOnes
 TEST_F(ConfigFileTest, SaveKeepsAnExistingFilesPermissionsAndGivesANewOneTheUmasks) {
   ConfigRecord record;
   const mode_t oldMask = umask(022);
-  ASSERT_TRUE(SaveConfig(record, file).Saved);
+  ASSERT_TRUE(SaveConfig(record, file).Ok());
   struct stat status {};
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0644u);
 
   ASSERT_EQ(chmod(file.c_str(), 0600), 0);
-  ASSERT_TRUE(SaveConfig(record, file).Saved);
+  ASSERT_TRUE(SaveConfig(record, file).Ok());
   ASSERT_EQ(stat(file.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
   umask(oldMask);
 }
 
+// QUILL_ROOT's quill.cfg linked to an emulator's drive: the shared file
+// is the one that changes.
+TEST_F(ConfigFileTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+  std::filesystem::create_directory(dir / "drive_c");
+  const std::filesystem::path shared = dir / "drive_c" / "QUILL.CFG";
+  WriteBytes(shared, Pattern(ConfigRecordSize));
+  ASSERT_EQ(chmod(shared.c_str(), 0640), 0);
+  std::filesystem::create_symlink("drive_c/QUILL.CFG", file);
+  ConfigRecord record = Loaded(file);
+  record.SeparatorAttr = 15;
+  ASSERT_TRUE(SaveConfig(record, file).Ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(std::filesystem::read_symlink(file), "drive_c/QUILL.CFG");
+  EXPECT_EQ(ReadBytes(shared), RecordBytes(record));
+  struct stat status {};
+  ASSERT_EQ(stat(shared.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "drive_c"), {}), 1);
+}
+
 TEST_F(ConfigFileTest, SaveCreatesMissingDirectoriesPrivately) {
   const std::filesystem::path nested = dir / "config" / "quill" / "quill.cfg";
   ConfigRecord record;
-  ASSERT_TRUE(SaveConfig(record, nested).Saved);
+  ASSERT_TRUE(SaveConfig(record, nested).Ok());
   EXPECT_EQ(ReadBytes(nested).size(), ConfigRecordSize);
   for (const std::filesystem::path& made : {dir / "config", dir / "config" / "quill"}) {
     struct stat status {};
@@ -200,9 +248,9 @@ TEST_F(ConfigFileTest, SaveWithoutCreatingLeavesAMissingDirectoryMissing) {
   // A QUILL_ROOT that is not there stands for a drive that is not there.
   const std::filesystem::path missing = dir / "drive_c" / "quill.cfg";
   ConfigRecord record;
-  const SaveResult result = SaveConfig(record, missing, false);
-  EXPECT_FALSE(result.Saved);
-  EXPECT_NE(result.Error.find(std::strerror(ENOENT)), std::string::npos) << result.Error;
+  const Status result = SaveConfig(record, missing, false);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Failure().Message().find(std::strerror(ENOENT)), std::string::npos) << result.Failure().Message();
   EXPECT_FALSE(std::filesystem::exists(dir / "drive_c"));
 }
 
@@ -210,9 +258,9 @@ TEST_F(ConfigFileTest, SaveUnderARegularFileFailsWithTheReason) {
   const std::filesystem::path blocker = dir / "plain";
   WriteBytes(blocker, Bytes{1, 2, 3});
   ConfigRecord record;
-  const SaveResult result = SaveConfig(record, blocker / "quill.cfg");
-  EXPECT_FALSE(result.Saved);
-  EXPECT_NE(result.Error.find(std::strerror(ENOTDIR)), std::string::npos) << result.Error;
+  const Status result = SaveConfig(record, blocker / "quill.cfg");
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Failure().Message().find(std::strerror(ENOTDIR)), std::string::npos) << result.Failure().Message();
   EXPECT_EQ(ReadBytes(blocker), (Bytes{1, 2, 3}));
 }
 
@@ -229,9 +277,9 @@ TEST_F(ConfigFileTest, FailedSaveInAReadOnlyDirectoryLeavesTheOldFileIntact) {
   }
   ConfigRecord record;
   record.SeparatorAttr = 2;
-  const SaveResult result = SaveConfig(record, file);
-  EXPECT_FALSE(result.Saved);
-  EXPECT_NE(result.Error.find(std::strerror(EACCES)), std::string::npos) << result.Error;
+  const Status result = SaveConfig(record, file);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Failure().Message().find(std::strerror(EACCES)), std::string::npos) << result.Failure().Message();
   EXPECT_EQ(ReadBytes(file), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
 }
@@ -249,12 +297,12 @@ TEST_F(ConfigFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFileIntact) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
   ConfigRecord record;
   record.SeparatorAttr = 2;
-  const SaveResult result = SaveConfig(record, file);
+  const Status result = SaveConfig(record, file);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(result.Saved);
-  EXPECT_NE(result.Error.find(std::strerror(EFBIG)), std::string::npos) << result.Error;
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Failure().Message().find(std::strerror(EFBIG)), std::string::npos) << result.Failure().Message();
   EXPECT_EQ(ReadBytes(file), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
 }
@@ -264,9 +312,9 @@ TEST_F(ConfigFileTest, FailedRenameRemovesTheTemporaryFile) {
   // to the rename, which cannot replace it.
   std::filesystem::create_directories(file / "inside");
   ConfigRecord record;
-  const SaveResult result = SaveConfig(record, file);
-  EXPECT_FALSE(result.Saved);
-  EXPECT_FALSE(result.Error.empty());
+  const Status result = SaveConfig(record, file);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.Failure().Code, MakeErrorCode(FileProblem::NotARegularFile));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"quill.cfg"});

@@ -81,45 +81,5 @@ TEST(QuillPathsTest, WithoutHomeThePasswdEntryIsUsed) {
   }
 }
 
-class EnsureParentDirectoryTest : public ::testing::Test {
- protected:
-  static mode_t Mode(const std::filesystem::path& path) {
-    struct stat status {};
-    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
-    return status.st_mode & 07777;
-  }
-  test_support::ScratchDirectory scratch;
-  const std::filesystem::path& dir = scratch.Path();
-};
-
-TEST_F(EnsureParentDirectoryTest, MakesEveryMissingLevelWithMode0700AndLeavesExistingOnesAlone) {
-  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-  const mode_t oldMask = umask(0);  // 0700 must not depend on a lax umask
-  std::string error;
-  const bool made = EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error);
-  umask(oldMask);
-  ASSERT_TRUE(made) << error;
-  EXPECT_EQ(Mode(dir), 0755u);
-  EXPECT_EQ(Mode(dir / "a"), 0700u);
-  EXPECT_EQ(Mode(dir / "a" / "b"), 0700u);
-  EXPECT_FALSE(std::filesystem::exists(dir / "a" / "b" / "quill.cfg"));
-  // A second call finds everything in place.
-  EXPECT_TRUE(EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error)) << error;
-}
-
-TEST_F(EnsureParentDirectoryTest, AFileInTheWayIsReported) {
-  std::ofstream(dir / "a") << "x";
-  std::string error;
-  EXPECT_FALSE(EnsureParentDirectory(dir / "a" / "b" / "quill.cfg", error));
-  EXPECT_NE(error.find(std::strerror(ENOTDIR)), std::string::npos) << error;
-  EXPECT_NE(error.find((dir / "a").string()), std::string::npos) << error;
-}
-
-TEST_F(EnsureParentDirectoryTest, ABareFileNameNeedsNoDirectory) {
-  std::string error;
-  EXPECT_TRUE(EnsureParentDirectory("quill.cfg", error));
-  EXPECT_TRUE(error.empty());
-}
-
 }  // namespace
 }  // namespace quill

@@ -109,14 +109,13 @@ tmux_text | grep -qF "quill terminal check" || fail "SIGCONT: top of the screen 
 tmux_keys x
 expect_restored "stop and continue" 0
 
-# Resize: repainted to fit, nothing past the last column, and whole again
-# when the terminal grows back.
+# Resize: a window too small shows the size notice in place of a clipped
+# screen, and the screen comes back whole when the terminal grows back.
 start_demo
 wipe_pane
 tmux_resize 60 20
-tmux_wait_for "quill terminal check" 5 || fail "resize 60x20: not repainted"
-[ "$(row 12 | sed 's/ *$//')" = "$(printf '%54sleft|r' '')" ] || fail "resize 60x20: row 12 is '$(row 12)'"
-[ -z "$(row 13 | tr -d ' ')" ] || fail "resize 60x20: row 12 wrapped into row 13"
+tmux_wait_for "this one is 60 x 20." 5 || fail "resize 60x20: no size notice"
+tmux_text | grep -qF "quill terminal check" && fail "resize 60x20: the clipped screen is still shown"
 wipe_pane
 tmux_resize 80 25
 tmux_wait_for "bottom-row-24" 5 || fail "resize 80x25: not repainted"

@@ -63,7 +63,9 @@ class BadRecordConversionTest : public ConversionTest, public ::testing::WithPar
   // Loads the content as the settings file and converts the list.
   std::string Convert(const std::string& content, bool pcb) {
     WriteFile(paths.SettingsFile, content);
-    LoadConfig(config, paths.SettingsFile);
+    Result<ConfigRecord> loaded = LoadConfig(paths.SettingsFile);
+    EXPECT_TRUE(loaded.Ok());
+    config = loaded.Value();
     WriteFile(List(), ListWithCodes);
     EXPECT_EQ(Run(pcb), 0);
     return ListBytes();

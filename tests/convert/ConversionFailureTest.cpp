@@ -12,11 +12,13 @@
 
 #include "console/HeadlessFrontend.h"
 #include "console/ProgramExit.h"
+#include "config/ConfigFile.h"
 #include "console/ScreenDump.h"
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
-#include "convert/FileDescriptor.h"
 #include "convert/WorkFileLock.h"
+#include "support/JoinedRows.h"
+#include "platform/FileDescriptor.h"
 
 namespace quill::test {
 namespace {
@@ -118,7 +120,8 @@ TEST_F(FailureTest, DirectoryThatTakesNoNewFileLeavesTheListAlone) {
     std::filesystem::permissions(area, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
   const int exitCode = Run();
-  ExpectFailure(exitCode, List(), before, "Cannot replace ");
+  // The directory refused, so the directory is named.
+  ExpectFailure(exitCode, List(), before, "Cannot create a file in " + area.string() + ": ");
   immutable.reset();
   std::filesystem::permissions(area, std::filesystem::perms::owner_all);
 }
@@ -141,16 +144,55 @@ TEST_F(FailureTest, TheDefaultWorkDirectoryIsCreated) {
             std::filesystem::perms::owner_all);
 }
 
-TEST_F(FailureTest, WithoutATerminalTheReasonGoesToStandardErrorToo) {
+// The driver writes the line to standard error; the run only hands it over.
+TEST_F(FailureTest, TheReasonIsHandedBackAsOneLineAndNotPrinted) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "no-such-root" / "files.2";
-  frontend.Keyboard = false;
   ::testing::internal::CaptureStderr();
+  const ModeOutcome outcome = [&] {
+    const CurrentDirectory inArea(area);
+    return RunConversion(console, config, false, paths);
+  }();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(outcome.Failure, "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
+}
+
+// The screen line breaks between words and keeps within the 80 columns
+// (a path, one word, fits on a row here).
+TEST_F(FailureTest, ALongReasonWrapsAtWordsOnTheScreen) {
+  WriteFile(List(), before);
+  paths.WorkFile = scratch / "a-directory-with-a-long-name" / "files.2";
   const int exitCode = Run();
-  const std::string error = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(exitCode, 1);
-  EXPECT_EQ(error.rfind("quill: Cannot create " + paths.WorkFile.string() + ": No such file or directory", 0), 0u) << error;
-  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
+  const std::string message = "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.";
+  ASSERT_GT(message.size(), 80u);
+  ASSERT_LT(paths.WorkFile.string().size(), 80u);
+  ExpectFailure(exitCode, List(), before, "Cannot create ");
+  EXPECT_EQ(test_support::JoinedRows(console.Screen(), SeparatorMeter.DoneRow), message);
+}
+
+// A list that is there but cannot be read is a failure, not "not found".
+TEST_F(FailureTest, AnUnreadableListIsAFailureThatSaysWhy) {
+  if (RunningAsRoot) GTEST_SKIP() << "root reads through permission bits; unreadable_files_test runs this as nobody";
+  WriteFile(List(), before);
+  std::filesystem::permissions(List(), std::filesystem::perms::owner_write);
+  const int exitCode = Run();
+  std::filesystem::permissions(List(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ExpectFailure(exitCode, List(), before, "Cannot read FILES.BBS: Permission denied - the list is unchanged.");
+}
+
+TEST_F(FailureTest, SettingsThatCannotBeReadStopTheRunBeforeTheList) {
+  WriteFile(List(), before);
+  ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0644), 0);
+  const ModeOutcome outcome = [&] {
+    const CurrentDirectory inArea(area);
+    return RunConversion(console, LoadConfig(paths.SettingsFile), false, paths);
+  }();
+  const std::string message =
+      "Cannot read the settings file " + paths.SettingsFile.string() + ": Not a regular file - the list is unchanged.";
+  EXPECT_EQ(outcome.Failure, message);
+  ExpectFailure(outcome.ExitCode, List(), before, message.substr(0, 60));
+  EXPECT_FALSE(std::filesystem::exists(paths.WorkFile));
 }
 
 TEST_F(FailureTest, FullDiskUnderTheWorkFile) {
@@ -175,7 +217,7 @@ TEST_F(FailureTest, FullDiskUnderTheList) {
   while (big.size() < 150'000) big += "a line of text that becomes a text line\r\n";
   WriteFile(disk / "FILES.BBS", big);
   const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, false, paths);
+  const int exitCode = RunConversion(console, config, false, paths).ExitCode;
   ExpectFailure(exitCode, disk / "FILES.BBS", big, "Cannot replace ");
   EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"), std::string::npos);
 }
@@ -191,7 +233,7 @@ TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
   while (codes.size() < 40'000) codes += "@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C\r\n";
   WriteFile(disk / "FILES.BBS", codes);
   const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, true, paths);
+  const int exitCode = RunConversion(console, config, true, paths).ExitCode;
   ExpectFailure(exitCode, disk / "FILES.BBS", codes, "Cannot replace ", ColourMeter.DoneRow);
 }
 
@@ -235,7 +277,8 @@ TEST_F(ConversionTest, ASecondRunWaitsForTheLockAndCtrlBreakStillEndsIt) {
   HeadlessFrontend holderFrontend;
   VirtualClock holderClock;
   TextConsole holder(holderFrontend, holderClock);
-  const WorkFileLock held(holder, paths.WorkFile);
+  const Result<WorkFileLock> held = WorkFileLock::Take(holder, paths.WorkFile);
+  ASSERT_TRUE(held.Ok());
   frontend.SignalAtCheck = 4;
   frontend.Signal = SIGINT;
   try {

@@ -28,29 +28,14 @@
 #include "console/ScreenDump.h"
 #include "console/TextConsole.h"
 #include "convert/ConversionRun.h"
+#include "support/FileContent.h"
 #include "support/ScratchDirectory.h"
 
 namespace quill::test {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.good()) throw std::runtime_error("cannot write " + path.string());
-}
-
-// The names in a directory, sorted: what a run left there.
-inline std::vector<std::string> Entries(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test_support::Entries;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 // The current directory for the lifetime of the guard.
 class CurrentDirectory {
@@ -102,7 +87,7 @@ class ConversionTest : public ::testing::Test {
  protected:
   int Run(bool PcbMode = false) {
     const CurrentDirectory inArea(area);
-    return RunConversion(console, config, PcbMode, paths);
+    return RunConversion(console, config, PcbMode, paths).ExitCode;
   }
   std::filesystem::path List() const { return area / ListName; }
   std::string ListBytes() const { return ReadFile(List()); }

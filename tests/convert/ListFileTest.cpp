@@ -62,9 +62,6 @@ class NotFoundTest : public ConversionTest, public ::testing::WithParamInterface
 
 TEST_P(NotFoundTest, ShowsTheNotFoundScreenAndCreatesNothing) {
   GetParam().Make(area);
-  if (std::string(GetParam().Name) == "Unreadable" && ::geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-  }
   const std::vector<std::string> before = Entries(area);
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Entries(area), before);
@@ -92,11 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingCase{"NoList", [](const std::filesystem::path& area) { WriteFile(area / "FILES.BAK", "x"); }},
                       MissingCase{"Directory", [](const std::filesystem::path& area) { std::filesystem::create_directory(area / "FILES.BBS"); }},
                       MissingCase{"Fifo", [](const std::filesystem::path& area) { ASSERT_EQ(::mkfifo((area / "FILES.BBS").c_str(), 0644), 0); }},
-                      MissingCase{"DanglingLink", [](const std::filesystem::path& area) { std::filesystem::create_symlink("gone", area / "FILES.BBS"); }},
-                      MissingCase{"Unreadable", [](const std::filesystem::path& area) {
-                                    WriteFile(area / "FILES.BBS", "x");
-                                    std::filesystem::permissions(area / "FILES.BBS", std::filesystem::perms::none);
-                                  }}),
+                      MissingCase{"Device", [](const std::filesystem::path& area) { std::filesystem::create_symlink("/dev/zero", area / "FILES.BBS"); }},
+                      MissingCase{"DanglingLink", [](const std::filesystem::path& area) { std::filesystem::create_symlink("gone", area / "FILES.BBS"); }}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return info.param.Name; });
 
 }  // namespace

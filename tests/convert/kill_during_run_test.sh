@@ -52,7 +52,7 @@ check_old_or_new() {  # dir what
 # within its first tenth of a second; the area is in $dir afterwards.
 signal_a_run() {  # signal [pcb]
   dir=$(area_with "$1")
-  (cd "$dir" && exec "$quill" $2 </dev/null >/dev/null 2>&1) &
+  (cd "$dir" && exec "$quill" ${2:-} </dev/null >/dev/null 2>&1) &
   local pid=$!
   sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
   kill -"$1" $pid 2>/dev/null
@@ -71,6 +71,39 @@ for round in $(seq 1 12); do
     [ "$leftovers" -eq 0 ] || fail "SIGTERM round $round $mode: temporary files left: $(ls -A "$dir")"
   done
 done
+
+# Waits until a run has made its temporary file beside the list.
+wait_for_temporary() {  # dir
+  for _ in $(seq 400); do
+    compgen -G "$1/.FILES.BBS.quill-*" >/dev/null && return 0
+    sleep 0.005
+  done
+  return 1
+}
+
+# A run killed while it writes leaves its temporary file; the next run over
+# the area removes it. A run that is stopped while it writes (so it is
+# alive, holding its file) keeps its file through another run with its own
+# working file over the same area, and finishes as if nothing happened.
+dir=$(area_with leftover)
+(cd "$dir" && exec "$quill" pcb </dev/null >/dev/null 2>&1) & pid=$!
+wait_for_temporary "$dir" || fail "no temporary file seen"
+kill -KILL $pid; wait $pid 2>/dev/null
+compgen -G "$dir/.FILES.BBS.quill-*" >/dev/null || fail "the killed run left no temporary file to test with"
+(cd "$dir" && "$quill" </dev/null >/dev/null 2>&1) || fail "run after the kill failed"
+[ "$(ls -A "$dir")" = FILES.BBS ] || fail "the killed run's temporary file is still there: $(ls -A "$dir")"
+
+dir=$(area_with live)
+(cd "$dir" && exec "$quill" pcb </dev/null >/dev/null 2>&1) & pid=$!
+wait_for_temporary "$dir" || fail "no temporary file of the live run seen"
+kill -STOP $pid
+live=$(compgen -G "$dir/.FILES.BBS.quill-*")
+mkdir -p "$work/other-root"
+(cd "$dir" && QUILL_ROOT="$work/other-root" "$quill" </dev/null >/dev/null 2>&1) || fail "the second run beside a live one failed"
+[ -e "$live" ] || fail "the second run removed the live run's temporary file"
+kill -CONT $pid
+wait $pid || fail "the live run failed after its temporary file was touched"
+[ "$(ls -A "$dir")" = FILES.BBS ] || fail "left beside the list after both runs: $(ls -A "$dir")"
 
 # Two runs at once on one working file: in one area, and in two.
 one=$(area_with together)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <fstream>
 #include <optional>
@@ -53,14 +55,14 @@ class ProgramTest : public ::testing::Test {
       calls += "setup;";
       setupSawRow1 = RowText(console.Screen(), 1);
       setupSawPaths = paths.SettingsFile;
-      return setupResult(console);
+      return ModeOutcome{setupResult(console)};
     };
-    services.RunConversion = [this](TextConsole& console, const ConfigRecord& config, bool PcbMode,
+    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config, bool PcbMode,
                                     const QuillPaths&) {
       calls += PcbMode ? "pcb;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
-      conversionSawText = std::string(config.SeparatorText());
-      return conversionResult(console);
+      conversionSawText = config ? std::string(config.Value().SeparatorText()) : "(" + config.Failure().Message() + ")";
+      return ModeOutcome{conversionResult(console), conversionFailure};
     };
     services.Paths = {scratch / "quill.cfg", scratch / "files.2", false};
     services.Out = &out;
@@ -82,6 +84,7 @@ class ProgramTest : public ::testing::Test {
   std::string conversionSawText;
   std::function<int(TextConsole&)> setupResult = [](TextConsole&) { return 0; };
   std::function<int(TextConsole&)> conversionResult = [](TextConsole&) { return 0; };
+  std::string conversionFailure;
 };
 
 TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
@@ -100,7 +103,7 @@ TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
 TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
   ConfigRecord stored;
   stored.SetSeparatorText("-=[ next ]=-");
-  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Saved);
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
   for (const auto& [word, expected] : {std::pair{"pcb", "pcb;"}, std::pair{"", "plain;"}, std::pair{"PCB", "plain;"}}) {
     SCOPED_TRACE(word);
     calls.clear();
@@ -121,6 +124,34 @@ TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
   EXPECT_EQ(Run({}).ExitCode, 1);
   EXPECT_EQ(Run({"/s"}).ExitCode, 1);
   EXPECT_EQ(record.Finishes, 2);
+}
+
+// After the terminal is put back, so that a log or a loop over areas keeps it.
+TEST_F(ProgramTest, AModesFailureLineGoesToStandardErrorAfterTheTerminal) {
+  conversionFailure = "Cannot read FILES.BBS: Permission denied - the list is unchanged.";
+  conversionResult = [this](TextConsole&) {
+    EXPECT_EQ(err.str(), "");
+    return 1;
+  };
+  const ProgramOutcome outcome = Run({});
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(err.str(), "quill: " + conversionFailure + "\n");
+  EXPECT_EQ(record.Finishes, 1);
+}
+
+// A FIFO at the settings path would hang a blocking open; the modes that
+// need no settings never look, and the conversion is told why it has none.
+TEST_F(ProgramTest, OnlyTheConversionReadsTheSettings) {
+  ASSERT_EQ(::mkfifo(services.Paths.SettingsFile.c_str(), 0644), 0);
+  for (const char* word : {"?", "--help", "--version"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(Run({word}).ExitCode, 0);
+  }
+  EXPECT_EQ(calls, "");
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(Run({}).ExitCode, 0);
+  EXPECT_EQ(conversionSawText,
+            "(Cannot read the settings file " + services.Paths.SettingsFile.string() + ": Not a regular file)");
 }
 
 TEST_F(ProgramTest, SetupStartsBehindItsBannerWithTheCursorLeftAlone) {

@@ -4,8 +4,8 @@
 # SIGINT and SIGQUIT ends the program with the terminal mode as it was
 # before (stty -g) and the cursor visible; SIGTSTP gives the terminal back
 # while stopped and SIGCONT repaints the screen whole; a resize to 60x20
-# and back repaints it too. The settings file changes only through Save &
-# Quit, compared byte for byte.
+# shows the size notice and the way back repaints the screen whole. The
+# settings file changes only through Save & Quit, compared byte for byte.
 # Arguments: the quill binary, the source directory.
 set -u
 QUILL=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -45,8 +45,6 @@ pane_tty() { _tmux display-message -p -t test '#{pane_tty}'; }
 wipe_pane() { printf '\033[H\033[2J' >"$(pane_tty)"; }
 # The pane without trailing blanks on each row.
 pane() { tmux_text | sed 's/ *$//'; }
-# The first 20 rows of a screen, cut to 60 columns (characters, not bytes).
-cut_to_60x20() { head -n 20 | perl -CSD -ne 'chomp; $_ = substr($_, 0, 60); s/ +$//; print "$_\n"'; }
 
 # The program under a job-control shell of our own, which does not put the
 # terminal mode back itself when the job stops.
@@ -153,12 +151,9 @@ for moment in menu editor about; do
   wipe_pane
   tmux_resize 60 20
   sleep 0.5
-  small=$(printf '%s\n' "$expected" | cut_to_60x20)
-  if [ "$moment" = about ]; then
-    rows_kept "$small" "$(pane)" || fail "resize to 60x20 in $what: not repainted"
-  else
-    [ "$(pane)" = "$small" ] || { fail "resize to 60x20 in $what: not repainted to fit"; printf '%s\n' "$small" | sed 's/^/  e /'; }
-  fi
+  # A window too small gets the notice, not a clipped screen.
+  [ "$(pane | tr '\n' ' ' | tr -s ' ')" = "quill needs a window of 80 x 25; this one is 60 x 20. Make it larger to see the screen. " ] ||
+    fail "resize to 60x20 in $what: no size notice"
   wipe_pane
   tmux_resize 80 25
   sleep 0.5

@@ -156,7 +156,7 @@ class BadRecordSetupTest : public ::testing::TestWithParam<std::size_t> {
     ScreenAtKeys frontend(EveryScreen(about));
     VirtualClock clock;
     TextConsole console(frontend, clock);
-    ASSERT_EQ(RunSetup(console, paths), 0);
+    ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
     // The About animation paces itself; nothing else in this walk pauses.
     EXPECT_EQ(clock.Pauses().empty(), !about) << clock.Pauses().size() << " pauses";
     ASSERT_GE(frontend.Screens.size(), FirstPcbKey + 15);

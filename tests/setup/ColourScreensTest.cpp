@@ -75,7 +75,7 @@ TEST_F(ColourScreensTest, YellowSeparatorIsSavedAsCode33) {
   Push({Down, Enter});  // main menu item 2
   Push(Pick(6));        // YeLLoW
   Push({End, Enter});   // save and quit
-  ASSERT_EQ(RunSetup(console, paths), 0);
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
   const std::vector<std::uint8_t> saved = ReadBytes(paths.SettingsFile);
   ASSERT_EQ(saved.size(), ConfigRecordSize);
   EXPECT_EQ(saved[73], 14);

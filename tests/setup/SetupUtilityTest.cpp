@@ -1,5 +1,7 @@
 #include "setup/SetupUtility.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,11 +14,13 @@
 #include "console/ScreenDump.h"
 #include "console/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
+#include "support/JoinedRows.h"
 
 namespace quill {
 namespace {
 
 using namespace quill::testing;
+using test_support::JoinedRows;
 
 class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
  protected:
@@ -63,7 +67,7 @@ TEST_F(SetupUtilityTest, EscKeepsTheWorkingRecord) {
   WriteBytes(paths.SettingsFile, StoredRecord());
   Push({Esc, Down, Esc, Esc});
   PushSaveAndQuit();
-  ASSERT_EQ(RunSetup(console, paths), 0);
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
   const std::vector<std::uint8_t> saved = ReadBytes(paths.SettingsFile);
   ASSERT_EQ(saved.size(), ConfigRecordSize);
   // Only the derived bytes may differ from what was stored.
@@ -74,7 +78,7 @@ TEST_F(SetupUtilityTest, EscKeepsTheWorkingRecord) {
 
 TEST_F(SetupUtilityTest, SaveWithoutASettingsFileWritesAnEmptyRecord) {
   PushSaveAndQuit();
-  EXPECT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(ReadBytes(paths.SettingsFile), std::vector<std::uint8_t>(ConfigRecordSize, 0));
 }
 
@@ -83,7 +87,7 @@ TEST_F(SetupUtilityTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
   stored.resize(200, 0xAA);  // a longer file: only the first 107 bytes count
   WriteBytes(paths.SettingsFile, stored);
   PushSaveAndQuit();
-  ASSERT_EQ(RunSetup(console, paths), 0);
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
 
   std::vector<std::uint8_t> expected = StoredRecord();
   expected[74] = 2;  // SeparatorCode "33" from yellow
@@ -98,7 +102,7 @@ TEST_F(SetupUtilityTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
 
 TEST_F(SetupUtilityTest, TheGoodbyeScreenHoldsOnlyItsLineWithTheCursorShownBelow) {
   PushSaveAndQuit();
-  ASSERT_EQ(RunSetup(console, paths), 0);
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(ScreenText(Screen()), "THNX FoR USiNG MY AWFuL TooL :)\n");
   for (int row = 1; row <= ScreenModel::Rows; ++row) {
     EXPECT_EQ(RowAttrs(Screen(), row), RowAttrs(ScreenModel(), row)) << "row " << row << " in attribute 07";
@@ -113,15 +117,18 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
   struct Case {
     const char* Name;
     std::filesystem::path SettingsFile;
-    std::string Reason;
+    std::string Message;
   };
   // Root may write anywhere, so the failures come from the shape of the
-  // tree: the settings file is a directory, or its parent is a file.
-  std::filesystem::create_directory(scratch.Path() / "taken");
+  // tree: the settings file links into a missing directory, or its parent
+  // is a file. Each line names one path: the one that refused.
+  std::filesystem::create_symlink("nowhere/quill.cfg", scratch.Path() / "linked.cfg");
   WriteBytes(scratch.Path() / "plain", {1, 2, 3});
   const Case cases[] = {
-      {"file is a directory", scratch.Path() / "taken", "Is a directory"},
-      {"parent is a file", scratch.Path() / "plain" / "quill.cfg", "Not a directory"},
+      {"link into a missing directory", scratch.Path() / "linked.cfg",
+       "SeTTiNGS NoT SaVeD: Cannot create a file in " + (scratch.Path() / "nowhere").string() + ": No such file or directory"},
+      {"parent is a file", scratch.Path() / "plain" / "quill.cfg",
+       "SeTTiNGS NoT SaVeD: Cannot create a file in " + (scratch.Path() / "plain").string() + ": Not a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -131,24 +138,33 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
     keys.PushKeys({End, Enter});
     QuillPaths failing = paths;
     failing.SettingsFile = c.SettingsFile;
-    EXPECT_EQ(RunSetup(screen, failing), 1);
+    const ModeOutcome outcome = RunSetup(screen, failing);
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(outcome.Failure, c.Message);
 
     EXPECT_EQ(RowText(screen.Screen(), 1).rfind("THNX FoR USiNG MY AWFuL TooL :)", 0), 0u);
-    const std::string text = ScreenText(screen.Screen());
-    const std::string lead = "SeTTiNGS NoT SaVeD: " + c.SettingsFile.string() + ": ";
-    EXPECT_NE(text.find("\n" + lead), std::string::npos) << text;
-    EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
-    EXPECT_EQ(text.find(c.SettingsFile.string() + ": " + c.SettingsFile.string()), std::string::npos)
-        << "the file is named once: " << text;
-    if (lead.size() + c.Reason.size() <= ScreenModel::Columns) {
-      EXPECT_EQ(ScreenText(screen.Screen()).find('\n', text.find('\n') + 1) + 1, text.size())
-          << "the message fits on row 2: " << text;
-    }
+    EXPECT_EQ(JoinedRows(screen.Screen(), 2), c.Message);
     EXPECT_EQ(screen.Screen().CellAt(1, 2).Attr, 0x0C) << "light red";
     EXPECT_EQ(screen.Screen().CursorShape(), CursorLook::Default);
     EXPECT_EQ(screen.CurrentAttr(), 7);
   }
   EXPECT_EQ(ReadBytes(scratch.Path() / "plain"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// Settings that cannot be read are not replaced by the defaults: the setup
+// says why and ends, and the file stays as it is.
+TEST_F(SetupUtilityTest, SettingsThatCannotBeReadAreShownAndLeftAlone) {
+  ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0600), 0);
+  Push({End, Enter});  // a Save & Quit, should the menu come up
+  const ModeOutcome outcome = RunSetup(console, paths);
+  const std::string message = "Cannot read the settings file " + paths.SettingsFile.string() +
+                              ": Not a regular file - the settings file is left as it is.";
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(outcome.Failure, message);
+  EXPECT_EQ(JoinedRows(Screen(), 1), message);
+  EXPECT_EQ(Screen().CellAt(1, 1).Attr, 0x0C) << "light red";
+  EXPECT_TRUE(std::filesystem::is_fifo(paths.SettingsFile));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 1);
 }
 
 TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) {
@@ -159,7 +175,7 @@ TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) 
   rooted.SettingsFile = missingRoot / "quill.cfg";
   rooted.OwnDirectories = false;
   Push({End, Enter});
-  EXPECT_EQ(RunSetup(console, rooted), 1);
+  EXPECT_EQ(RunSetup(console, rooted).ExitCode, 1);
   EXPECT_FALSE(std::filesystem::exists(missingRoot));
 
   HeadlessFrontend keys;
@@ -169,7 +185,7 @@ TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) 
   QuillPaths owned = paths;
   owned.SettingsFile = scratch.Path() / "config" / "quill" / "quill.cfg";
   owned.OwnDirectories = true;
-  EXPECT_EQ(RunSetup(screen, owned), 0);
+  EXPECT_EQ(RunSetup(screen, owned).ExitCode, 0);
   EXPECT_EQ(std::filesystem::file_size(owned.SettingsFile), 107u);
 }
 
@@ -215,7 +231,7 @@ TEST_F(SetupUtilityTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
   for (int k = 1; k <= 15; ++k) Push({Down, Down, Enter});
   Push({Down, Down, Down, Enter, Esc});
   PushSaveAndQuit();
-  ASSERT_EQ(RunSetup(console, paths), 0);
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(frontend.KeysLeft(), 0u);
 
   std::vector<std::uint8_t> expected(ConfigRecordSize, 0);
@@ -240,7 +256,7 @@ TEST_F(SetupUtilityTest, ManyPassesThroughTheLoop) {
   for (int pass = 0; pass < 300; ++pass) Push({Down, Esc});
   for (int pass = 0; pass < 30; ++pass) Push({Down, Enter, Esc});
   PushSaveAndQuit();
-  EXPECT_EQ(RunSetup(console, paths), 0);
+  EXPECT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(frontend.KeysLeft(), 0u);
   EXPECT_EQ(ReadBytes(paths.SettingsFile), std::vector<std::uint8_t>(ConfigRecordSize, 0));
 }

@@ -1,4 +1,4 @@
-#include "console/WriteAll.h"
+#include "platform/WriteAll.h"
 
 #include <poll.h>
 #include <unistd.h>

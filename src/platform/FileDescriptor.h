@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace quill {
@@ -29,11 +30,13 @@ class FileDescriptor {
   int Get() const { return descriptor_; }
   bool IsOpen() const { return descriptor_ >= 0; }
 
-  // 0, or the errno of a failed close. The descriptor is gone either way.
-  int Close() {
-    if (descriptor_ < 0) return 0;
+  // The failure of the close, if any. The descriptor is gone either way
+  // (so EINTR is no failure: retrying could close someone else's).
+  std::error_code Close() {
+    if (descriptor_ < 0) return {};
     const int result = ::close(std::exchange(descriptor_, -1));
-    return result == 0 || errno == EINTR ? 0 : errno;
+    if (result == 0 || errno == EINTR) return {};
+    return {errno, std::generic_category()};
   }
 
  private:

@@ -1,0 +1,58 @@
+#pragma once
+// Replacing a file whole, the one way every file of the program is
+// written: the new content goes to a hidden temporary file beside it, is
+// synced, and is renamed over the old one, so the file holds either its
+// old content or its new content at every moment, whatever stops the
+// program. Until Commit the old file is untouched; a replacement that is
+// dropped (a failure, unwinding) removes its temporary file.
+//
+// A run that was killed leaves its temporary file behind; the next
+// replacement in the same directory removes such leftovers. Each
+// temporary file is locked by its run from before its name can be seen to
+// the end, and only one whose lock can be taken is removed, so a file a
+// live run is still writing is never touched.
+
+#include <filesystem>
+
+#include "platform/FileDescriptor.h"
+#include "platform/Result.h"
+
+namespace quill {
+
+class AtomicReplace {
+ public:
+  enum class Existing { Required, Optional };
+
+  // Where the target is a symbolic link, the file it points to is replaced
+  // and the link stays. The temporary file gets the target's permission
+  // bits (a new file: 0666 less the umask). Refused when the target is
+  // there but is no regular file or is not writable for this user (a
+  // rename would get past its permission bits), and, with
+  // Existing::Required, when it is missing.
+  static Result<AtomicReplace> Begin(const std::filesystem::path& target, Existing existing);
+
+  AtomicReplace(AtomicReplace&& other) noexcept;
+  AtomicReplace& operator=(AtomicReplace&&) = delete;
+  AtomicReplace(const AtomicReplace&) = delete;
+  AtomicReplace& operator=(const AtomicReplace&) = delete;
+  ~AtomicReplace();
+
+  // A descriptor of the temporary file, open for writing; the caller
+  // writes, syncs and closes it. The lock stays with this object.
+  Result<FileDescriptor> OpenForWriting() const;
+  const std::filesystem::path& TemporaryFile() const { return temporary_; }
+  const std::filesystem::path& Target() const { return target_; }
+
+  // Renames the temporary file (written and synced) over the target and
+  // syncs the directory.
+  Status Commit();
+
+ private:
+  AtomicReplace(std::filesystem::path target, std::filesystem::path temporary, FileDescriptor file);
+
+  std::filesystem::path target_;     // the file itself, links resolved, absolute
+  std::filesystem::path temporary_;  // empty once renamed or removed
+  FileDescriptor file_;              // holds the lock
+};
+
+}  // namespace quill

@@ -1,0 +1,43 @@
+#include "platform/Directories.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace quill {
+
+namespace {
+constexpr const char* CreateAction = "Cannot create the directory";
+
+bool IsDirectory(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+}  // namespace
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+  const std::filesystem::path parent = file.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+Status CreateParentDirectories(const std::filesystem::path& file) {
+  // Walked down from the top so that every directory made here gets 0700,
+  // which create_directories would not give.
+  std::filesystem::path partial;
+  for (const std::filesystem::path& component : file.parent_path()) {
+    partial /= component;
+    struct stat status {};
+    if (::stat(partial.c_str(), &status) == 0) {
+      if (S_ISDIR(status.st_mode)) continue;
+      return Error{CreateAction, partial, std::make_error_code(std::errc::not_a_directory)};
+    }
+    if (::mkdir(partial.c_str(), 0700) == 0) continue;
+    const std::error_code reason = LastSystemError();
+    // Someone else may have made it in between.
+    if (reason == std::errc::file_exists && IsDirectory(partial)) continue;
+    return Error{CreateAction, partial, reason};
+  }
+  return {};
+}
+
+}  // namespace quill

@@ -1,0 +1,18 @@
+#pragma once
+// Directories a file needs.
+
+#include <filesystem>
+
+#include "platform/Result.h"
+
+namespace quill {
+
+// The directory that holds file: "." for a bare name.
+std::filesystem::path DirectoryOf(const std::filesystem::path& file);
+
+// Creates the missing directories above file, each with mode 0700 (what
+// this program makes is private to the user). An existing part that is
+// not a directory fails with ENOTDIR.
+Status CreateParentDirectories(const std::filesystem::path& file);
+
+}  // namespace quill

@@ -1,0 +1,32 @@
+#include "platform/Error.h"
+
+#include <cerrno>
+
+namespace quill {
+
+namespace {
+
+class FileProblemCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "quill"; }
+  std::string message(int value) const override {
+    switch (static_cast<FileProblem>(value)) {
+      case FileProblem::NotARegularFile:
+        return "Not a regular file";
+    }
+    return "Unknown problem";
+  }
+};
+
+}  // namespace
+
+std::string Error::Message() const { return Action + " " + Path.string() + ": " + Code.message(); }
+
+std::error_code LastSystemError() { return {errno, std::generic_category()}; }
+
+std::error_code MakeErrorCode(FileProblem problem) {
+  static const FileProblemCategory category;
+  return {static_cast<int>(problem), category};
+}
+
+}  // namespace quill

@@ -1,0 +1,29 @@
+#pragma once
+// The program's one error: what was being done, to which file, and the
+// system's reason. Every failure message is made from it, by Message().
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace quill {
+
+struct Error {
+  std::string Action;  // "Cannot read", "Cannot create a file in", ...
+  std::filesystem::path Path;
+  std::error_code Code;
+
+  // "Action Path: reason", the path as the system spells it.
+  std::string Message() const;
+};
+
+// The error_code of errno's value now.
+std::error_code LastSystemError();
+
+// Reasons of this program's own that no errno value names.
+enum class FileProblem {
+  NotARegularFile = 1,
+};
+std::error_code MakeErrorCode(FileProblem problem);
+
+}  // namespace quill

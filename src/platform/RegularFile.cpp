@@ -1,0 +1,49 @@
+#include "platform/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quill {
+
+namespace {
+constexpr const char* ReadAction = "Cannot read";
+}  // namespace
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
+  // Looked at first, so that a FIFO is never opened (even a non-blocking
+  // open would wake a writer waiting on it) ...
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) return Error{ReadAction, path, LastSystemError()};
+  if (!S_ISREG(named.st_mode)) return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
+  // ... and checked again once open, in case the name was swapped meanwhile.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.IsOpen()) return Error{ReadAction, path, LastSystemError()};
+  struct stat opened {};
+  if (::fstat(file.Get(), &opened) != 0) return Error{ReadAction, path, LastSystemError()};
+  if (!S_ISREG(opened.st_mode)) return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
+  return file;
+}
+
+Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    const ssize_t got = ::read(file.Get(), bytes.data() + filled, limit - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Error{ReadAction, path, LastSystemError()};
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+}  // namespace quill

@@ -1,0 +1,26 @@
+#pragma once
+// Reading files that must be ordinary files. A FIFO, a device or a socket
+// under a file's name is refused before anything could wait on it.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "platform/FileDescriptor.h"
+#include "platform/Result.h"
+
+namespace quill {
+
+// True when path names a regular file, symbolic links followed. Nothing is
+// opened.
+bool IsRegularFile(const std::filesystem::path& path);
+
+// Opens a regular file for reading without ever blocking on the open; any
+// other kind of file fails with FileProblem::NotARegularFile. The Error's
+// action is "Cannot read".
+Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path);
+
+// Up to limit bytes from the file's current position: fewer only at its end.
+Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit);
+
+}  // namespace quill
