@@ -15,7 +15,7 @@ endfunction()
 
 quill_windows_layer(console SOURCES
   BuiltInKeySequences Clock Cp437 HeadlessFrontend KeyDecoder Renderer ScreenDump ScreenModel
-  TerminalColours TextConsole VgaPorts WindowsKeyTranslation)
+  TerminalColours TextConsole VgaPorts WindowsKeyTranslation ConsoleCellWriter ConsoleOutputPath)
 quill_windows_layer(toolkit SOURCES Banner PopupMenu VideoHelpers DEPENDS quill_console)
 quill_windows_layer(convert SOURCES
   ColourPass ConversionScreen LineReader NotFoundScreen ProgressMeter SeparatorPass
@@ -49,7 +49,8 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(console Cp437 KeyDecoder Renderer ScreenModel TerminalColours WindowsKeyTranslation)
+  quill_windows_tests(console Cp437 KeyDecoder Renderer ScreenModel TerminalColours WindowsKeyTranslation
+    ConsoleCellWriter ConsoleOutputPath)
   quill_windows_tests(toolkit PopupMenu VideoHelpers)
   quill_windows_tests(convert ColourPass SeparatorPass)
   quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
