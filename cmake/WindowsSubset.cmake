@@ -1,0 +1,58 @@
+# The Windows build, for now: the parts that call no POSIX service (the
+# emulated screen, CP437, the key decoder and the Windows key translation,
+# the renderer, the line rules, the screens drawn over the emulated console)
+# with their tests, which ctest runs under wine. quill.exe itself follows
+# once the system calls sit behind one platform layer.
+
+function(quill_windows_layer name)
+  cmake_parse_arguments(LAYER "" "" "SOURCES;DEPENDS" ${ARGN})
+  list(TRANSFORM LAYER_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${name}/)
+  list(TRANSFORM LAYER_SOURCES APPEND .cpp)
+  add_library(quill_${name} STATIC ${LAYER_SOURCES})
+  target_include_directories(quill_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(quill_${name} PUBLIC ${LAYER_DEPENDS})
+endfunction()
+
+quill_windows_layer(console SOURCES
+  BuiltInKeySequences Clock Cp437 HeadlessFrontend KeyDecoder Renderer ScreenDump ScreenModel
+  TerminalColours TextConsole VgaPorts WindowsKeyTranslation ConsoleCellWriter ConsoleOutputPath)
+quill_windows_layer(toolkit SOURCES Banner PopupMenu VideoHelpers DEPENDS quill_console)
+quill_windows_layer(convert SOURCES
+  ColourPass ConversionScreen LineReader NotFoundScreen ProgressMeter SeparatorPass
+  DEPENDS quill_toolkit)
+quill_windows_layer(setup SOURCES
+  AboutScreen ColourScreens LineEditor SeparatorEditor SetupHeader
+  DEPENDS quill_toolkit)
+quill_windows_layer(driver SOURCES CommandLine DEPENDS quill_console)
+
+if(QUILL_TESTS AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(STATUS "No wine to run the Windows tests: they are not built")
+elseif(QUILL_TESTS)
+  enable_testing()
+  # GoogleTest built for the target from the sources Debian installs.
+  set(QUILL_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${QUILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  include(GoogleTest)
+
+  function(quill_windows_tests layer)
+    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
+    list(TRANSFORM ARGN APPEND Test.cpp)
+    add_executable(quill_${layer}_tests ${ARGN})
+    target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} GTest::gtest_main GTest::gmock)
+    target_include_directories(quill_${layer}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(quill_${layer}_tests PRIVATE
+      QUILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      QUILL_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
+    # Listed under wine once per build of the program (each listing starts
+    # wine, a few seconds).
+    gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
+  endfunction()
+
+  quill_windows_tests(console Cp437 KeyDecoder Renderer ScreenModel TerminalColours WindowsKeyTranslation
+    ConsoleCellWriter ConsoleOutputPath)
+  quill_windows_tests(toolkit PopupMenu VideoHelpers)
+  quill_windows_tests(convert ColourPass SeparatorPass)
+  quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
+  quill_windows_tests(driver CommandLine)
+endif()

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows configuration with mingw-w64 and runs its tests
+# under wine, headless: no display (the tests are console programs), wine's
+# own messages off, and a wine prefix of our own that is created once
+# (about ten seconds) and reused by every later run.
+#
+#   scripts/windows-cross-test.sh [build directory, default build-windows]
+#
+# Where the cross compiler or wine is missing it says so and skips (exit 0);
+# under CI=true that is a failure instead. QUILL_WINEPREFIX chooses the
+# prefix (default: ~/.cache/quill/wine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+buildDir=${1:-build-windows}
+jobs=${JOBS:-$(nproc)}
+
+missing=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=("x86_64-w64-mingw32-g++-posix (g++-mingw-w64-x86-64-posix)")
+wine --version >/dev/null 2>&1 || missing+=("wine (wine and wine64)")
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ "${CI:-}" = true ]; then
+    echo "windows cross-build: missing ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "windows cross-build skipped: missing ${missing[*]}"
+  exit 0
+fi
+
+export WINEPREFIX=${QUILL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quill/wine}
+export WINEDEBUG=-all                    # also silences the launcher's 32-bit hint
+export WINEDLLOVERRIDES="mscoree,mshtml=d"  # no .NET or HTML engine to install
+unset DISPLAY WAYLAND_DISPLAY
+
+# The mark is written only after a whole boot, so an interrupted one is
+# simply run again.
+readyMark="$WINEPREFIX/.quill-prefix-ready"
+if [ ! -f "$readyMark" ]; then
+  echo "== wine prefix $WINEPREFIX (first run only)"
+  mkdir -p "$WINEPREFIX"
+  if ! bootLog=$(wineboot -i 2>&1); then
+    echo "$bootLog" >&2
+    exit 1
+  fi
+  wineserver -w
+  touch "$readyMark"
+fi
+
+echo "== cross-build in $buildDir"
+cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake
+cmake --build "$buildDir" -j "$jobs"
+echo "== tests under $(wine --version)"
+ctest --test-dir "$buildDir" --output-on-failure -j "$jobs"
