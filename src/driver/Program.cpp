@@ -9,6 +9,7 @@
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
+#include "driver/ViewCommand.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
 
@@ -88,6 +89,14 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return 0;
     };
     actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
+    actions.RunView = [&] {
+      const ViewCommand command = ParseViewCommand(arguments);
+      if (!command.Problem.empty()) {
+        err << "quill: " << command.Problem << '\n';
+        return 1;
+      }
+      return services.RunView(session.Open(), config, command.Request, *services.Out, err);
+    };
     actions.RunConversion = [&](bool PcbMode) {
       TextConsole& console = session.Open();
       HideCursor(console);

@@ -11,6 +11,7 @@
 #include "config/QuillPaths.h"
 #include "console/FrontendFactory.h"
 #include "console/TextConsole.h"
+#include "view/ViewRun.h"
 
 namespace quill {
 
@@ -19,6 +20,7 @@ struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
   std::function<int(TextConsole&, const QuillPaths&)> RunSetup;
   std::function<int(TextConsole&, const ConfigRecord&, bool PcbMode, const QuillPaths&)> RunConversion;
+  std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)> RunView;
   QuillPaths Paths;
   std::ostream* Out = nullptr;
   std::ostream* Err = nullptr;
