@@ -17,16 +17,18 @@ constexpr int StatusRow = ScreenModel::Rows;
 constexpr auto KeysText = Cp437("  ↑↓ PgUp PgDn Home End  q Quit ");
 constexpr std::string_view CutMark = "<";
 
+// Built with appends only: g++ 12 at -O3 warns falsely on a literal + std::string.
 std::string PlaceText(const Canvas& canvas, const ViewerPosition& position) {
-  if (canvas.Rows() == 0) return "Empty";
-  return "Row " + std::to_string(position.FirstRow()) + "/" + std::to_string(canvas.Rows()) + " " +
-         std::to_string(position.PerCent()) + "%";
+  std::string text;
+  if (canvas.Rows() == 0) return text.append("Empty");
+  text.append("Row ").append(std::to_string(position.FirstRow())).append("/").append(std::to_string(canvas.Rows()));
+  return text.append(" ").append(std::to_string(position.PerCent())).append("%");
 }
 
 std::string TitleText(std::string_view title, const Canvas& canvas) {
   std::string text = " ";
   text += title;
-  if (canvas.Truncated()) text += " - cut at " + std::to_string(canvas.RowLimit()) + " rows";
+  if (canvas.Truncated()) text.append(" - cut at ").append(std::to_string(canvas.RowLimit())).append(" rows");
   return text;
 }
 
@@ -41,13 +43,14 @@ void SetRow(ScreenModel& screen, int row, std::string_view bytes, std::uint8_t a
 }  // namespace
 
 std::string ViewerStatusText(std::string_view title, const Canvas& canvas, const ViewerPosition& position) {
-  const std::string right = PlaceText(canvas, position) + KeysText.Str();
+  const std::string right = PlaceText(canvas, position).append(KeysText.View());
   std::string left = TitleText(title, canvas);
   const std::size_t room = ScreenModel::Columns - std::min<std::size_t>(right.size(), ScreenModel::Columns);
   if (left.size() + 1 > room) {
     // The end of a path names the file; its start is what goes.
     const std::size_t keep = room > CutMark.size() + 2 ? room - CutMark.size() - 2 : 0;
-    left = " " + std::string(CutMark) + left.substr(left.size() - keep);
+    std::string cut(" ");
+    left = cut.append(CutMark).append(std::string_view(left).substr(left.size() - keep));
   }
   std::string row = left;
   row.append(ScreenModel::Columns - std::min<std::size_t>(left.size() + right.size(), ScreenModel::Columns), ' ');
