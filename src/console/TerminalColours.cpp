@@ -3,14 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "console/AnsiColourOrder.h"
+
 namespace quill {
 
 namespace {
 
 constexpr std::uint8_t BlinkBit = 0x80;
-
-// ANSI/ECMA-48 colour numbers of the VGA text colours 0..7.
-constexpr std::array<int, 8> AnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The xterm colour cube's six levels per part.
 constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
@@ -138,7 +137,7 @@ void TerminalColours::AppendColour(std::string& out, TerminalColour colour, bool
       AppendNumber(out, colour);
       return;
     case ColourMode::Ansi16: {
-      const unsigned ansi = static_cast<unsigned>(AnsiOfVga[colour & 7]);
+      const unsigned ansi = AnsiColourOfVga(static_cast<std::uint8_t>(colour));
       const bool bright = (colour & 8) != 0;
       AppendNumber(out, (background ? 40 : bright ? 90 : 30) + ansi);
       return;

@@ -1,5 +1,7 @@
 #include "driver/Dispatch.h"
 
+#include "driver/ViewCommand.h"
+
 namespace quill {
 
 Mode ChooseMode(std::string_view firstParameter) {
@@ -8,6 +10,7 @@ Mode ChooseMode(std::string_view firstParameter) {
   // The shell expands a bare ?, so these give the help a name it leaves alone.
   if (firstParameter == "--help" || firstParameter == "-h") return Mode::Usage;
   if (firstParameter == "--version") return Mode::Version;
+  if (IsViewWord(firstParameter)) return Mode::View;
   return Mode::Conversion;
 }
 
@@ -21,6 +24,8 @@ int Dispatch(std::string_view firstParameter, const ModeActions& actions) {
       return actions.ShowUsage();
     case Mode::Version:
       return actions.ShowVersion();
+    case Mode::View:
+      return actions.RunView();
     case Mode::Conversion:
       break;
   }

@@ -11,6 +11,7 @@ enum class Mode {
   Help,        // "?"
   Usage,       // "--help" or "-h": the help screen and how to call the program
   Version,     // "--version"
+  View,        // "view" or "/v"
   Conversion,  // anything else, nothing included
 };
 
@@ -23,6 +24,7 @@ struct ModeActions {
   std::function<int()> ShowHelp;
   std::function<int()> ShowUsage;
   std::function<int()> ShowVersion;
+  std::function<int()> RunView;
   std::function<int(bool PcbMode)> RunConversion;
 };
 

@@ -9,6 +9,7 @@
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
+#include "driver/ViewCommand.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
 
@@ -91,6 +92,24 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return 0;
     };
     actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
+    actions.RunView = [&] {
+      const ViewCommand command = ParseViewCommand(arguments);
+      if (!command.Problem.empty()) {
+        err << "quill: " << command.Problem << '\n';
+        return 1;
+      }
+      // Only a preview needs the settings; plain viewing works with none.
+      ConfigRecord record{};
+      if (command.Request.Preview) {
+        Result<ConfigRecord> loaded = LoadConfig(paths.SettingsFile);
+        if (!loaded) {
+          err << "quill: " << loaded.Failure().Message() << '\n';
+          return 1;
+        }
+        record = loaded.Value();
+      }
+      return services.RunView(session.Open(), record, command.Request, *services.Out, err);
+    };
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
     actions.RunConversion = [&](bool PcbMode) {

@@ -13,6 +13,7 @@
 #include "console/TextConsole.h"
 #include "platform/Result.h"
 #include "toolkit/FailureLine.h"
+#include "view/ViewRun.h"
 
 namespace quill {
 
@@ -21,6 +22,7 @@ struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
   std::function<ModeOutcome(TextConsole&, const Result<ConfigRecord>&, bool PcbMode, const QuillPaths&)> RunConversion;
+  std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)> RunView;
   QuillPaths Paths;
   std::ostream* Out = nullptr;
   std::ostream* Err = nullptr;

@@ -7,6 +7,7 @@
 
 #include "convert/ConversionRun.h"
 #include "setup/SetupUtility.h"
+#include "view/ViewRun.h"
 
 namespace quill {
 
@@ -15,6 +16,7 @@ ProgramServices SystemServices() {
   services.OpenConsole = OpenConsoleDevices;
   services.RunSetup = RunSetup;
   services.RunConversion = RunConversion;
+  services.RunView = RunView;
   services.Paths = ResolvePaths();
   services.Out = &std::cout;
   services.Err = &std::cerr;

@@ -23,4 +23,7 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path);
 // Up to limit bytes from the file's current position: fewer only at its end.
 Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit);
 
+// The whole of a regular file, opened as OpenRegularFile does.
+Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+
 }  // namespace quill

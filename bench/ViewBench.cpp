@@ -1,0 +1,84 @@
+// The viewer's two costs: laying out a 10 MB list (goal: well under a
+// second), and the bytes the terminal gets when the view scrolls, against a
+// full repaint (the renderer sends only the cells that changed, so a key
+// that moves nothing sends nothing and a one-row scroll sends the rows
+// whose content changed).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "console/Renderer.h"
+#include "console/ScreenModel.h"
+#include "view/CanvasLayout.h"
+#include "view/ViewerPosition.h"
+#include "view/ViewerScreen.h"
+#include "console/KeyCodes.h"
+
+namespace {
+
+using quill::Canvas;
+using quill::ColourMode;
+using quill::Renderer;
+using quill::ScreenModel;
+using quill::ViewerPosition;
+
+// A converted list: separator lines in colour, entries, marked description
+// lines, about 10 MB.
+std::string TenMegabyteList() {
+  const std::string entry =
+      "\x1b[36;1m\xc4\xc4\xc4\xc4\xc4\xfa\xf9\xfe NeXT FiLe \xfe\xf9\xfa\xc4\xc4\xc4\xc4\xc4\r\n"
+      "TELIX322.ZIP [12]  \x1b[33mTelix v3.22\x1b[37m - the classic DOS terminal program,\r\n"
+      "+\xff with ZMODEM, SEAlink and a script language for your logons.\r\n"
+      "+\xff Shareware, registered copies get the manual.\r\n";
+  std::string list;
+  while (list.size() < 10 * 1024 * 1024) list += entry;
+  return list;
+}
+
+void LayOutTenMegabytes(benchmark::State& state) {
+  const std::string list = TenMegabyteList();
+  int rows = 0;
+  for (auto _ : state) {
+    const Canvas canvas = quill::LayOutCanvas(list);
+    rows = canvas.Rows();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = rows;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.size()));
+}
+
+// Bytes sent for one key after the first screen stands.
+void BytesPerKey(benchmark::State& state) {
+  const Canvas canvas = quill::LayOutCanvas(TenMegabyteList().substr(0, 64 * 1024));
+  const auto scanCode = static_cast<std::uint8_t>(state.range(0));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScreenModel screen;
+    Renderer renderer(ColourMode::Ansi16, true, quill::TerminalSize{});
+    ViewerPosition position(canvas.Rows(), quill::ViewerWindowRows);
+    position.Scroll(quill::ScanCode::PageDown);  // somewhere in the middle, so Up and Down both move
+    quill::DrawViewer(screen, "FILES.BBS", canvas, position);
+    const std::size_t fullRepaint = renderer.Render(screen).size();
+    state.counters["full_repaint_bytes"] = static_cast<double>(fullRepaint);
+    state.ResumeTiming();
+    if (scanCode != 0) position.Scroll(scanCode);
+    quill::DrawViewer(screen, "FILES.BBS", canvas, position);
+    bytes = renderer.Render(screen).size();
+  }
+  state.counters["bytes_sent"] = static_cast<double>(bytes);
+}
+
+}  // namespace
+
+BENCHMARK(LayOutTenMegabytes)->Unit(benchmark::kMillisecond);
+// 0: the same screen again; then Down, PgDn, End.
+BENCHMARK(BytesPerKey)
+    ->ArgName("scan")
+    ->Arg(0)
+    ->Arg(quill::ScanCode::Down)
+    ->Arg(quill::ScanCode::PageDown)
+    ->Arg(quill::ScanCode::End);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#include "view/PlainPrinter.h"
+
+#include <array>
+#include <optional>
+
+#include "console/Cp437.h"
+#include "console/TerminalColours.h"
+
+namespace quill {
+
+namespace {
+
+constexpr std::uint8_t BackgroundBits = 0x70;
+constexpr std::uint8_t BlinkBit = 0x80;
+constexpr std::string_view Reset = "\x1b[0m";
+
+const std::array<CellStyle, 256>& Styles() {
+  static const std::array<CellStyle, 256> styles = TerminalColours(ColourMode::Ansi16).StyleTable(ScreenModel{});
+  return styles;
+}
+
+bool BlankOnBlack(Cell cell) {
+  const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
+  return blankGlyph && (cell.Attr & (BackgroundBits | BlinkBit)) == 0;
+}
+
+}  // namespace
+
+std::string PlainRowText(const Canvas& canvas, int row) {
+  const auto cells = canvas.Row(row);
+  std::size_t end = cells.size();
+  while (end > 0 && BlankOnBlack(cells[end - 1])) --end;
+
+  const TerminalColours colours(ColourMode::Ansi16);
+  std::string text;
+  // Nothing while the reader's default colours are in force.
+  std::optional<CellStyle> shown;
+  bool atDefault = true;
+  for (std::size_t at = 0; at < end; ++at) {
+    const Cell cell = cells[at];
+    if (cell.Attr == ScreenModel::StartupAttr) {
+      if (!atDefault) text += Reset;
+      atDefault = true;
+      shown.reset();
+    } else {
+      const CellStyle& wanted = Styles()[cell.Attr];
+      colours.AppendSgrChange(text, shown, wanted);
+      shown = wanted;
+      atDefault = false;
+    }
+    AppendCp437AsUtf8(text, cell.Glyph);
+  }
+  if (!atDefault) text += Reset;
+  text += '\n';
+  return text;
+}
+
+bool PrintCanvas(const Canvas& canvas, std::ostream& out) {
+  for (int row = 1; row <= canvas.Rows() && out; ++row) out << PlainRowText(canvas, row);
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace quill

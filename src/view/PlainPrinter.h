@@ -1,0 +1,22 @@
+#pragma once
+// The whole canvas as text, for a run with no terminal or with output to a
+// pipe (`quill view | less -R`, a nightly mail): row after row, each glyph
+// as UTF-8 and the colours as SGR sequences of the 16 ANSI colours. Light
+// grey on black is the reader's own default colour; every row starts and
+// ends in it, so each line stands on its own. No byte of the file reaches
+// the output as a control: control glyphs print as the symbols they show.
+
+#include <ostream>
+#include <string>
+
+#include "view/Canvas.h"
+
+namespace quill {
+
+// One row with its line end; blanks on black at its end are left out.
+std::string PlainRowText(const Canvas& canvas, int row);
+
+// False when the output could not take it all.
+bool PrintCanvas(const Canvas& canvas, std::ostream& out);
+
+}  // namespace quill

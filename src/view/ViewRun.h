@@ -1,0 +1,27 @@
+#pragma once
+// `quill view`: a list (or a screen) read whole, converted in memory when a
+// preview is asked for, laid out, and shown on the viewer screen, or
+// printed as text where there is no terminal to show it on.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "config/ConfigRecord.h"
+#include "console/TextConsole.h"
+
+namespace quill {
+
+struct ViewRequest {
+  bool PcbMode = false;  // PCBoard codes as colours; a preview of a pcb run
+  bool Preview = false;  // what a conversion would make of it, in memory
+  std::optional<std::filesystem::path> File;  // the FILES.BBS here, in any case, when not given
+};
+
+// Returns the exit code: 0 when the file was shown (or the not-found screen
+// for a missing FILES.BBS), 1 when the file named could not be read or the
+// output could not take the text; the reason goes to err.
+int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
+            std::ostream& err);
+
+}  // namespace quill
