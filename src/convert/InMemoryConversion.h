@@ -1,0 +1,16 @@
+#pragma once
+// The conversion of a list held in memory, for showing what a run would
+// make of it: the same passes as the run, without a file.
+
+#include <string>
+#include <string_view>
+
+#include "config/ConfigRecord.h"
+
+namespace quill {
+
+// The bytes FILES.BBS would hold after a run over listBytes with these
+// settings: the separator pass, and with pcbMode the colour-code pass.
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode);
+
+}  // namespace quill
