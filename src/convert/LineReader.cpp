@@ -23,13 +23,13 @@ bool LineReader::HaveByte() {
       return false;
     }
     position_ = 0;
-    nextCarriageReturn_ = nextLineFeed_ = nextEndOfText_ = 0;
+    nextCarriageReturn_ = nextEndOfText_ = 0;
   }
   return true;
 }
 
 // memchr finds each kind fast; remembering where it found one keeps a long
-// block of short lines from being searched again for a byte it lacks.
+// block of LF lines from being searched again for a CR it lacks.
 std::size_t LineReader::NextOf(std::size_t& cached, char byte) const {
   if (cached < position_ || (cached == position_ && block_[cached] != byte)) {
     const void* const found = std::memchr(block_.data() + position_, byte, block_.size() - position_);
@@ -51,8 +51,11 @@ bool LineReader::ReadPiece(LinePiece& piece) {
         continue;
       }
     }
-    const std::size_t stop = std::min({NextOf(nextCarriageReturn_, CarriageReturn), NextOf(nextLineFeed_, LineFeed),
-                                       NextOf(nextEndOfText_, EndOfText)});
+    // An LF counts only before the next CR: after one it is the CR's, or
+    // it ends a later line that is looked for again then.
+    const std::size_t limit = std::min(NextOf(nextCarriageReturn_, CarriageReturn), NextOf(nextEndOfText_, EndOfText));
+    const void* const lineFeed = std::memchr(block_.data() + position_, LineFeed, limit - position_);
+    const std::size_t stop = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block_.data()) : limit;
     piece.Bytes = block_.substr(position_, stop - position_);
     piece.EndsLine = stop < block_.size();
     position_ = stop;

@@ -48,7 +48,6 @@ class LineReader {
   std::string_view block_;
   std::size_t position_ = 0;
   std::size_t nextCarriageReturn_ = 0;
-  std::size_t nextLineFeed_ = 0;
   std::size_t nextEndOfText_ = 0;
   bool skipLineFeed_ = false;  // the last line ended at a CR: an LF right after belongs to it
   bool exhausted_ = false;

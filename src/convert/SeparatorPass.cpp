@@ -28,7 +28,10 @@ bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 // laid out otherwise (tabs, a "|" column, no indentation) only the blanks
 // before its text, so no text is lost.
 std::size_t Indentation(std::string_view line) {
+  static constexpr std::string_view UsualIndentation = "                                  ";
+  static_assert(UsualIndentation.size() == IndentationWidth);
   const std::string_view lead = line.substr(0, IndentationWidth);
+  if (lead == UsualIndentation) return IndentationWidth;  // the common layout, at the speed of a compare
   return static_cast<std::size_t>(std::find_if_not(lead.begin(), lead.end(), IsBlank) - lead.begin());
 }
 
