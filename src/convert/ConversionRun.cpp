@@ -113,10 +113,10 @@ bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::file
 // The working file becomes the new list: written in full beside the old
 // one, which stays untouched until the caller commits the replacement.
 // Every line in the working file was written by a pass with CR LF after it,
-// and no line holds a CR, an LF or a Ctrl-Z (the reader ends lines and the list at
-// them; the separator line leaves them out), so reading it line by line and
-// writing each line with CR LF gives back its bytes unchanged: the copy is
-// made whole, in blocks.
+// and no line holds a CR, an LF or a Ctrl-Z (the reader ends lines and the
+// list at them; the separator line leaves them out), so reading it line by
+// line and writing each line with CR LF gives back its bytes unchanged: the
+// copy is made whole, in blocks.
 void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
               LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
