@@ -1,19 +1,22 @@
-// The list reader over a memfd and both line rules, fed any bytes.
-// Checked on every input:
+// The list reader and both line rules, fed any bytes. Checked on every
+// input:
 // - the reader cuts the bytes before the first Ctrl-Z into exactly the
-//   lines a plain byte-by-byte reading of the line rules gives (so no byte
-//   of a line is lost), in the CR mode and in the LF-only mode, and the
-//   line-end detection agrees with the bytes;
+//   lines a plain byte-by-byte reading gives (a line ends at CR LF, CR or
+//   LF), from a file, from short reads and from memory in small blocks, so
+//   no byte of a line is lost;
 // - the separator pass never yields an empty line, writes its separator
 //   line without line-breaking bytes, and every output line is one of the
 //   forms its rules allow;
 // - the colour pass yields for every line what a byte-by-byte reading of
 //   its rule gives, and leaves a line without "@X" unchanged;
+// - both passes, fed the list in small blocks so that lines come in
+//   pieces, write byte for byte what the rules give for whole lines, and
+//   the in-memory conversion gives the same;
 // - lines written with CR LF read back as the same lines.
 //
 // Input: a flag byte, optionally a 107-byte settings record, then the file.
-// The flags can also have the reader take the file in short reads of a
-// chosen size, so that line ends fall on the edge of what one read got.
+// The flags choose the block size the passes are fed in, and can have the
+// reader take the file in short reads of that size.
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -27,8 +30,11 @@
 
 #include "FuzzSupport.h"
 #include "config/ConfigRecord.h"
+#include "convert/BlockSource.h"
 #include "convert/ColourPass.h"
+#include "convert/InMemoryConversion.h"
 #include "convert/LineReader.h"
+#include "convert/LineStream.h"
 #include "convert/LineWriter.h"
 #include "convert/SeparatorPass.h"
 #include "platform/FileDescriptor.h"
@@ -61,27 +67,25 @@ int MemoryFile(int which, std::string_view bytes) {
 }
 
 // The lines as the rules read them, one byte at a time: read a line, then
-// test for the end.
-std::vector<std::string> ExpectedLines(std::string_view bytes, LineEnding ending) {
+// test for the end. CR, LF and CR LF each end a line.
+std::vector<std::string> ExpectedLines(std::string_view bytes) {
   const std::string_view text = bytes.substr(0, bytes.find(EndOfText));
-  const char lineEnd = ending == LineEnding::CarriageReturn ? CarriageReturn : LineFeed;
   std::vector<std::string> lines;
   std::size_t at = 0;
   do {
-    const std::size_t end = std::min(text.find(lineEnd, at), text.size());
-    std::string line(text.substr(at, end - at));
-    at = end;
+    std::string line;
+    while (at < text.size() && text[at] != CarriageReturn && text[at] != LineFeed) line += text[at++];
     if (at < text.size()) {
-      ++at;
-      if (ending == LineEnding::CarriageReturn && at < text.size() && text[at] == LineFeed) ++at;
+      const bool pair = text[at] == CarriageReturn && at + 1 < text.size() && text[at + 1] == LineFeed;
+      at += pair ? 2 : 1;
     }
     lines.push_back(std::move(line));
   } while (at < text.size());
   return lines;
 }
 
-std::vector<std::string> ReadAllLines(int fd, LineEnding ending, std::size_t inputSize) {
-  LineReader reader(fd, ending);
+std::vector<std::string> ReadAllLines(BlockSource& source, std::size_t inputSize) {
+  LineReader reader(source);
   std::vector<std::string> lines;
   do {
     std::string line;
@@ -93,24 +97,20 @@ std::vector<std::string> ReadAllLines(int fd, LineEnding ending, std::size_t inp
   return lines;
 }
 
-// Returns the line end the detection found.
-LineEnding CheckReader(std::string_view bytes, LineEnding ending, std::vector<std::string>& lines) {
-  const int fd = MemoryFile(0, bytes);
-  const std::string_view text = bytes.substr(0, bytes.find(EndOfText));
-  const bool lineFeedOnly = text.find(CarriageReturn) == std::string_view::npos && text.find(LineFeed) != std::string_view::npos;
-  int error = 0;
-  const LineEnding detected = DetectLineEnding(fd, error);
-  FUZZ_CHECK(detected == (lineFeedOnly ? LineEnding::LineFeed : LineEnding::CarriageReturn));
-  FUZZ_CHECK(error == 0);
-  FUZZ_CHECK(::lseek(fd, 0, SEEK_CUR) == 0);
-  lines = ReadAllLines(fd, ending, bytes.size());
-  FUZZ_CHECK(lines == ExpectedLines(bytes, ending));
-  return detected;
+std::vector<std::string> ReadAllLines(int fd, std::size_t inputSize) {
+  DescriptorBlocks blocks(fd);
+  return ReadAllLines(blocks, inputSize);
+}
+
+void CheckReader(std::string_view bytes, std::size_t blockSize, const std::vector<std::string>& expected) {
+  FUZZ_CHECK(ReadAllLines(MemoryFile(0, bytes), bytes.size()) == expected);
+  MemoryBlocks blocks(bytes, blockSize);
+  FUZZ_CHECK(ReadAllLines(blocks, bytes.size()) == expected);
 }
 
 // A packet socket hands out one packet per read: short reads of a known
 // size, as a pipe or a slow disk may give them.
-void CheckChunkedReader(std::string_view bytes, LineEnding ending, std::size_t chunk) {
+void CheckChunkedReader(std::string_view bytes, std::size_t chunk, const std::vector<std::string>& expected) {
   int ends[2];
   FUZZ_CHECK(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) == 0);
   FileDescriptor reading(ends[0]);
@@ -122,10 +122,21 @@ void CheckChunkedReader(std::string_view bytes, LineEnding ending, std::size_t c
       FUZZ_CHECK(::send(writing.Get(), packet.data(), packet.size(), MSG_DONTWAIT) == static_cast<ssize_t>(packet.size()));
     }
   }
-  FUZZ_CHECK(ReadAllLines(reading.Get(), ending, bytes.size()) == ExpectedLines(bytes, ending));
+  FUZZ_CHECK(ReadAllLines(reading.Get(), bytes.size()) == expected);
 }
 
 bool BreaksLine(char byte) { return byte == CarriageReturn || byte == LineFeed || byte == EndOfText; }
+
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// The continuation mark replaces the first 34 characters when they are all
+// blanks, and otherwise the blanks before the first other character.
+std::string ContinuationForm(std::string_view line) {
+  const std::string_view lead = line.substr(0, 34);
+  std::size_t dropped = 0;
+  while (dropped < lead.size() && IsBlank(lead[dropped])) ++dropped;
+  return "+\xFF" + std::string(line.substr(dropped, 80));
+}
 
 void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config, std::vector<std::string>& out) {
   const std::string separator = MakeSeparatorLine(config);
@@ -150,11 +161,11 @@ void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecor
     if (current.size() > 18) entryMarked += current.substr(18, 80);
     const bool allowed = output == line || output == "\x08" + line ||
                          (current.size() >= 19 && output == entryMarked) ||
-                         output == std::string("+\xFF") + std::string(current.size() > 34 ? current.substr(34, 80) : "");
+                         output == ContinuationForm(current);
     FUZZ_CHECK(allowed);
     out.push_back(output);
   }
-  FUZZ_CHECK(state.PreviousLine == lines.back());
+  FUZZ_CHECK(state.PreviousStart == lines.back().substr(0, 2));
 }
 
 // The colour rule as written: position by position.
@@ -204,7 +215,41 @@ void CheckRoundTrip(const std::vector<std::string>& lines) {
     FUZZ_CHECK(writer.Finish(LineWriter::Durability::Buffered) == 0);
   }
   FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
-  FUZZ_CHECK(ReadAllLines(fd, LineEnding::CarriageReturn, 1u << 30) == lines);
+  FUZZ_CHECK(ReadAllLines(fd, 1u << 30) == lines);
+}
+
+std::string DosText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).append("\r\n");
+  return text;
+}
+
+std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t blockSize) {
+  MemoryBlocks blocks(bytes, blockSize);
+  LineReader reader(blocks);
+  std::string written;
+  StringSink out(written);
+  PassProgress unwatched;
+  FUZZ_CHECK(StreamLines(reader, rule, out, unwatched) == 0);
+  return written;
+}
+
+// Lines in pieces give what whole lines give: the separator pass over the
+// list, the colour pass over the list and over the separator pass's output.
+void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config,
+                    const std::vector<std::string>& separated, const std::vector<std::string>& coloured) {
+  SeparatorStream separator(config);
+  const std::string separatedText = Streamed(bytes, separator, blockSize);
+  FUZZ_CHECK(separatedText == DosText(separated));
+  ColourStream colours(config);
+  FUZZ_CHECK(Streamed(bytes, colours, blockSize) == DosText(coloured));
+  FUZZ_CHECK(ConvertListInMemory(bytes, config, false) == separatedText);
+  const ColourSelections selections = MakeColourSelections(config);
+  std::vector<std::string> both;
+  for (const std::string& line : separated) both.push_back(ColourLineRule(line, selections));
+  ColourStream again(config);
+  FUZZ_CHECK(Streamed(separatedText, again, blockSize) == DosText(both));
+  FUZZ_CHECK(ConvertListInMemory(bytes, config, true) == DosText(both));
 }
 
 }  // namespace
@@ -212,17 +257,16 @@ void CheckRoundTrip(const std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputReader input(data, size);
   const std::uint8_t flags = input.Byte();
-  const LineEnding ending = (flags & 1) != 0 ? LineEnding::LineFeed : LineEnding::CarriageReturn;
+  const std::size_t blockSize = 1u + (flags >> 3);
   ConfigRecord config;
   if ((flags & 2) != 0) {
     const std::string_view record = input.Bytes(sizeof config);
     std::memcpy(&config, record.data(), record.size());
   }
   const std::string_view bytes = input.Rest();
-  std::vector<std::string> lines;
-  if ((flags & 4) != 0) CheckChunkedReader(bytes, ending, 1u + (flags >> 3));
-  // The run reads a list in the mode it detects; the rules see such lines.
-  if (CheckReader(bytes, ending, lines) != ending) return 0;
+  const std::vector<std::string> lines = ExpectedLines(bytes);
+  if ((flags & 4) != 0) CheckChunkedReader(bytes, blockSize, lines);
+  CheckReader(bytes, blockSize, lines);
 
   std::vector<std::string> separated;
   CheckSeparatorPass(lines, config, separated);
@@ -230,5 +274,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> coloured;
   CheckColourPass(lines, config, coloured);
   CheckRoundTrip(coloured);
+  CheckStreaming(bytes, blockSize, config, separated, coloured);
   return 0;
 }

@@ -1,11 +1,13 @@
 #include "convert/ColourPass.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quill {
 namespace {
 
 constexpr char Escape = '\x1B';
+constexpr std::size_t CodeLength = 4;  // "@X" and two digits
 
 // ANSI colour index of each PC text hue 0..7 (the low three bits of a colour).
 constexpr std::array<char, 8> AnsiIndexOfHue = {'0', '4', '2', '6', '1', '5', '3', '7'};
@@ -39,6 +41,43 @@ std::optional<int> PcbColourOf(std::string_view code) {
   return std::nullopt;
 }
 
+// The rule over bytes[0, stopAt): text is copied, each "@X" and the two
+// characters after it are consumed (a code may reach past stopAt), and a
+// recognised code writes its selection. Unless the line ends with bytes,
+// an "@" whose code they cut short is left for the next piece. Returns
+// where the scan stopped.
+std::size_t ScanCodes(std::string_view bytes, std::size_t stopAt, bool lineEnds, const ColourSelections& selections,
+                      LineSink& out) {
+  std::size_t position = 0;
+  std::size_t textStart = 0;
+  const auto flushText = [&](std::size_t upTo) {
+    if (upTo > textStart) out.Write(bytes.substr(textStart, upTo - textStart));
+  };
+  while (position < stopAt) {
+    const std::size_t at = std::min(bytes.find('@', position), stopAt);
+    if (at == stopAt) {
+      position = stopAt;
+      break;
+    }
+    const bool cutShort = at + 1 == bytes.size() || (bytes[at + 1] == 'X' && at + CodeLength > bytes.size());
+    if (cutShort && !lineEnds) {
+      flushText(at);
+      return at;
+    }
+    if (at + 1 == bytes.size() || bytes[at + 1] != 'X') {
+      position = at + 1;  // an "@" of the text
+      continue;
+    }
+    flushText(at);
+    // The code is consumed whether or not it names a colour, even when the line ends first.
+    if (const auto n = PcbColourOf(bytes.substr(at + 2, 2))) out.Write(selections[static_cast<std::size_t>(*n - 1)]);
+    position = std::min(at + CodeLength, bytes.size());
+    textStart = position;
+  }
+  flushText(std::min(position, bytes.size()));
+  return position;
+}
+
 }  // namespace
 
 ColourSelections MakeColourSelections(const ConfigRecord& config) {
@@ -51,24 +90,31 @@ ColourSelections MakeColourSelections(const ConfigRecord& config) {
 
 std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections) {
   std::string OutputLine;
-  return std::string(ColourLineRule(CurrentLine, selections, OutputLine));
+  StringSink out(OutputLine);
+  ScanCodes(CurrentLine, CurrentLine.size(), true, selections, out);
+  return OutputLine;
 }
 
-std::string_view ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections, std::string& buffer) {
-  if (CurrentLine.find("@X") == std::string_view::npos) return CurrentLine;
-  std::string& OutputLine = buffer;
-  OutputLine.clear();
-  std::size_t Position = 0;
-  while (Position < CurrentLine.size()) {
-    const std::size_t at = CurrentLine.find("@X", Position);
-    if (at == std::string_view::npos) break;
-    OutputLine.append(CurrentLine.substr(Position, at - Position));
-    // The code is consumed whether or not it names a colour, even when the line ends first.
-    if (const auto n = PcbColourOf(CurrentLine.substr(at + 2, 2))) OutputLine += selections[static_cast<std::size_t>(*n - 1)];
-    Position = at + 4;
+ColourStream::ColourStream(const ConfigRecord& config) : selections_(MakeColourSelections(config)) {}
+
+void ColourStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
+  if (!held_.empty()) {
+    // A code that begins in the held bytes ends within three more.
+    const std::size_t heldSize = held_.size();
+    held_.append(piece.substr(0, CodeLength - 1));
+    const bool whole = endsLine && piece.size() < CodeLength;
+    const std::size_t reached = ScanCodes(held_, heldSize, whole, selections_, out);
+    if (reached < heldSize) {  // the piece was too short to finish it
+      held_.erase(0, reached);
+      if (endsLine) out.EndLine();
+      return;
+    }
+    piece.remove_prefix(reached - heldSize);
+    held_.clear();
   }
-  if (Position < CurrentLine.size()) OutputLine.append(CurrentLine.substr(Position));
-  return OutputLine;
+  const std::size_t reached = ScanCodes(piece, piece.size(), endsLine, selections_, out);
+  held_.assign(piece.substr(reached));
+  if (endsLine) out.EndLine();
 }
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
+#include "convert/LineStream.h"
 
 namespace quill {
 
@@ -17,9 +18,17 @@ using ColourSelections = std::array<std::string, ConfigRecord::PcbColours>;
 ColourSelections MakeColourSelections(const ConfigRecord& config);
 
 std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections);
-// The same for a long pass: the result views CurrentLine when the line
-// holds no code, and otherwise buffer, which the caller keeps from line to
-// line.
-std::string_view ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections, std::string& buffer);
+
+// The pass: the rule over lines that come in pieces. A code cut by the end
+// of a piece waits, at most three bytes, for the next.
+class ColourStream final : public LineStream {
+ public:
+  explicit ColourStream(const ConfigRecord& config);
+  void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
+
+ private:
+  const ColourSelections selections_;
+  std::string held_;
+};
 
 }  // namespace quill

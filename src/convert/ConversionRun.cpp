@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "convert/BlockSource.h"
 #include "convert/ColourPass.h"
 #include "convert/ConversionScreen.h"
 #include "convert/LineReader.h"
+#include "convert/LineStream.h"
 #include "convert/LineWriter.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
@@ -66,39 +68,43 @@ PassFiles OpenPass(const std::filesystem::path& listFile, const std::filesystem:
   return PassFiles{std::move(list), static_cast<std::int64_t>(status.st_size), LineWriter(std::move(work))};
 }
 
-// Reads every line of in, in file order, and hands it to each(line).
-// Reading first and testing the end after: an empty file is one empty line.
-template <typename Each>
-void ForEachLine(TextConsole& console, int in, LineEnding ending, const std::filesystem::path& inFile, Each each) {
-  LineReader reader(in, ending);
-  std::string_view line;
-  do {
-    console.CheckInterrupt();
-    if (!reader.ReadLine(line)) throw FileError{"Cannot read", inFile, reader.Error()};
-    each(line);
-  } while (!reader.AtEnd());
-  if (reader.Error() != 0) throw FileError{"Cannot read", inFile, reader.Error()};
-}
+// The working file as a pass's sink: a failed write ends the pass.
+class WorkFileSink final : public LineSink {
+ public:
+  WorkFileSink(LineWriter& out, const std::filesystem::path& outFile) : out_(out), outFile_(outFile) {}
+  void Write(std::string_view bytes) override { Check(out_.WriteBytes(bytes)); }
+  void EndLine() override { Check(out_.WriteBytes(DosLineEnd)); }
 
-void Write(LineWriter& out, std::initializer_list<std::string_view> pieces, const std::filesystem::path& outFile) {
-  if (!out.WriteLine(pieces)) throw FileError{"Cannot write", outFile, out.Error()};
-}
+ private:
+  void Check(bool written) const {
+    if (!written) throw FileError{"Cannot write", outFile_, out_.Error()};
+  }
+  LineWriter& out_;
+  const std::filesystem::path& outFile_;
+};
 
-// A pass: every line of the list through the rule into the working file,
-// the meter stepping after each line's output. Rule is called as
-// rule(CurrentLine, emit) and calls emit for each line it produces.
-template <typename Rule>
+// Ctrl-Break is looked for before every read, and the meter steps after
+// each line's output, by the length of the line as read.
+class MeterProgress final : public PassProgress {
+ public:
+  MeterProgress(TextConsole& console, ProgressMeter& meter) : console_(console), meter_(meter) {}
+  void BeforeRead() override { console_.CheckInterrupt(); }
+  void Read(std::size_t bytes) override { meter_.Count(bytes); }
+  void LineDone() override { meter_.Step(); }
+
+ private:
+  TextConsole& console_;
+  ProgressMeter& meter_;
+};
+
+// A pass: every line of the list through the rule into the working file.
 void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const std::filesystem::path& listFile,
-             const std::filesystem::path& workFile, Rule rule) {
-  int error = 0;
-  const LineEnding ending = DetectLineEnding(files.List.Get(), error);
-  if (error != 0) throw FileError{"Cannot read", listFile, error};
-  const auto emit = [&](std::initializer_list<std::string_view> pieces) { Write(files.Work, pieces, workFile); };
-  ForEachLine(console, files.List.Get(), ending, listFile, [&](std::string_view CurrentLine) {
-    meter.Count(CurrentLine.size());
-    rule(CurrentLine, emit);
-    meter.Step();
-  });
+             const std::filesystem::path& workFile, LineStream& rule) {
+  DescriptorBlocks blocks(files.List.Get());
+  LineReader reader(blocks);
+  WorkFileSink out(files.Work, workFile);
+  MeterProgress progress(console, meter);
+  if (const int error = StreamLines(reader, rule, out, progress); error != 0) throw FileError{"Cannot read", listFile, error};
   if (const int closeError = files.Work.Finish(LineWriter::Durability::Buffered); closeError != 0) {
     throw FileError{"Cannot write", workFile, closeError};
   }
@@ -124,10 +130,10 @@ bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::file
 // The working file becomes the new list: written in full beside the old
 // one, which stays untouched until the caller commits the replacement.
 // Every line in the working file was written by a pass with CR LF after it,
-// and no line holds a CR or a Ctrl-Z (the reader ends lines and the list at
-// them; the separator line leaves them out), so reading it line by line and
-// writing each line with CR LF gives back its bytes unchanged: the copy is
-// made whole, in blocks.
+// and no line holds a CR, an LF or a Ctrl-Z (the reader ends lines and the
+// list at them; the separator line leaves them out), so reading it line by
+// line and writing each line with CR LF gives back its bytes unchanged: the
+// copy is made whole, in blocks.
 void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
               LineWriter::Durability durability) {
   const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
@@ -200,14 +206,8 @@ ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& sett
   const ConfigRecord& config = settings.Value();
   try {
     ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
-    const std::string separatorLine = MakeSeparatorLine(config);
-    SeparatorState state;
-    SeparatorLines produced;
-    RunPass(console, std::move(*first), separatorMeter, *listFile, workFile, [&](std::string_view line, const auto& emit) {
-      SeparatorLineRule(line, state, produced);
-      if (produced.WritesSeparator) emit({separatorLine});
-      if (produced.WritesOutput) emit({produced.Head, produced.Mark, produced.Tail});
-    });
+    SeparatorStream separator(config);
+    RunPass(console, std::move(*first), separatorMeter, *listFile, workFile, separator);
     separatorMeter.Draw(BarImageCount - 1);
     AtomicReplace separated = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
     if (!PcbMode) {
@@ -226,11 +226,8 @@ ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& sett
     DrawMeterHead(console, ColourMeter);
     PassFiles second = OpenPass(separated.TemporaryFile(), workFile);
     ProgressMeter colourMeter(console, images, ColourMeter.BarRow, second.ListSize);
-    const ColourSelections selections = MakeColourSelections(config);
-    RunPass(console, std::move(second), colourMeter, separated.TemporaryFile(), workFile,
-            [&, buffer = std::string()](std::string_view line, const auto& emit) mutable {
-              emit({ColourLineRule(line, selections, buffer)});
-            });
+    ColourStream colours(config);
+    RunPass(console, std::move(second), colourMeter, separated.TemporaryFile(), workFile, colours);
     colourMeter.Draw(BarImageCount - 1);
     AtomicReplace coloured = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
     CopyBack(console, coloured, workFile, LineWriter::Durability::Synced);

@@ -1,6 +1,6 @@
 #pragma once
-// What a conversion run would make of a list, worked out in memory: the
-// same reading of lines and the same passes, nothing written anywhere.
+// The conversion of a list held in memory, for showing what a run would
+// make of it: the same passes as the run, without a file.
 
 #include <string>
 #include <string_view>
@@ -9,8 +9,8 @@
 
 namespace quill {
 
-// The bytes the list would hold after a plain run, or after a pcb run with
-// pcbMode.
+// The bytes FILES.BBS would hold after a run over listBytes with these
+// settings: the separator pass, and with pcbMode the colour-code pass.
 std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode);
 
 }  // namespace quill

@@ -1,54 +1,57 @@
 #pragma once
-// Reads a DOS text file line by line from a file descriptor: lines end at
-// CR (an LF right after it is skipped), an LF elsewhere is part of the line,
-// and the file ends at its last byte or at the first Ctrl-Z. In a LineFeed
-// file an LF ends the line instead. Lines of any length are returned whole.
-// The descriptor stays the caller's.
+// Reads a DOS or Unix text file line by line: a line ends at CR LF, at a CR
+// alone or at an LF alone, and the file ends at its last byte or at the
+// first Ctrl-Z. Lists that an upload script appended LF lines to, or that
+// went through an editor that adds CR LF to a Unix file, mix all three.
+//
+// A line comes in pieces, each at most a block of the source, so a line
+// of any length passes through in bounded memory.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "convert/BlockSource.h"
 
 namespace quill {
 
-enum class LineEnding {
-  CarriageReturn,  // DOS lists: CR or CR LF
-  LineFeed,        // lists saved on Unix: no CR before the end, LF ends lines
+// Bytes of the current line (its end left out), and whether the line ends
+// after them.
+struct LinePiece {
+  std::string_view Bytes;
+  bool EndsLine = false;
 };
-
-// LineFeed when the file, before any Ctrl-Z, holds no CR but at least one
-// LF; CarriageReturn otherwise. Reads from the current offset and seeks back
-// to it. Sets error (errno) and returns CarriageReturn when reading fails.
-LineEnding DetectLineEnding(int fd, int& error);
 
 class LineReader {
  public:
-  LineReader(int fd, LineEnding ending);
+  explicit LineReader(BlockSource& source);
 
-  // Reads the next line into line (without its end). The caller reads
-  // first and asks AtEnd after, so an empty file yields one empty line.
-  // False when reading failed (Error() then tells why).
+  // The next piece of the current line; it views the source's block until
+  // the next call. A line's last piece may be empty. The caller reads
+  // first and asks AtEnd after each line, so an empty file yields one
+  // empty line. False when reading failed (Error() then tells why).
+  bool ReadPiece(LinePiece& piece);
+  // The next line whole, for short files.
   bool ReadLine(std::string& line);
-  // The same without a copy where it can: line views the reader's buffer
-  // (or its own copy of a line that spans two reads) until the next call.
-  bool ReadLine(std::string_view& line);
   // No byte is left, or the next byte is Ctrl-Z. Also true once a read has
   // failed, so a loop ends: ask Error() after it.
   bool AtEnd();
-  int Error() const { return error_; }
+  int Error() const { return source_.Error(); }
 
  private:
-  bool Fill();  // false at the end of the file or on an error
-  bool PeekByte(char& byte);
+  bool HaveByte();  // false at the end of the file or on an error
+  // Where the next byte of this kind stands in the block (its size when
+  // there is none), looked for again only once the reading has passed it.
+  std::size_t NextOf(std::size_t& cached, char byte) const;
 
-  int fd_;
-  LineEnding ending_;
-  std::vector<char> buffer_;
-  std::string spanning_;  // a line that did not fit in one read
+  BlockSource& source_;
+  std::string_view block_;
   std::size_t position_ = 0;
-  std::size_t size_ = 0;
-  bool endOfFile_ = false;
-  int error_ = 0;
+  std::size_t nextCarriageReturn_ = 0;
+  std::size_t nextEndOfText_ = 0;
+  bool skipLineFeed_ = false;  // the last line ended at a CR: an LF right after belongs to it
+  bool exhausted_ = false;
+  bool stopped_ = false;  // at a Ctrl-Z
 };
 
 }  // namespace quill

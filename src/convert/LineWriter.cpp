@@ -4,33 +4,19 @@
 
 #include <cerrno>
 
+#include "convert/LineSink.h"
 #include "platform/WriteAll.h"
 
 namespace quill {
 
-namespace {
-constexpr std::size_t BufferCapacity = 256 * 1024;
-constexpr std::string_view LineEnd = "\r\n";
-}  // namespace
-
 LineWriter::LineWriter(FileDescriptor file) : file_(std::move(file)) { buffer_.reserve(BufferCapacity); }
 
-bool LineWriter::WriteLine(std::string_view line) { return WriteBytes(line) && WriteBytes(LineEnd); }
+bool LineWriter::WriteLine(std::string_view line) { return WriteBytes(line) && WriteBytes(DosLineEnd); }
 
-bool LineWriter::WriteLine(std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) {
-    if (!WriteBytes(piece)) return false;
-  }
-  return WriteBytes(LineEnd);
-}
-
-bool LineWriter::WriteBytes(std::string_view bytes) {
-  if (error_ != 0) return false;
-  if (buffer_.size() + bytes.size() > BufferCapacity) {
-    if (!Flush()) return false;
-    // More than the buffer holds goes straight out.
-    if (bytes.size() > BufferCapacity) return WriteAll(bytes.data(), bytes.size());
-  }
+bool LineWriter::WriteThrough(std::string_view bytes) {
+  if (!Flush()) return false;
+  // More than the buffer holds goes straight out.
+  if (bytes.size() > BufferCapacity) return WriteAll(bytes.data(), bytes.size());
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   return true;
 }

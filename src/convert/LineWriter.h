@@ -3,7 +3,6 @@
 // buffer. Every write is checked; the first failure sticks, so the caller
 // can test after each line or once at Finish.
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -17,10 +16,13 @@ class LineWriter {
 
   // False once any write has failed (Error() tells why).
   bool WriteLine(std::string_view line);
-  // A line made of pieces, written one after the other, then CR LF.
-  bool WriteLine(std::initializer_list<std::string_view> pieces);
-  // Bytes that already hold their line ends.
-  bool WriteBytes(std::string_view bytes);
+  // Bytes that already hold their line ends. Inline for the usual case, a
+  // few bytes into a buffer with room: a pass writes several per line.
+  bool WriteBytes(std::string_view bytes) {
+    if (error_ != 0 || buffer_.size() + bytes.size() > BufferCapacity) return WriteThrough(bytes);
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
   enum class Durability { Buffered, Synced };
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it. 0, or the errno of the first failure.
@@ -30,6 +32,8 @@ class LineWriter {
   int Descriptor() const { return file_.Get(); }
 
  private:
+  static constexpr std::size_t BufferCapacity = 256 * 1024;
+  bool WriteThrough(std::string_view bytes);  // flushes first
   bool Flush();
   bool WriteAll(const char* data, std::size_t size);
 

@@ -26,7 +26,7 @@ class ProgressMeter {
  public:
   ProgressMeter(TextConsole& console, const BarImages& images, int barRow, std::int64_t ListSize);
 
-  // The length of each line as read, line ends not counted.
+  // Bytes of the lines as read (a long line comes in pieces), line ends not counted.
   void Count(std::size_t lineLength) { byteCount_ += static_cast<std::int64_t>(lineLength); }
   // After each line's output: draws the next image once more than StepSize
   // bytes have been read since the last step. The excess is dropped.

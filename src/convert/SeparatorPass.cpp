@@ -13,12 +13,27 @@ constexpr std::string_view ContinuationMarkBytes = "+\xFF";
 constexpr char BoxCorner = '\xDA';  // "┌": a heading box that closes the entries above it
 constexpr std::size_t MarkedTextLength = 80;
 constexpr std::size_t EntryHeadKept = 18;
-constexpr std::size_t ContinuationDropped = 34;
+constexpr std::size_t IndentationWidth = 34;
+constexpr std::size_t PreviousStartLength = 2;
 
 // Character k (from 1) is byte; false when the line is shorter than k.
 bool CharIs(std::string_view line, std::size_t k, char byte) { return line.size() >= k && line[k - 1] == byte; }
 
 bool IsEntryHead(std::string_view line) { return CharIs(line, 14, '[') && CharIs(line, 17, ']'); }
+
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// What the continuation mark replaces: the description column's
+// indentation, the first 34 characters when they are all blanks; on a line
+// laid out otherwise (tabs, a "|" column, no indentation) only the blanks
+// before its text, so no text is lost.
+std::size_t Indentation(std::string_view line) {
+  static constexpr std::string_view UsualIndentation = "                                  ";
+  static_assert(UsualIndentation.size() == IndentationWidth);
+  const std::string_view lead = line.substr(0, IndentationWidth);
+  if (lead == UsualIndentation) return IndentationWidth;  // the common layout, at the speed of a compare
+  return static_cast<std::size_t>(std::find_if_not(lead.begin(), lead.end(), IsBlank) - lead.begin());
+}
 
 // Bytes that would end a line or the whole list once written.
 bool BreaksList(char byte) { return byte == '\x0D' || byte == '\x0A' || byte == '\x1A'; }
@@ -51,29 +66,32 @@ void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, Sepa
   produced.Head = CurrentLine;
   produced.Mark = {};
   produced.Tail = {};
+  produced.RestFollows = true;
   if (CharIs(CurrentLine, 17, ']') && CharIs(CurrentLine, 19, ' ')) {
     produced.Head = CurrentLine.substr(0, EntryHeadKept);
     produced.Mark = EntryMarkBytes;
     produced.Tail = CurrentLine.substr(EntryHeadKept, MarkedTextLength);
+    produced.RestFollows = false;
   }
   if (!state.InEntry && !CharIs(CurrentLine, 1, TextLineMark) && !secondIsBracket) {
     produced.Head = {};
     produced.Mark = TextLineMarkBytes;
     produced.Tail = CurrentLine;
+    produced.RestFollows = true;
   }
   if (state.InEntry && !secondIsBracket && !IsEntryHead(CurrentLine) && !CharIs(CurrentLine, 1, ContinuationMark)) {
     produced.Head = {};
     produced.Mark = ContinuationMarkBytes;
-    produced.Tail = CurrentLine.size() > ContinuationDropped ? CurrentLine.substr(ContinuationDropped, MarkedTextLength)
-                                                             : std::string_view();
+    produced.Tail = CurrentLine.substr(Indentation(CurrentLine), MarkedTextLength);
+    produced.RestFollows = false;
   }
   // The output line is never empty, so its first byte is that of Head or,
   // when Head is empty, of Mark.
   const char first = !produced.Head.empty() ? produced.Head.front() : produced.Mark.empty() ? '\0' : produced.Mark.front();
   const bool marked = first == TextLineMark || first == ContinuationMark;
-  const bool previousQualifies = !CharIs(state.PreviousLine, 2, '[') && !CharIs(state.PreviousLine, 1, TextLineMark);
+  const bool previousQualifies = !CharIs(state.PreviousStart, 2, '[') && !CharIs(state.PreviousStart, 1, TextLineMark);
   produced.WritesSeparator = !marked && previousQualifies;
-  state.PreviousLine.assign(CurrentLine);
+  state.PreviousStart.assign(CurrentLine.substr(0, PreviousStartLength));
   produced.WritesOutput = !secondIsBracket;
 }
 
@@ -89,6 +107,48 @@ SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& 
     produced.OutputLine = std::move(OutputLine);
   }
   return produced;
+}
+
+SeparatorStream::SeparatorStream(const ConfigRecord& config) : separatorLine_(MakeSeparatorLine(config)) {
+  head_.reserve(SeparatorRuleLookahead);
+}
+
+void SeparatorStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
+  if (rest_ == Rest::Undecided) {
+    if (head_.empty() && (endsLine || piece.size() >= SeparatorRuleLookahead)) {
+      // The usual case: the piece holds all the rule needs.
+      Decide(piece, out);
+      piece = {};
+    } else {
+      const std::size_t take = std::min(piece.size(), SeparatorRuleLookahead - head_.size());
+      head_.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (head_.size() < SeparatorRuleLookahead && !endsLine) return;
+      Decide(head_, out);
+      head_.clear();
+    }
+  }
+  if (rest_ == Rest::Copied && !piece.empty()) out.Write(piece);
+  if (!endsLine) return;
+  if (rest_ != Rest::NoOutput) out.EndLine();
+  rest_ = Rest::Undecided;
+}
+
+void SeparatorStream::Decide(std::string_view CurrentLine, LineSink& out) {
+  SeparatorLines produced;
+  SeparatorLineRule(CurrentLine, state_, produced);
+  if (produced.WritesSeparator) {
+    out.Write(separatorLine_);
+    out.EndLine();
+  }
+  if (!produced.WritesOutput) {
+    rest_ = Rest::NoOutput;
+    return;
+  }
+  for (const std::string_view part : {produced.Head, produced.Mark, produced.Tail}) {
+    if (!part.empty()) out.Write(part);
+  }
+  rest_ = produced.RestFollows ? Rest::Copied : Rest::Dropped;
 }
 
 }  // namespace quill

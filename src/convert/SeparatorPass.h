@@ -2,18 +2,22 @@
 // The separator pass's line rule: marks each line of a file list by kind and
 // puts a separator line in front of each file entry. Pure: no I/O.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "config/ConfigRecord.h"
+#include "convert/LineStream.h"
 
 namespace quill {
 
 // Carried from line to line through one pass.
 struct SeparatorState {
   bool InEntry = false;
-  std::string PreviousLine;  // the line read before, as read
+  // The first two bytes of the line read before, as read (not as
+  // rewritten): all the rule looks at.
+  std::string PreviousStart;
 };
 
 // What the rule produces for one line, in this order: an optional separator
@@ -30,16 +34,40 @@ std::string MakeSeparatorLine(const ConfigRecord& config);
 
 SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine);
 
-// The same rule for a long pass, without copying the line: the output line
-// is Head, then Mark, then Tail, views into CurrentLine and the marks,
-// valid while CurrentLine is.
+// The rule decides, and cuts, within a line's first bytes: 34 of
+// indentation and the 80 kept after the continuation mark.
+inline constexpr std::size_t SeparatorRuleLookahead = 114;
+
+// The same rule without copying the line: the output line is Head, then
+// Mark, then Tail, views into CurrentLine and the marks, valid while
+// CurrentLine is. CurrentLine may be only the line's first bytes (at least
+// SeparatorRuleLookahead of them when the line is that long): the rule
+// decides the same, and RestFollows says whether the bytes of the line
+// beyond them follow Tail.
 struct SeparatorLines {
   bool WritesSeparator = false;  // the separator line comes first
   bool WritesOutput = false;
   std::string_view Head;
   std::string_view Mark;
   std::string_view Tail;
+  bool RestFollows = false;
 };
 void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, SeparatorLines& produced);
+
+// The pass: the rule over lines that come in pieces.
+class SeparatorStream final : public LineStream {
+ public:
+  explicit SeparatorStream(const ConfigRecord& config);
+  void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
+
+ private:
+  void Decide(std::string_view CurrentLine, LineSink& out);
+
+  const std::string separatorLine_;
+  SeparatorState state_;
+  std::string head_;  // the line's first bytes, while they come in short pieces
+  enum class Rest { Undecided, Copied, Dropped, NoOutput };
+  Rest rest_ = Rest::Undecided;
+};
 
 }  // namespace quill

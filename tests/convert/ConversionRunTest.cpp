@@ -32,9 +32,9 @@ std::string Snapshot(const ScreenModel& screen) {
 
 std::string Fixture(const std::string& name) { return ReadFile(std::filesystem::path(QUILL_SOURCE_DIR) / "tests/convert/fixtures" / name); }
 
-// A short list with a header, two entries and a continuation line; the
-// expected list is the separator pass's output for it under settings
-// with SeparatorCode "32" and SeparatorText "----".
+// A short list with a header, two entries, a continuation line and an
+// unindented last line; the expected list is the separator pass's output
+// for it under settings with SeparatorCode "32" and SeparatorText "----".
 constexpr std::string_view SmallList =
     "My BBS files\r\n"
     "FILE1.ZIP    [01]  First file\r\n"
@@ -48,7 +48,7 @@ constexpr std::string_view SmallListConverted =
     "+\xff" "continued\r\n"
     "\x1b[32;1m----\r\n"
     "FILE2.ZIP    [02] 01-01-96 Second @X0Cred\r\n"
-    "+\xff\r\n";
+    "+\xff" "Last\r\n";
 
 class RunTest : public ConversionTest {
  protected:
@@ -135,10 +135,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"CtrlZCutsTheRest", "one\r\ntwo\x1a" "three\r\nfour\r\n", "\x08one\r\n\x08two\r\n"},
                       ListCase{"LastLineWithoutLineEnd", "one\r\ntwo", "\x08one\r\n\x08two\r\n"},
                       ListCase{"LoneCrEndsALine", "one\rtwo\r\n", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"LfInsideALineStays", "one\ntwo\r\n", "\x08one\ntwo\r\n"},
+                      ListCase{"LfEndsALineInADosList", "one\ntwo\r\n", "\x08one\r\n\x08two\r\n"},
                       ListCase{"LfOnlyListGetsCrLf", "one\ntwo\n", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"UnixListWithACrLfLastLine", "one\ntwo\nthree\r\n", "\x08one\r\n\x08two\r\n\x08three\r\n"},
                       ListCase{"LfOnlyListWithCtrlZ", "one\ntwo\n\x1a\r\n", "\x08one\r\n\x08two\r\n"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.Name; });
+
+// A DOS list that an upload script appended LF-ended entries to.
+constexpr std::string_view AppendedList =
+    "OLDFILE.ZIP  [ 3]  Old file description\r\n"
+    "NEWFILE1.ZIP [ 0]  New upload number 1 ...\n"
+    "NEWFILE2.ZIP [ 0]  New upload number 2 ...\n"
+    "NEWFILE3.ZIP [ 0]  New upload number 3 ...\n"
+    "NEWFILE4.ZIP [ 0]  New upload number 4 ...\n";
+
+std::string AppendedListConverted(std::string_view separator) {
+  std::string converted = std::string(separator) + "\r\nOLDFILE.ZIP  [ 3] \xFF Old file description\r\n";
+  for (const char n : {'1', '2', '3', '4'}) {
+    converted += std::string(separator) + "\r\nNEWFILE" + n + ".ZIP [ 0] \xFF New upload number " + n + " ...\r\n";
+  }
+  return converted;
+}
+
+TEST_F(RunTest, EntriesAppendedWithLfEndsAllComeOutAndASecondRunOnlyRewritesTheSeparators) {
+  WriteFile(List(), AppendedList);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ListBytes(), AppendedListConverted("\x1b[32;1m----"));
+  config.SetSeparatorCode("33");
+  config.SetSeparatorText("=new=");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ListBytes(), AppendedListConverted("\x1b[33;1m=new="));
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ListBytes(), AppendedListConverted("\x1b[33;1m=new="));
+}
 
 TEST_F(ConversionTest, LinesLongerThan255BytesComeBackWhole) {
   const std::string line(1000, 'a');

@@ -46,26 +46,16 @@ std::string Contents(const fs::path& path) {
 Lines ReadLines(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   EXPECT_GE(fd, 0) << path;
-  int error = 0;
-  const LineEnding ending = DetectLineEnding(fd, error);
-  EXPECT_EQ(error, 0);
-  Lines lines = test::ReadEveryLine(fd, ending);
+  Lines lines = test::ReadEveryLine(fd);
   ::close(fd);
   return lines;
 }
 
 // The bytes a reader must hand on: everything before the first Ctrl-Z
-// except the line ends, counted straight from the file.
+// except the line ends (every CR and every LF), counted straight from the file.
 std::size_t TextBytes(const std::string& bytes) {
   const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  const bool hasCr = text.find('\r') != std::string::npos;
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') continue;
-    if (text[i] == '\n' && (!hasCr || (i > 0 && text[i - 1] == '\r'))) continue;
-    ++count;
-  }
-  return count;
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) { return byte != '\r' && byte != '\n'; }));
 }
 
 // What the written lines read back as, the way the copy back reads them.
@@ -82,13 +72,25 @@ Lines RoundTrip(const Lines& lines) {
 
 bool StartsWithTextMark(const std::string& line) { return !line.empty() && line[0] == '\x08'; }
 
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// A continuation line loses its indentation and nothing else: 34 blanks,
+// or fewer blanks and then its text, 80 characters of which are kept.
+bool KeepsTheText(const std::string& line, const std::string& kept) {
+  const std::size_t most = std::min<std::size_t>(34, line.size());
+  for (std::size_t dropped = 0; dropped <= most; ++dropped) {
+    const bool textFollows = dropped == 34 || dropped == line.size() || !IsBlank(line[dropped]);
+    if (textFollows && kept == line.substr(dropped, 80)) return true;
+    if (dropped < line.size() && !IsBlank(line[dropped])) return false;
+  }
+  return false;
+}
+
 // Whether out is the line itself, or the line under one of the rule's marks
 // with only the rule's own cuts.
 bool IsMarkedForm(const std::string& line, const std::string& out) {
   if (out == line || out == "\x08" + line) return true;
-  if (out.size() >= 2 && out[0] == '+' && out[1] == '\xFF') {
-    return out.substr(2) == (line.size() > 34 ? line.substr(34, 80) : std::string());
-  }
+  if (out.size() >= 2 && out[0] == '+' && out[1] == '\xFF') return KeepsTheText(line, out.substr(2));
   return out.size() >= 19 && out[18] == '\xFF' && out.substr(0, 18) + out.substr(19) == line.substr(0, 98);
 }
 
@@ -117,7 +119,7 @@ TEST_F(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
     std::size_t total = 0;
     for (const std::string& line : lines) {
       total += line.size();
-      EXPECT_EQ(line.find_first_of(std::string("\r\x1A")), std::string::npos);
+      EXPECT_EQ(line.find_first_of(std::string("\r\n\x1A")), std::string::npos);
     }
     EXPECT_EQ(total, TextBytes(Contents(path)));
   }

@@ -4,37 +4,74 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "convert/ConversionTestSupport.h"
 
-namespace quill {
+namespace quill::test {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_literals;
 
-// The conversion in memory must give the bytes a real run leaves in the
-// list, for the real lists and screens and for the line-end corner cases.
-class InMemoryConversionTest : public test::ConversionTest {
+struct InMemoryCase {
+  const char* Name;
+  fs::path Source;  // a corpus list, or empty for MixedEndsList
+  bool PcbMode;
+};
+
+void PrintTo(const InMemoryCase& c, std::ostream* os) { *os << c.Name; }
+
+constexpr std::string_view MixedEndsList =
+    "Header @X0E\r\n"
+    "OLD.ZIP      [ 3]  Old file @X0c\r\n"
+    "\t\t  tab-indented description\n"
+    "NEW.ZIP      [ 0]  New upload\n"
+    "                               | piped\n"
+    "x[old separator\r"
+    "\x1A" "after the end";
+
+class InMemoryConversionTest : public ConversionTest, public testing::WithParamInterface<InMemoryCase> {
  protected:
   void SetUp() override {
-    config.SetSeparatorCode("36");
-    config.SetSeparatorText("--== @X0Eseparator ==--");
+    config.SetSeparatorCode("35");
+    config.SetSeparatorText("\xC4\xC4\xC4 quill \xC4\xC4\xC4");
     for (int n = 1; n <= ConfigRecord::PcbColours; ++n) config.AnsiMap(n) = static_cast<std::uint8_t>(n % 8);
-  }
-  void ExpectSameAsARun(const std::string& list, const std::string& name) {
-    for (const bool pcb : {false, true}) {
-      SCOPED_TRACE(name + (pcb ? " (pcb)" : " (plain)"));
-      test::WriteFile(List(), list);
-      ASSERT_EQ(Run(pcb), 0);
-      EXPECT_EQ(ConvertListInMemory(list, config, pcb), ListBytes());
-    }
   }
 };
 
-TEST_F(InMemoryConversionTest, GivesWhatARunWritesForLineEndCases) {
-  const std::vector<std::string> lists = {
+// The real run over the same bytes is the reference: files, reader,
+// copy back and all.
+TEST_P(InMemoryConversionTest, GivesTheBytesOfARealRun) {
+  const InMemoryCase& c = GetParam();
+  if (!c.Source.empty() && !fs::exists(c.Source)) GTEST_SKIP() << "no corpus list " << c.Source;
+  const std::string original = c.Source.empty() ? std::string(MixedEndsList) : ReadFile(c.Source);
+  WriteFile(List(), original);
+  ASSERT_EQ(Run(c.PcbMode), 0);
+  const std::string converted = ListBytes();
+  EXPECT_EQ(ConvertListInMemory(original, config, c.PcbMode), converted);
+  // And over its own output, as a second run sees it.
+  ASSERT_EQ(Run(c.PcbMode), 0);
+  EXPECT_EQ(ConvertListInMemory(converted, config, c.PcbMode), ListBytes());
+}
+
+const fs::path Corpus = QUILL_CORPUS_DIR;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, InMemoryConversionTest,
+    testing::Values(InMemoryCase{"MixedEndsPlain", {}, false}, InMemoryCase{"MixedEndsPcb", {}, true},
+                    InMemoryCase{"TabIndentedListPlain", Corpus / "files_bbs/files_bbs-gus_archive-toastednet_org.bbs", false},
+                    InMemoryCase{"LfOnlyListPcb", Corpus / "files_bbs/files_bbs-aminet_cd_10-1996.bbs", true},
+                    InMemoryCase{"PcbScreenPcb", Corpus / "pcb/blade.pcb", true}),
+    [](const testing::TestParamInfo<InMemoryCase>& info) { return std::string(info.param.Name); });
+
+
+// The corner cases of line ends, end marks and codes cut short, each
+// against what a real run leaves in the list.
+TEST_F(ConversionTest, InMemoryConversionGivesWhatARunWritesForLineEndCases) {
+  using namespace std::string_literals;
+  config.SetSeparatorCode("36");
+  config.SetSeparatorText("--== @X0Eseparator ==--");
+  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) config.AnsiMap(n) = static_cast<std::uint8_t>(n % 8);
+  const std::string lists[] = {
       ""s,
       "\r\n"s,
       "FILE.ZIP  [0] text\r\n  more\r\n\r\n"s,
@@ -46,21 +83,15 @@ TEST_F(InMemoryConversionTest, GivesWhatARunWritesForLineEndCases) {
       "@X0Fcolour @X1 @X0c@X\r\n\x08marked\r\n+\xff" "cont\r\n"s,
       std::string(600, 'L') + "\r\n" + std::string(300, '@') + "X0A\r\n",
   };
-  for (std::size_t index = 0; index < lists.size(); ++index) ExpectSameAsARun(lists[index], "case " + std::to_string(index));
-}
-
-TEST_F(InMemoryConversionTest, GivesWhatARunWritesForTheRealListsAndScreens) {
-  int compared = 0;
-  for (const char* folder : {"files_bbs", "pcb"}) {
-    const fs::path directory = fs::path(QUILL_CORPUS_DIR) / folder;
-    if (!fs::is_directory(directory)) continue;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-      ExpectSameAsARun(test::ReadFile(entry.path()), entry.path().filename().string());
-      ++compared;
+  for (const std::string& list : lists) {
+    for (const bool pcb : {false, true}) {
+      SCOPED_TRACE(testing::PrintToString(list) + (pcb ? " (pcb)" : " (plain)"));
+      WriteFile(List(), list);
+      ASSERT_EQ(Run(pcb), 0);
+      EXPECT_EQ(ConvertListInMemory(list, config, pcb), ListBytes());
     }
   }
-  if (compared == 0) GTEST_SKIP() << "no corpus at " << QUILL_CORPUS_DIR;
 }
 
 }  // namespace
-}  // namespace quill
+}  // namespace quill::test

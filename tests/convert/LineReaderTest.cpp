@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/RuleRunner.h"
@@ -19,8 +20,8 @@ using namespace std::string_literals;
 using test::Lines;
 using test::ReadEveryLine;
 
-// The buffer the reader fills at a time; the boundary cases sit on it.
-constexpr std::size_t ReadBufferSize = 64 * 1024;
+// The buffer the reader fills at a time from a file; the boundary cases sit on it.
+constexpr std::size_t ReadBufferSize = DescriptorBlocks::DefaultBlockSize;
 
 // A file holding the given bytes, opened for reading; removed at the end.
 class ByteFile {
@@ -48,134 +49,110 @@ class ByteFile {
   int fd_ = -1;
 };
 
-struct ReadResult {
-  LineEnding Ending;
-  Lines Read;
-};
-
-// Reads the way a pass does: a line first, then the test for the end.
-ReadResult ReadAll(const std::string& bytes) {
+Lines ReadAll(const std::string& bytes) {
   const ByteFile file(bytes);
-  int error = 0;
-  const LineEnding ending = DetectLineEnding(file.Fd(), error);
-  EXPECT_EQ(error, 0);
-  return {ending, ReadEveryLine(file.Fd(), ending)};
+  return ReadEveryLine(file.Fd());
 }
 
 struct ReadCase {
   const char* Name;
   std::string Bytes;
-  LineEnding Ending;
   Lines Expected;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.Name; }
 
-constexpr LineEnding Cr = LineEnding::CarriageReturn;
-constexpr LineEnding Lf = LineEnding::LineFeed;
-
 class LineReaderTable : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(LineReaderTable, SplitsTheBytesIntoLines) {
   const ReadCase& c = GetParam();
-  const ReadResult result = ReadAll(c.Bytes);
-  EXPECT_EQ(result.Ending, c.Ending);
-  EXPECT_EQ(result.Read, c.Expected);
+  EXPECT_EQ(ReadAll(c.Bytes), c.Expected);
+}
+
+// The same bytes handed out in blocks of every small size: each line end,
+// a CR LF pair and a Ctrl-Z in turn fall on the edge of a block.
+TEST_P(LineReaderTable, SplitsTheSameInBlocksOfAnySize) {
+  const ReadCase& c = GetParam();
+  for (std::size_t blockSize = 1; blockSize <= c.Bytes.size(); ++blockSize) {
+    MemoryBlocks blocks(c.Bytes, blockSize);
+    EXPECT_EQ(ReadEveryLine(blocks), c.Expected) << "blocks of " << blockSize;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReaderTable,
     testing::Values(
-        ReadCase{"EmptyFileIsOneEmptyLine", "", Cr, {""}},
-        ReadCase{"CtrlZFirstIsOneEmptyLine", "\x1A" "abc\r\n", Cr, {""}},
-        ReadCase{"CrLfEndsLines", "one\r\ntwo\r\n", Cr, {"one", "two"}},
-        ReadCase{"LoneCrEndsALine", "one\rtwo\r", Cr, {"one", "two"}},
-        ReadCase{"LastLineWithoutCr", "one\r\ntwo", Cr, {"one", "two"}},
-        ReadCase{"OnlyOneLfAfterCrIsSkipped", "one\r\n\ntwo\r\n", Cr, {"one", "\ntwo"}},
-        ReadCase{"LfInsideALineStays", "a\nb\rc\r\n", Cr, {"a\nb", "c"}},
-        ReadCase{"EmptyLinesKept", "\r\n\r\na\r\r\n", Cr, {"", "", "a", ""}},
-        ReadCase{"CtrlZCutsTheFile", "one\r\ntw\x1Ao\r\nthree\r\n", Cr, {"one", "tw"}},
-        ReadCase{"CtrlZAfterTheLastLineEnd", "one\r\n\x1A", Cr, {"one"}},
-        ReadCase{"EveryOtherByteKept", "\x00\x08\xFF\x1B[0m\x7F\r\n"s, Cr, {"\x00\x08\xFF\x1B[0m\x7F"s}},
-        ReadCase{"LfOnlyFile", "one\ntwo\n", Lf, {"one", "two"}},
-        ReadCase{"LfOnlyEmptyLinesAndNoLastEnd", "one\n\n\ntwo", Lf, {"one", "", "", "two"}},
-        ReadCase{"LfOnlyWithCrAfterCtrlZ", "one\ntwo\x1A\r\n", Lf, {"one", "two"}},
-        ReadCase{"LfAfterCtrlZDoesNotCount", "one\x1A\ntwo", Cr, {"one"}},
-        ReadCase{"BothEndsLfStaysAByte", "one\ntwo\r\nthree\n", Cr, {"one\ntwo", "three\n"}}),
+        ReadCase{"EmptyFileIsOneEmptyLine", "", {""}},
+        ReadCase{"CtrlZFirstIsOneEmptyLine", "\x1A" "abc\r\n", {""}},
+        ReadCase{"CrLfEndsLines", "one\r\ntwo\r\n", {"one", "two"}},
+        ReadCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
+        ReadCase{"LfEndsALine", "one\ntwo\n", {"one", "two"}},
+        ReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
+        ReadCase{"AllThreeEndsMixed", "a\r\nb\nc\rd\r\ne", {"a", "b", "c", "d", "e"}},
+        ReadCase{"LfLinesAppendedToADosList", "old\r\nnew1\nnew2\n", {"old", "new1", "new2"}},
+        ReadCase{"UnixListWithACrLfLastLine", "a\nb\nc\r\n", {"a", "b", "c"}},
+        ReadCase{"LfThenCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+        ReadCase{"CrThenCrLfIsTwoEnds", "a\r\r\nb", {"a", "", "b"}},
+        ReadCase{"OnlyOneLfAfterCrBelongsToIt", "one\r\n\ntwo\r\n", {"one", "", "two"}},
+        ReadCase{"EmptyLinesKept", "\r\n\n\r\ra", {"", "", "", "", "a"}},
+        ReadCase{"CtrlZCutsTheFile", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+        ReadCase{"CtrlZAfterTheLastLineEnd", "one\r\n\x1A", {"one"}},
+        ReadCase{"CtrlZBetweenCrAndLf", "one\r\x1A\ntwo", {"one"}},
+        ReadCase{"LfAfterCtrlZDoesNotCount", "one\x1A\ntwo", {"one"}},
+        ReadCase{"EveryOtherByteKept", "\x00\x08\xFF\x1B[0m\x7F\r\n"s, {"\x00\x08\xFF\x1B[0m\x7F"s}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
 TEST(LineReaderTest, ALongLineComesWhole) {
   const std::string longLine(100'000, 'x');
-  EXPECT_EQ(ReadAll(longLine + "\r\nnext\r\n").Read, (Lines{longLine, "next"}));
+  EXPECT_EQ(ReadAll(longLine + "\r\nnext\r\n"), (Lines{longLine, "next"}));
   std::string mixed;
   for (int i = 0; i < 100'000; ++i) mixed += static_cast<char>('a' + i % 26);
-  EXPECT_EQ(ReadAll(mixed).Read, Lines{mixed});
+  EXPECT_EQ(ReadAll(mixed), Lines{mixed});
+  EXPECT_EQ(ReadAll(mixed + "\n" + longLine + "\n"), (Lines{mixed, longLine}));
 }
 
-TEST(LineReaderTest, LongLfOnlyLinesComeWhole) {
-  const std::string first(70'000, 'a');
-  const std::string second(200'000, 'b');
-  const ReadResult result = ReadAll(first + "\n" + second + "\n");
-  EXPECT_EQ(result.Ending, Lf);
-  EXPECT_EQ(result.Read, (Lines{first, second}));
-}
-
-// CR LF, CR and Ctrl-Z landing on the edge of one buffer fill.
-TEST(LineReaderTest, LineEndsAcrossTheBufferBoundary) {
+// CR LF, CR and Ctrl-Z landing on the edge of one read from a file.
+TEST(LineReaderTest, LineEndsAcrossTheReadBoundary) {
   const std::string head(ReadBufferSize - 1, 'h');
-  EXPECT_EQ(ReadAll(head + "\r\nnext").Read, (Lines{head, "next"}));
-  EXPECT_EQ(ReadAll(head + "\r\n\nnext").Read, (Lines{head, "\nnext"}));
-  EXPECT_EQ(ReadAll(head + "\rnext").Read, (Lines{head, "next"}));
-  EXPECT_EQ(ReadAll(head + "\r\n").Read, Lines{head});
+  EXPECT_EQ(ReadAll(head + "\r\nnext"), (Lines{head, "next"}));
+  EXPECT_EQ(ReadAll(head + "\r\n\nnext"), (Lines{head, "", "next"}));
+  EXPECT_EQ(ReadAll(head + "\rnext"), (Lines{head, "next"}));
+  EXPECT_EQ(ReadAll(head + "\r\n"), Lines{head});
   const std::string full(ReadBufferSize, 'f');
-  EXPECT_EQ(ReadAll(full + "\x1A" "after").Read, Lines{full});
-  EXPECT_EQ(ReadAll(full + "\r\nnext").Read, (Lines{full, "next"}));
+  EXPECT_EQ(ReadAll(full + "\x1A" "after"), Lines{full});
+  EXPECT_EQ(ReadAll(full + "\nnext"), (Lines{full, "next"}));
 }
 
-TEST(LineReaderTest, CrPastTheFirstBufferMakesACrFile) {
-  const std::string lfLines(ReadBufferSize + 10, '\n');
-  const ReadResult result = ReadAll("a" + lfLines + "b\r\n");
-  EXPECT_EQ(result.Ending, Cr);
-  EXPECT_EQ(result.Read, Lines{"a" + lfLines + "b"});
-}
-
-TEST(LineReaderTest, DetectionSeeksBackToWhereItStarted) {
-  const ByteFile file("skip\r\none\ntwo\n");
-  ASSERT_EQ(::lseek(file.Fd(), 6, SEEK_SET), 6);
-  int error = 0;
-  // From offset 6 on the file holds no CR.
-  EXPECT_EQ(DetectLineEnding(file.Fd(), error), Lf);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(::lseek(file.Fd(), 0, SEEK_CUR), 6);
-  LineReader reader(file.Fd(), Lf);
-  std::string line;
-  ASSERT_TRUE(reader.ReadLine(line));
-  EXPECT_EQ(line, "one");
+// A long line comes in pieces of at most a block, each ending where its
+// block ends; the line's last piece says so.
+TEST(LineReaderTest, LinesComeInPiecesOfAtMostABlock) {
+  MemoryBlocks blocks("abcdefg\r\nxy", 3);
+  LineReader reader(blocks);
+  std::vector<std::pair<std::string, bool>> pieces;
+  std::vector<bool> atEnd;
+  for (int i = 0; i < 5; ++i) {
+    LinePiece piece;
+    ASSERT_TRUE(reader.ReadPiece(piece));
+    pieces.emplace_back(piece.Bytes, piece.EndsLine);
+    if (piece.EndsLine) atEnd.push_back(reader.AtEnd());
+  }
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"abc", false}, {"def", false}, {"g", true}, {"xy", false}, {"", true}};
+  EXPECT_EQ(pieces, expected);
+  EXPECT_EQ(atEnd, (std::vector<bool>{false, true}));
 }
 
 TEST(LineReaderTest, ReadFailuresAreReported) {
   const std::string directory = testing::TempDir();
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
-  int error = 0;
-  EXPECT_EQ(DetectLineEnding(fd, error), Cr);
-  EXPECT_EQ(error, EISDIR);
-  LineReader reader(fd, Cr);
+  DescriptorBlocks blocks(fd);
+  LineReader reader(blocks);
   std::string line = "old";
   EXPECT_FALSE(reader.ReadLine(line));
   EXPECT_EQ(reader.Error(), EISDIR);
   EXPECT_TRUE(reader.AtEnd());
   ::close(fd);
-}
-
-TEST(LineReaderTest, DetectionOnAPipeCannotSeekBack) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  int error = 0;
-  EXPECT_EQ(DetectLineEnding(ends[0], error), Cr);
-  EXPECT_EQ(error, ESPIPE);
-  ::close(ends[0]);
-  ::close(ends[1]);
 }
 
 TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
@@ -187,14 +164,7 @@ TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
   ASSERT_EQ(::write(ends[1], "\ntwo\r", 5), 5);
   ASSERT_EQ(::write(ends[1], "\nthree", 6), 6);
   ASSERT_EQ(::close(ends[1]), 0);
-  LineReader reader(ends[0], Cr);
-  Lines lines;
-  std::string line;
-  do {
-    ASSERT_TRUE(reader.ReadLine(line));
-    lines.push_back(line);
-  } while (!reader.AtEnd());
-  EXPECT_EQ(lines, (Lines{"one", "two", "three"}));
+  EXPECT_EQ(ReadEveryLine(ends[0]), (Lines{"one", "two", "three"}));
   ::close(ends[0]);
 }
 

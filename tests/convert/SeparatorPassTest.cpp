@@ -69,7 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"SecondCharBracketAfterSecondCharBracket", {"a[1", "b[2", "c"}, {S, T("c")}},
         RuleCase{"Continuation", {H1, Indented("Second line")}, {S, H1, C("Second line")}},
         RuleCase{"EmptyLineInsideEntry", {H1, ""}, {S, H1, C("")}},
-        RuleCase{"ShortHeadingInsideEntry", {H1, "Utilities"}, {S, H1, C("")}},
+        RuleCase{"ShortHeadingInsideEntryKeepsItsText", {H1, "Utilities"}, {S, H1, C("Utilities")}},
+        // The mark replaces the indentation, whatever it is made of, and never text.
+        RuleCase{"TabIndentedDescription", {H1, "\t\t  musical sound track"}, {S, H1, C("musical sound track")}},
+        RuleCase{"PipeColumnKeepsItsBar", {H1, std::string(31, ' ') + "| text"}, {S, H1, C("| text")}},
+        RuleCase{"ShortIndentedLine", {H1, "   GUS Patch."}, {S, H1, C("GUS Patch.")}},
+        RuleCase{"TextWithinTheIndentationWidth", {H1, std::string(33, ' ') + "ab"}, {S, H1, C("ab")}},
+        RuleCase{"BlankLineInsideEntry", {H1, " \t "}, {S, H1, C("")}},
+        RuleCase{"MoreThan34BlanksKeepTheRest", {H1, std::string(40, ' ') + "x"}, {S, H1, C("      x")}},
+        RuleCase{"TabsAmong34BlanksAreDropped", {H1, std::string(30, ' ') + "\t\t\t\tx"}, {S, H1, C("x")}},
         RuleCase{"PlusLineInsideEntryKept", {H1, "+ extra"}, {S, H1, "+ extra"}},
         RuleCase{"PlusLineOutsideEntryIsText", {"+ extra"}, {T("+ extra")}},
         RuleCase{"ContinuationAlreadyMarked", {H1, C("again")}, {S, H1, C("again")}},
@@ -83,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {S, H1, T(H1.substr(1)), T(Indented("x"))}},
         // "]" at 17 and a space at 19 without "[" at 14: not a head.
         RuleCase{"ClosingBracketOutsideAnEntry", {"Price list      ]  cheap"}, {T("Price list      ]  cheap")}},
-        RuleCase{"ClosingBracketInsideAnEntry", {H1, "Price list      ]  cheap"}, {S, H1, C("")}}),
+        RuleCase{"ClosingBracketInsideAnEntry", {H1, "Price list      ]  cheap"}, {S, H1, C("Price list      ]  cheap")}}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.Name); });
 
 std::string Numbered(std::size_t length) {
@@ -102,11 +110,19 @@ TEST(SeparatorPassTest, EntryHeadKeepsEightyCharactersBehindItsMark) {
 }
 
 TEST(SeparatorPassTest, ContinuationKeepsCharacters35To114) {
-  const std::string line = Numbered(200);
+  const std::string line = std::string(34, ' ') + Numbered(166);
   const Lines out = RunSeparatorPass({H1, line}, Cyan);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[2], C(line.substr(34, 80)));
   EXPECT_EQ(out[2].size(), 82u);
+}
+
+TEST(SeparatorPassTest, ContinuationKeepsEightyCharactersAfterItsIndentation) {
+  const std::string text = Numbered(200);
+  const Lines out = RunSeparatorPass({H1, "\t\t  " + text, "| " + text}, Cyan);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[2], C(text.substr(0, 80)));
+  EXPECT_EQ(out[3], C(("| " + text).substr(0, 80)));
 }
 
 TEST(SeparatorPassTest, LongLinesOutsideTheCutsComeWhole) {
@@ -166,12 +182,15 @@ TEST(SeparatorPassTest, NewSettingsReplaceTheSeparators) {
   EXPECT_EQ(RunSeparatorPass(RunSeparatorPass(List, Cyan), yellow), expected);
 }
 
-TEST(SeparatorPassTest, StateCarriesTheLineAsRead) {
+TEST(SeparatorPassTest, StateCarriesTheStartOfTheLineAsRead) {
   SeparatorState state;
-  const SeparatorOutput out = SeparatorLineRule(H2, state, S);
+  const SeparatorOutput out = SeparatorLineRule("Welcome", state, S);
+  EXPECT_FALSE(state.InEntry);
+  EXPECT_EQ(state.PreviousStart, "We");  // not the marked form
+  EXPECT_EQ(out.OutputLine, T("Welcome"));
+  SeparatorLineRule(H2, state, S);
   EXPECT_TRUE(state.InEntry);
-  EXPECT_EQ(state.PreviousLine, H2);  // not the marked form
-  EXPECT_EQ(out.OutputLine, H2Marked);
+  EXPECT_EQ(state.PreviousStart, "BA");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// A pass over a list: every line, piece by piece as the reader hands it
+// out, through a line rule into a sink. The rules decide from the first
+// bytes of a line and copy or drop the rest, so no line is ever held whole.
+
+#include <cstddef>
+#include <string_view>
+
+#include "convert/LineReader.h"
+#include "convert/LineSink.h"
+
+namespace quill {
+
+// A line rule fed in pieces: the pieces of one line in order, the last
+// with endsLine set (it may be empty), then the next line's.
+class LineStream {
+ public:
+  virtual ~LineStream() = default;
+  virtual void Feed(std::string_view piece, bool endsLine, LineSink& out) = 0;
+};
+
+// What the run does beside the rule: look for Ctrl-Break before each
+// read, count the bytes read, step the meter after each line's output.
+class PassProgress {
+ public:
+  virtual ~PassProgress() = default;
+  virtual void BeforeRead() {}
+  virtual void Read(std::size_t /*bytes*/) {}
+  virtual void LineDone() {}
+};
+
+// Reads a line first and tests for the end after, so an empty file is one
+// empty line. 0, or the errno of a failed read.
+int StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress);
+
+}  // namespace quill

@@ -1,0 +1,111 @@
+// Both passes over lines that come in pieces: whatever the size of the
+// blocks the list is read in, the bytes written are those of the rules
+// applied to whole lines.
+
+#include "convert/LineStream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/ColourPass.h"
+#include "convert/RuleRunner.h"
+#include "convert/SeparatorPass.h"
+
+namespace quill {
+namespace {
+
+using namespace std::string_literals;
+using test::DosText;
+using test::Lines;
+using test::StreamThrough;
+
+ConfigRecord Settings() {
+  ConfigRecord config{};
+  config.SetSeparatorCode("36");
+  config.SetSeparatorText("\xC4\xC4 new \xC4\xC4");
+  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) config.AnsiMap(n) = static_cast<std::uint8_t>(n % 8);
+  return config;
+}
+
+std::string Numbered(std::size_t length) {
+  std::string line;
+  for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('A' + i % 26);
+  return line;
+}
+
+// Lists whose lines end, are cut and hold codes around the places where
+// the rules decide (bytes 2, 14 to 19, 34, 98, 114).
+const std::vector<std::string> Lists = {
+    "",
+    "\r\n\n\r",
+    "FILE.ZIP     [01]  one @X0E\r\n\t\t  more @X0c\n" + std::string(31, ' ') + "| bar\r\n\xDA box\r",
+    "x[old separator\r\nFILE.ZIP     [01] x\nshort\r\n",
+    "HEAD.ZIP     [00]  " + Numbered(95) + "\r\n" + std::string(34, ' ') + Numbered(79) + "\n" + std::string(34, ' ') +
+        Numbered(80) + "\n" + std::string(34, ' ') + Numbered(81) + "\n" + std::string(20, ' ') + Numbered(300) + "\n",
+    Numbered(113) + "\r\n" + Numbered(114) + "\r\n" + Numbered(115) + "\r\n" + Numbered(1000),
+    "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@\r\n@X@X07\r\n" + Numbered(110) + "@X0C" + Numbered(3) + "@X" + "\r\n" + "\x08tail@X0",
+    "one\x1A" "two@X0F\r\n",
+};
+
+Lines ReadLines(const std::string& list) {
+  MemoryBlocks blocks(list);
+  return test::ReadEveryLine(blocks);
+}
+
+class StreamedPass : public testing::TestWithParam<std::string> {
+ protected:
+  const ConfigRecord config_ = Settings();
+};
+
+TEST_P(StreamedPass, SeparatorPassInAnyBlocksWritesTheWholeLineResult) {
+  const std::string expected = DosText(test::RunSeparatorPass(ReadLines(GetParam()), config_));
+  for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 13u, 17u, 64u, 113u, 114u, 115u, 0u}) {
+    SeparatorStream pass(config_);
+    EXPECT_EQ(StreamThrough(GetParam(), pass, blockSize), expected) << "blocks of " << blockSize;
+  }
+}
+
+TEST_P(StreamedPass, ColourPassInAnyBlocksWritesTheWholeLineResult) {
+  const ColourSelections selections = MakeColourSelections(config_);
+  Lines coloured;
+  for (const std::string& line : ReadLines(GetParam())) coloured.push_back(ColourLineRule(line, selections));
+  const std::string expected = DosText(coloured);
+  for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 7u, 112u, 0u}) {
+    ColourStream pass(config_);
+    EXPECT_EQ(StreamThrough(GetParam(), pass, blockSize), expected) << "blocks of " << blockSize;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, StreamedPass, testing::ValuesIn(Lists));
+
+// What the meter sees: the bytes of each line as read, however many pieces
+// it came in, and one step per line.
+class RecordingProgress final : public PassProgress {
+ public:
+  void BeforeRead() override { ++Reads; }
+  void Read(std::size_t bytes) override { Current += bytes; }
+  void LineDone() override {
+    Lengths.push_back(Current);
+    Current = 0;
+  }
+  int Reads = 0;
+  std::size_t Current = 0;
+  std::vector<std::size_t> Lengths;
+};
+
+TEST(LineStreamTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
+  MemoryBlocks blocks("abcdefg\r\nxy\n\nz", 3);
+  LineReader reader(blocks);
+  std::string written;
+  StringSink out(written);
+  SeparatorStream pass(ConfigRecord{});
+  RecordingProgress progress;
+  EXPECT_EQ(StreamLines(reader, pass, out, progress), 0);
+  EXPECT_EQ(progress.Lengths, (std::vector<std::size_t>{7, 2, 0, 1}));
+  EXPECT_EQ(progress.Reads, 7);  // abc, def, g, xy, the empty line, z, the end of the file
+  EXPECT_EQ(written, "\x08" "abcdefg\r\n\x08xy\r\n\x08\r\n\x08z\r\n");
+}
+
+}  // namespace
+}  // namespace quill
