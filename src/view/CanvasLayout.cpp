@@ -120,6 +120,9 @@ void CanvasLayout::TakeControl(std::uint8_t byte) {
       column_ = 1;
       return;
     case LineFeedByte:
+      // A new line, as ansilove and the BBS viewers draw it: a list with
+      // Unix line ends reads as lines, not as a staircase.
+      column_ = 1;
       LineFeed();
       return;
     case Backspace:

@@ -49,7 +49,8 @@ TEST(CanvasLayoutTest, TextAndTheControlBytesOfATerminal) {
   RunCases({
       {"plain text in light grey", "AB", {"AB"}, {{1, 1, 'A', 0x07}, {2, 1, 'B', 0x07}}},
       {"CR LF starts the next row", "ab\r\ncd", {"ab", "cd"}},
-      {"LF alone keeps the column", "ab\ncd", {"ab", "  cd"}},
+      {"LF alone starts the next row", "ab\ncd", {"ab", "cd"}},
+      {"LF after text in column 80 adds one row", Eighty + "\nY", {Eighty, "", "Y"}},
       {"CR alone returns to column 1", "abc\rX", {"Xbc"}},
       {"BS steps back", "ab\bX", {"aX"}},
       {"BS stops at column 1", "\b\bX", {"X"}},
