@@ -28,6 +28,7 @@ constexpr auto UsageLines = std::to_array<std::string_view>({
     "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
     "       quill /s        set up the separator line and the colours",
     "       quill '?'       show the help screen (quote the ? for the shell)",
+    "       -q, --quiet     anywhere: conversions draw nothing, print only a failure",
     "",
 });
 

@@ -8,6 +8,7 @@
 #include "console/ProgramExit.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
+#include "driver/ProgramOptions.h"
 #include "driver/HelpScreen.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
@@ -20,11 +21,11 @@ namespace {
 // --version touches no terminal. Once open, it is finished exactly once.
 class ConsoleSession {
  public:
-  explicit ConsoleSession(const ProgramServices& services) : services_(services) {}
+  ConsoleSession(const ProgramServices& services, bool quiet) : services_(services), quiet_(quiet) {}
 
   TextConsole& Open() {
     if (!console_) {
-      devices_ = services_.OpenConsole();
+      devices_ = quiet_ ? services_.OpenQuietConsole() : services_.OpenConsole();
       console_ = std::make_unique<TextConsole>(*devices_.Output, *devices_.Timer);
     }
     return *console_;
@@ -44,10 +45,13 @@ class ConsoleSession {
 
  private:
   const ProgramServices& services_;
+  const bool quiet_;
   ConsoleDevices devices_;
   std::unique_ptr<TextConsole> console_;
   bool finished_ = false;
 };
+
+constexpr int UsageExitCode = 2;
 
 int PrintVersion(std::ostream& out, std::ostream& err) {
   out << "quill " << QUILL_VERSION << '\n';
@@ -61,16 +65,27 @@ int PrintVersion(std::ostream& out, std::ostream& err) {
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   std::ostream& err = *services.Err;
   const QuillPaths& paths = services.Paths;
-  ConsoleSession session(services);
+  const CommandLine line = ParseCommandLine(JoinCommandTail(arguments));
+  const ProgramOptions options = ReadOptions(line.Options);
+  // Only a conversion run is quiet; the help and the version are what was
+  // asked for, and are shown as without -q.
+  ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
   try {
     // The settings are loaded before the command line is looked at, and
     // silently: nothing of a failed load reaches the screens.
     ConfigRecord config;
     LoadConfig(config, paths.SettingsFile);
-    const std::string firstParameter = FirstParameter(JoinCommandTail(arguments));
 
     ModeActions actions;
+    actions.RefuseOption = [&] {
+      err << "quill: unknown option " << options.Unknown.front() << " (quill --help lists the options)\n";
+      return UsageExitCode;
+    };
     actions.RunSetup = [&] {
+      if (options.Quiet) {
+        err << "quill: the setup cannot run quietly (-q)\n";
+        return 1;
+      }
       TextConsole& console = session.Open();
       if (!console.HasKeyboard()) {
         err << "quill: the setup needs a terminal\n";
@@ -94,7 +109,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return services.RunConversion(console, config, PcbMode, paths);
     };
 
-    const int exitCode = Dispatch(firstParameter, actions);
+    const int exitCode = Dispatch(line.ModeWord, options, actions);
     session.End();
     return {exitCode, 0};
   } catch (const ProgramExit& exit) {

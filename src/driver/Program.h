@@ -17,6 +17,7 @@ namespace quill {
 // What the program reaches outside itself; tests put their own in.
 struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
+  std::function<ConsoleDevices()> OpenQuietConsole;  // for -q
   std::function<int(TextConsole&, const QuillPaths&)> RunSetup;
   std::function<int(TextConsole&, const ConfigRecord&, bool PcbMode, const QuillPaths&)> RunConversion;
   QuillPaths Paths;
