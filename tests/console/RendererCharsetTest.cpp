@@ -15,8 +15,9 @@ namespace {
 struct CharsetCase {
   const char* Name;
   ColourMode Colours;
-  CharsetChoice Charset;
-  std::string Expected;  // for the cells written after a first, blank render
+  Charset Set;
+  const char* Codeset;
+  const char* Expected;  // for the cells written after a first, blank render
 };
 
 void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.Name; }
@@ -29,7 +30,8 @@ ScreenModel Written() {
   ScreenModel screen;
   screen.SetCursorStartRegister(0x20);
   int column = 1;
-  for (const char glyph : Cp437("é─♪A").View()) screen.SetCell(column++, 1, Cell{static_cast<std::uint8_t>(glyph), 0x1E});
+  constexpr auto text = Cp437("é─♪A");
+  for (const char glyph : text.View()) screen.SetCell(column++, 1, Cell{static_cast<std::uint8_t>(glyph), 0x1E});
   screen.SetCell(column, 1, Cell{0xDB, 0x9E});
   return screen;
 }
@@ -38,7 +40,7 @@ TEST_P(RendererCharsetTest, ChangedCellsGoOutInTheTerminalsSet) {
   const CharsetCase& c = GetParam();
   ScreenModel blank;
   blank.SetCursorStartRegister(0x20);
-  Renderer renderer(c.Colours, true, TerminalSize{}, GlyphEncodingFor(c.Charset));
+  Renderer renderer(c.Colours, true, TerminalSize{}, GlyphEncodingFor({c.Set, c.Codeset}));
   renderer.Render(blank);
   EXPECT_EQ(renderer.Render(Written()), c.Expected);
 }
@@ -46,12 +48,12 @@ TEST_P(RendererCharsetTest, ChangedCellsGoOutInTheTerminalsSet) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, RendererCharsetTest,
     testing::Values(
-        CharsetCase{"Utf8", ColourMode::Ansi16, {Charset::Utf8, {}},
+        CharsetCase{"Utf8", ColourMode::Ansi16, Charset::Utf8, "",
                     "\x1b[93;44mé─♪A\x1b[5m█\x1b[1;1H"},
-        CharsetCase{"Cp437", ColourMode::AnsiSys, {Charset::Cp437, {}},
+        CharsetCase{"Cp437", ColourMode::AnsiSys, Charset::Cp437, "",
                     "\x1b[0;1;33;44m\x82\xC4*A\x1b[0;1;5;33;44m\xDB\x1b[1;1H"},
-        CharsetCase{"Ascii", ColourMode::Ansi16, {Charset::Ascii, {}}, "\x1b[93;44me-*A\x1b[5m#\x1b[1;1H"},
-        CharsetCase{"Latin1", ColourMode::Ansi16, {Charset::EightBit, "ISO-8859-1"},
+        CharsetCase{"Ascii", ColourMode::Ansi16, Charset::Ascii, "", "\x1b[93;44me-*A\x1b[5m#\x1b[1;1H"},
+        CharsetCase{"Latin1", ColourMode::Ansi16, Charset::EightBit, "ISO-8859-1",
                     "\x1b[93;44m\xE9-*A\x1b[5m#\x1b[1;1H"}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
 
