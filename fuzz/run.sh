@@ -24,7 +24,7 @@ if [ "${#targets[@]}" -eq 0 ]; then
 fi
 
 echo "== building ${targets[*]} in $build"
-CXX=${CXX:-clang++} cmake -S "$repo" -B "$build" -DQUILL_FUZZ=ON -DQUILL_TESTS=OFF \
+CXX=${CXX:-clang++} cmake -S "$repo" -B "$build" -DQUILL_FUZZ=ON -DQUILL_TESTS=OFF -DQUILL_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
   { tail -40 "$build/fuzz-build.log"; exit 1; }

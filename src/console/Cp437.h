@@ -48,6 +48,10 @@ inline constexpr std::array<char32_t, 256> Cp437GlyphTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// For an 8-bit character set other than CP437: the CP437 byte that each of
+// its bytes from 80h up stands for (index byte - 80h), if any.
+using HighByteTable = std::array<std::optional<std::uint8_t>, 128>;
+
 char32_t Cp437Glyph(std::uint8_t byte);
 void AppendCp437AsUtf8(std::string& out, std::uint8_t byte);
 std::string Cp437ToUtf8(std::string_view bytes);

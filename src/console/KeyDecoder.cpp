@@ -20,7 +20,8 @@
 // - ESC before a control byte or a UTF-8 character is an Alt prefix the PC
 //   keyboard has no code for: it is dropped and the key reads as without it,
 //   so that Esc followed at once by Ctrl-C still breaks.
-// - Bytes from 80h up are UTF-8. A character maps to the CP437 byte showing
+// - Bytes from 80h up are UTF-8, or single characters of the terminal's
+//   8-bit set where one was given. A character maps to the CP437 byte showing
 //   the same glyph. Dropped: a character the code page lacks, one whose
 //   glyph sits on a control byte (typing "♪" must not act as Enter, nor "←"
 //   as Esc), and any byte that is not part of valid UTF-8 (stray
@@ -109,6 +110,13 @@ std::optional<std::vector<int>> ParseParameters(std::string_view text) {
   }
 }
 
+// A character typed from 80h up, as the CP437 byte showing its glyph. One
+// the code page lacks, or whose glyph sits on a control byte, is dropped.
+std::optional<Key> CharacterKey(std::optional<std::uint8_t> byte) {
+  if (!byte || *byte < 0x7F) return std::nullopt;
+  return Key::Char(*byte);
+}
+
 // The first UTF-8 character of bytes (which starts with a byte from 80h up).
 std::optional<std::pair<std::size_t, std::optional<Key>>> SplitUtf8(std::string_view bytes, bool waitOver) {
   using Result = std::pair<std::size_t, std::optional<Key>>;
@@ -136,9 +144,7 @@ std::optional<std::pair<std::size_t, std::optional<Key>>> SplitUtf8(std::string_
     if (!fits) return Result{at, std::nullopt};
     codePoint = (codePoint << 6) | (next & 0x3F);
   }
-  const auto byte = Cp437FromCodePoint(codePoint);
-  if (!byte || *byte < 0x7F) return Result{length, std::nullopt};
-  return Result{length, Key::Char(*byte)};
+  return Result{length, CharacterKey(Cp437FromCodePoint(codePoint))};
 }
 
 }  // namespace
@@ -224,6 +230,7 @@ std::optional<KeyDecoder::Token> KeyDecoder::SplitToken(std::string_view bytes, 
     if (const auto key = LookUp(bytes.substr(0, 1))) return Token{1, key};
     return Token{1, PlainByteKey(lead)};
   }
+  if (highBytes_) return Token{1, CharacterKey((*highBytes_)[lead - 0x80])};
   const auto character = SplitUtf8(bytes, waitOver);
   if (!character) return std::nullopt;
   return Token{character->first, character->second};

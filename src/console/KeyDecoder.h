@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/Cp437.h"
 #include "console/KeyCodes.h"
 
 namespace quill {
@@ -31,6 +32,9 @@ class KeyDecoder {
   // lone ESC, several bytes not led by ESC), anything longer than
   // MaxSequenceLength, and a key that is no DOS key.
   void AddSequence(std::string_view bytes, Key key);
+  // Bytes from 80h up are then single characters of an 8-bit set, read
+  // through the table, instead of UTF-8.
+  void ReadEightBit(const HighByteTable& table) { highBytes_ = table; }
 
   void Feed(std::string_view bytes, Time now);
   // The next key that is complete at this time; a lone Esc comes out once
@@ -67,6 +71,7 @@ class KeyDecoder {
 
   std::chrono::milliseconds escapeWait_;
   std::map<std::string, Key, std::less<>> sequences_;
+  std::optional<HighByteTable> highBytes_;
   std::string pending_;
   bool discarding_ = false;  // inside an overlong control sequence
   Time lastByteTime_{0};

@@ -8,7 +8,7 @@
 
 namespace quill {
 
-PlainTextFrontend::PlainTextFrontend(int outputFd) : outputFd_(outputFd) {}
+PlainTextFrontend::PlainTextFrontend(std::optional<int> outputFd) : outputFd_(outputFd) {}
 
 std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
   if (wait) throw ProgramExit{1, 0, "quill: this mode needs a terminal to read keys"};
@@ -16,9 +16,9 @@ std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
 }
 
 void PlainTextFrontend::Finish(const ScreenModel& screen) {
-  if (finished_) return;
+  if (finished_ || !outputFd_) return;
   finished_ = true;
-  if (const std::error_code error = WriteAll(outputFd_, ScreenText(screen))) {
+  if (const std::error_code error = WriteAll(*outputFd_, ScreenText(screen))) {
     throw std::system_error(error, "cannot write the screen");
   }
 }

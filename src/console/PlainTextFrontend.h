@@ -3,7 +3,9 @@
 // TERM unset or dumb): nothing is written while the program works, and when
 // it ends the final screen is printed as plain UTF-8 text. There are no
 // keys to read; the stop signals are still watched so that a run ended by
-// one cleans up.
+// one cleans up. The silent one of a quiet run prints nothing at all.
+
+#include <optional>
 
 #include "console/Frontend.h"
 #include "console/SignalWatch.h"
@@ -12,7 +14,8 @@ namespace quill {
 
 class PlainTextFrontend final : public Frontend {
  public:
-  explicit PlainTextFrontend(int outputFd);
+  // Without a descriptor nothing is printed.
+  explicit PlainTextFrontend(std::optional<int> outputFd);
 
   void Present(const ScreenModel&) override {}
   void Bell() override {}
@@ -28,7 +31,7 @@ class PlainTextFrontend final : public Frontend {
 
  private:
   SignalWatch signals_;
-  int outputFd_;
+  std::optional<int> outputFd_;
   bool finished_ = false;
 };
 

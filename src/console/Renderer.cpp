@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
-#include "console/Cp437.h"
 
 namespace quill {
 
@@ -32,8 +32,12 @@ bool TerminalTakesCursorShape(const char* term) {
   return !name.empty();
 }
 
-Renderer::Renderer(ColourMode mode, bool cursorShapes, TerminalSize size)
-    : colours_(mode), cursorShapes_(cursorShapes), size_(size) {}
+Renderer::Renderer(ColourMode mode, bool cursorShapes, TerminalSize size, GlyphEncoding glyphs)
+    : colours_(mode),
+      glyphs_(std::move(glyphs)),
+      cursorVisibility_(mode != ColourMode::AnsiSys),
+      cursorShapes_(cursorShapes && mode != ColourMode::AnsiSys),
+      size_(size) {}
 
 void Renderer::Invalidate() {
   shownValid_ = false;
@@ -108,9 +112,9 @@ void Renderer::EmitCells(std::string& out) {
       MoveTerminalCursor(out, CursorPlace{column, row});
       colours_.AppendSgrChange(out, shownStyle_, wanted.Style);
       shownStyle_ = wanted.Style;
-      // Every byte goes out as its glyph, so screen content can never form
-      // a control sequence of its own.
-      AppendCp437AsUtf8(out, wanted.Glyph);
+      // Every byte goes out as its glyph (or a stand-in that shows), so
+      // screen content can never form a control sequence of its own.
+      glyphs_.Append(out, wanted.Glyph);
       shown_[index] = wanted;
       // In the terminal's last column the cursor waits to wrap; where it
       // stands then differs between terminals, so it is not relied on.
@@ -122,7 +126,7 @@ void Renderer::EmitCells(std::string& out) {
 
 void Renderer::EmitCursor(std::string& out) {
   const bool visible = wantedLook_ != CursorLook::Hidden;
-  if (!visible && cursorVisible_ != false) {
+  if (!visible && cursorVisibility_ && cursorVisible_ != false) {
     out += "\x1b[?25l";
     cursorVisible_ = false;
   }
@@ -134,7 +138,7 @@ void Renderer::EmitCursor(std::string& out) {
     out += wantedLook_ == CursorLook::Block ? "\x1b[2 q" : "\x1b[0 q";
     shownLook_ = wantedLook_;
   }
-  if (cursorVisible_ != true) {
+  if (cursorVisibility_ && cursorVisible_ != true) {
     out += "\x1b[?25h";
     cursorVisible_ = true;
   }

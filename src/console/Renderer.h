@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "console/GlyphEncoding.h"
 #include "console/ScreenModel.h"
 #include "console/TerminalColours.h"
 
@@ -27,7 +28,11 @@ bool TerminalTakesCursorShape(const char* term);
 
 class Renderer {
  public:
-  Renderer(ColourMode mode, bool cursorShapes, TerminalSize size);
+  // Glyphs go out in the terminal's character set (UTF-8 by default). With
+  // the ANSI.SYS colour mode the terminal is taken for an ANSI.SYS one in
+  // every respect: cursor position, colours and erase only, so the cursor
+  // is never hidden nor shaped.
+  Renderer(ColourMode mode, bool cursorShapes, TerminalSize size, GlyphEncoding glyphs = GlyphEncoding::Utf8());
 
   // The bytes that make the terminal show this screen. The first call, and
   // the first after Invalidate or a size change, repaints everything.
@@ -61,6 +66,8 @@ class Renderer {
   void MoveTerminalCursor(std::string& out, CursorPlace place);
 
   TerminalColours colours_;
+  GlyphEncoding glyphs_;
+  bool cursorVisibility_;
   std::optional<std::array<CellStyle, 256>> styles_;  // for stylesPalette_
   std::array<Rgb6, 16> stylesPalette_{};
   bool cursorShapes_;

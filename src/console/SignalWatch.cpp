@@ -1,6 +1,5 @@
 #include "console/SignalWatch.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/NonBlockingPipe.h"
 #include "console/TerminalSession.h"
 
 namespace quill {
@@ -176,7 +176,7 @@ SignalWatch::SignalWatch(const TerminalSession& session) {
 void SignalWatch::Install(bool withTerminal) {
   if (gWatching) throw std::logic_error("only one SignalWatch may exist at a time");
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!OpenNonBlockingPipe(ends)) {
     throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
   }
   gWakeRead = ends[0];

@@ -95,6 +95,7 @@ TerminalColour TerminalColours::Resolve(Rgb6 colour, bool background) const {
     }
     case ColourMode::Xterm256:
       return static_cast<TerminalColour>(NearestXterm256(ScaleToRgb8(colour)));
+    case ColourMode::AnsiSys:
     case ColourMode::Ansi16:
       // Bright backgrounds are not part of the 16-colour set every
       // terminal takes, so a background stays among the eight dark ones.
@@ -136,6 +137,9 @@ void TerminalColours::AppendColour(std::string& out, TerminalColour colour, bool
       out += background ? "48;5;" : "38;5;";
       AppendNumber(out, colour);
       return;
+    case ColourMode::AnsiSys:
+      AppendNumber(out, (background ? 40u : 30u) + static_cast<unsigned>(AnsiOfVga[colour & 7]));
+      return;
     case ColourMode::Ansi16: {
       const unsigned ansi = AnsiColourOfVga(static_cast<std::uint8_t>(colour));
       const bool bright = (colour & 8) != 0;
@@ -145,9 +149,35 @@ void TerminalColours::AppendColour(std::string& out, TerminalColour colour, bool
   }
 }
 
+void TerminalColours::AppendAnsiSysChange(std::string& out, const std::optional<CellStyle>& shown,
+                                          const CellStyle& wanted) const {
+  const auto bright = [](const CellStyle& style) { return (style.Foreground & 8) != 0; };
+  const bool reset = !shown || bright(*shown) != bright(wanted) || shown->Blink != wanted.Blink;
+  out += "\x1b[";
+  if (reset) {
+    out += '0';
+    if (bright(wanted)) out += ";1";
+    if (wanted.Blink) out += ";5";
+  }
+  bool first = !reset;
+  for (const bool background : {false, true}) {
+    const TerminalColour colour = background ? wanted.Background : wanted.Foreground;
+    const TerminalColour before = background ? shown.value_or(CellStyle{}).Background : shown.value_or(CellStyle{}).Foreground;
+    if (!reset && (colour & 7) == (before & 7)) continue;
+    if (!first) out += ';';
+    first = false;
+    AppendColour(out, colour, background);
+  }
+  out += 'm';
+}
+
 void TerminalColours::AppendSgrChange(std::string& out, const std::optional<CellStyle>& shown,
                                       const CellStyle& wanted) const {
   if (shown && *shown == wanted) return;
+  if (mode_ == ColourMode::AnsiSys) {
+    AppendAnsiSysChange(out, shown, wanted);
+    return;
+  }
   out += "\x1b[";
   bool first = true;
   const auto separate = [&out, &first] {

@@ -13,7 +13,10 @@
 
 namespace quill {
 
-enum class ColourMode { Ansi16, Xterm256, TrueColour };
+// AnsiSys is the 16 colours as the DOS ANSI.SYS (and the BBS terminals)
+// take them: bright foregrounds as bold, and no codes that switch one
+// attribute off, so a change of brightness or blink starts from a reset.
+enum class ColourMode { Ansi16, Xterm256, TrueColour, AnsiSys };
 
 // COLORTERM (may be null) and the terminfo "colors" number (-1 when absent).
 ColourMode ChooseColourMode(const char* colorTerm, int terminfoColours);
@@ -61,6 +64,7 @@ class TerminalColours {
  private:
   TerminalColour Resolve(Rgb6 colour, bool background) const;
   void AppendColour(std::string& out, TerminalColour colour, bool background) const;
+  void AppendAnsiSysChange(std::string& out, const std::optional<CellStyle>& shown, const CellStyle& wanted) const;
 
   ColourMode mode_;
 };

@@ -11,6 +11,8 @@
 #include <system_error>
 
 #include "console/SizeNotice.h"
+#include "console/GlyphEncoding.h"
+#include "console/LocaleCodeset.h"
 #include "console/Terminfo.h"
 #include "console/TerminfoKeys.h"
 
@@ -24,27 +26,44 @@ KeyDecoder::Time Now() {
   return std::chrono::duration_cast<KeyDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-KeyDecoder DecoderFor(const std::optional<TerminfoEntry>& entry) {
+KeyDecoder DecoderFor(const std::optional<TerminfoEntry>& entry, const GlyphEncoding& glyphs) {
   KeyDecoder decoder(EscapeWaitFromEnvironment(std::getenv("ESCDELAY")));
   if (entry) AddTerminfoKeys(decoder, *entry);
+  if (glyphs.TypedBytes()) decoder.ReadEightBit(*glyphs.TypedBytes());
   return decoder;
+}
+
+std::string_view Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+CharsetChoice CharsetFromEnvironment() {
+  return ChooseCharset(LocaleCodeset(), Environment("TERM"), Environment("QUILL_CHARSET"));
 }
 
 }  // namespace
 
-TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry) {
+TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
+                                 Charset charset) {
+  if (charset == Charset::Cp437) return TerminalTraits{ColourMode::AnsiSys, false};
   const int colours = entry ? entry->Number("colors") : -1;
   return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term)};
 }
 
-TerminalFrontend::TerminalFrontend() : TerminalFrontend(TerminfoEntry::Load()) {}
+TerminalFrontend::TerminalFrontend() : TerminalFrontend(TerminfoEntry::Load(), CharsetFromEnvironment()) {}
 
-TerminalFrontend::TerminalFrontend(const std::optional<TerminfoEntry>& entry)
-    : traits_(TerminalTraitsFor(std::getenv("TERM"), std::getenv("COLORTERM"), entry)),
-      session_(traits_.CursorShapes),
+TerminalFrontend::TerminalFrontend(const std::optional<TerminfoEntry>& entry, const CharsetChoice& charset)
+    : TerminalFrontend(entry, TerminalTraitsFor(std::getenv("TERM"), std::getenv("COLORTERM"), entry, charset.Kind),
+                       GlyphEncodingFor(charset)) {}
+
+TerminalFrontend::TerminalFrontend(const std::optional<TerminfoEntry>& entry, const TerminalTraits& traits,
+                                   const GlyphEncoding& glyphs)
+    : traits_(traits),
+      session_(traits_.CursorShapes, traits_.Colours != ColourMode::AnsiSys),
       signals_(session_),
-      renderer_(traits_.Colours, traits_.CursorShapes, session_.Size()),
-      decoder_(DecoderFor(entry)) {}
+      renderer_(traits_.Colours, traits_.CursorShapes, session_.Size(), glyphs),
+      decoder_(DecoderFor(entry, glyphs)) {}
 
 void TerminalFrontend::Send(std::string_view bytes) {
   if (bytes.empty() || outputLost_) return;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "console/Charset.h"
 #include "console/Frontend.h"
 #include "console/KeyDecoder.h"
 #include "console/Renderer.h"
@@ -16,12 +17,14 @@
 
 namespace quill {
 
-// What TERM, COLORTERM and the terminfo entry (if any) say the terminal can show.
+// What TERM, COLORTERM, the terminfo entry (if any) and the character set
+// say the terminal can show. A CP437 terminal is an ANSI.SYS one.
 struct TerminalTraits {
   ColourMode Colours = ColourMode::Ansi16;
   bool CursorShapes = false;
 };
-TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry);
+TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
+                                 Charset charset = Charset::Utf8);
 
 class TerminalFrontend final : public Frontend {
  public:
@@ -40,7 +43,8 @@ class TerminalFrontend final : public Frontend {
   void Finish(const ScreenModel& screen) override;
 
  private:
-  explicit TerminalFrontend(const std::optional<TerminfoEntry>& entry);
+  TerminalFrontend(const std::optional<TerminfoEntry>& entry, const CharsetChoice& charset);
+  TerminalFrontend(const std::optional<TerminfoEntry>& entry, const TerminalTraits& traits, const GlyphEncoding& glyphs);
   void Send(std::string_view bytes);
   void TakeSignalEffects();
   // In place of the screen while the window is smaller than 80x25; sent

@@ -35,14 +35,15 @@ int SetMode(int fd, const termios& mode) {
 
 }  // namespace
 
-std::string TerminalRestoreSequence(bool cursorShapes) {
-  std::string bytes = "\x1b[0m\x1b[?25h";
+std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility) {
+  std::string bytes = "\x1b[0m";
+  if (cursorVisibility) bytes += "\x1b[?25h";
   if (cursorShapes) bytes += "\x1b[0 q";
   return bytes;
 }
 
-TerminalSession::TerminalSession(bool cursorShapes)
-    : outputFd_(STDOUT_FILENO), restoreBytes_(TerminalRestoreSequence(cursorShapes)) {
+TerminalSession::TerminalSession(bool cursorShapes, bool cursorVisibility)
+    : outputFd_(STDOUT_FILENO), restoreBytes_(TerminalRestoreSequence(cursorShapes, cursorVisibility)) {
   if (::isatty(STDIN_FILENO)) {
     inputFd_ = STDIN_FILENO;
   } else {

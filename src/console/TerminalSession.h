@@ -19,8 +19,9 @@ class TerminalSession {
  public:
   // Input from standard input when it is a terminal, else from /dev/tty;
   // output to standard output. Throws std::system_error when there is no
-  // terminal to read from.
-  explicit TerminalSession(bool cursorShapes);
+  // terminal to read from. An ANSI.SYS terminal has no cursor visibility
+  // to put back.
+  TerminalSession(bool cursorShapes, bool cursorVisibility = true);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -55,6 +56,6 @@ class TerminalSession {
 };
 
 // The bytes that reset the colours and show the cursor in its default shape.
-std::string TerminalRestoreSequence(bool cursorShapes);
+std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility = true);
 
 }  // namespace quill

@@ -112,7 +112,13 @@ void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const 
 }
 
 // Copies the rest of in to out in the kernel where it can (as cp and cat
-// do); false when this file system pair cannot, so the caller copies by hand.
+// do); false when this system or file system pair cannot, so the caller
+// copies by hand.
+#ifndef QUILL_HAVE_COPY_FILE_RANGE
+bool CopyInKernel(TextConsole&, int, LineWriter&, const std::filesystem::path&, const std::filesystem::path&) {
+  return false;
+}
+#else
 bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::filesystem::path& inFile,
                   const std::filesystem::path& outFile) {
   for (bool first = true;; first = false) {
@@ -126,6 +132,7 @@ bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::file
     throw FileError{errno == EIO ? "Cannot read" : "Cannot replace", errno == EIO ? inFile : outFile, errno};
   }
 }
+#endif
 
 // The working file becomes the new list: written in full beside the old
 // one, which stays untouched until the caller commits the replacement.

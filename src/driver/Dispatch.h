@@ -1,25 +1,31 @@
 #pragma once
-// Which mode the first word of the command line starts, and starting it.
+// Which mode the command line starts, and starting it.
 
 #include <functional>
 #include <string_view>
 
+#include "driver/ProgramOptions.h"
+
 namespace quill {
 
 enum class Mode {
+  BadOption,   // an option the program does not know
+  Usage,       // --help or -h: the help screen and how to call the program
+  Version,     // --version
   Setup,       // "/s"
   Help,        // "?"
-  Usage,       // "--help" or "-h": the help screen and how to call the program
-  Version,     // "--version"
   View,        // "view" or "/v"
-  Conversion,  // anything else, nothing included
+  Conversion,  // any other mode word, none included
 };
 
-// Exact, case-sensitive comparisons, "/s" before "?" before the rest.
-Mode ChooseMode(std::string_view firstParameter);
+// An unknown option first, then --help, then --version, wherever they
+// stand; else the mode word: exact, case-sensitive comparisons, "/s"
+// before "?" before the rest.
+Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options);
 
 // Each returns the program's exit code.
 struct ModeActions {
+  std::function<int()> RefuseOption;
   std::function<int()> RunSetup;
   std::function<int()> ShowHelp;
   std::function<int()> ShowUsage;
@@ -28,8 +34,7 @@ struct ModeActions {
   std::function<int(bool PcbMode)> RunConversion;
 };
 
-// Starts the mode the word selects; a conversion gets PcbMode when the
-// word is exactly "pcb".
-int Dispatch(std::string_view firstParameter, const ModeActions& actions);
+// Starts the mode; a conversion gets PcbMode when the word is exactly "pcb".
+int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
 
 }  // namespace quill

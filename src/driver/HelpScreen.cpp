@@ -29,6 +29,7 @@ constexpr auto UsageLines = std::to_array<std::string_view>({
     "       quill /s        set up the separator line and the colours",
     "       quill '?'       show the help screen (quote the ? for the shell)",
     "       quill view      show the list as callers see it: [pcb] [--preview] [FILE]",
+    "       -q, --quiet     anywhere: conversions draw nothing, print only a failure",
     "",
 });
 

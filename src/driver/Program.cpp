@@ -8,6 +8,7 @@
 #include "console/ProgramExit.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
+#include "driver/ProgramOptions.h"
 #include "driver/HelpScreen.h"
 #include "driver/ViewCommand.h"
 #include "toolkit/Banner.h"
@@ -21,11 +22,11 @@ namespace {
 // --version touches no terminal. Once open, it is finished exactly once.
 class ConsoleSession {
  public:
-  explicit ConsoleSession(const ProgramServices& services) : services_(services) {}
+  ConsoleSession(const ProgramServices& services, bool quiet) : services_(services), quiet_(quiet) {}
 
   TextConsole& Open() {
     if (!console_) {
-      devices_ = services_.OpenConsole();
+      devices_ = quiet_ ? services_.OpenQuietConsole() : services_.OpenConsole();
       console_ = std::make_unique<TextConsole>(*devices_.Output, *devices_.Timer);
     }
     return *console_;
@@ -45,10 +46,13 @@ class ConsoleSession {
 
  private:
   const ProgramServices& services_;
+  const bool quiet_;
   ConsoleDevices devices_;
   std::unique_ptr<TextConsole> console_;
   bool finished_ = false;
 };
+
+constexpr int UsageExitCode = 2;
 
 int PrintVersion(std::ostream& out, std::ostream& err) {
   out << "quill " << QUILL_VERSION << '\n';
@@ -62,9 +66,12 @@ int PrintVersion(std::ostream& out, std::ostream& err) {
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   std::ostream& err = *services.Err;
   const QuillPaths& paths = services.Paths;
-  ConsoleSession session(services);
+  const CommandLine line = ParseCommandLine(JoinCommandTail(arguments));
+  const ProgramOptions options = ReadOptions(line.Options);
+  // Only a conversion run is quiet; the help and the version are what was
+  // asked for, and are shown as without -q.
+  ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
   try {
-    const std::string firstParameter = FirstParameter(JoinCommandTail(arguments));
     // The failure line of the mode, for standard error once the terminal
     // is back.
     std::string failure;
@@ -74,7 +81,19 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     };
 
     ModeActions actions;
+    actions.RefuseOption = [&] {
+      if (options.Unknown.empty()) {
+        err << "quill: --preview works only with view (quill view [pcb] --preview [FILE])\n";
+      } else {
+        err << "quill: unknown option " << options.Unknown.front() << " (quill --help lists the options)\n";
+      }
+      return UsageExitCode;
+    };
     actions.RunSetup = [&] {
+      if (options.Quiet) {
+        err << "quill: the setup cannot run quietly (-q)\n";
+        return 1;
+      }
       TextConsole& console = session.Open();
       if (!console.HasKeyboard()) {
         err << "quill: the setup needs a terminal\n";
@@ -96,7 +115,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       const ViewCommand command = ParseViewCommand(arguments);
       if (!command.Problem.empty()) {
         err << "quill: " << command.Problem << '\n';
-        return 1;
+        return UsageExitCode;
       }
       // Only a preview needs the settings; plain viewing works with none.
       ConfigRecord record{};
@@ -118,7 +137,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return keep(services.RunConversion(console, LoadConfig(paths.SettingsFile), PcbMode, paths));
     };
 
-    const int exitCode = Dispatch(firstParameter, actions);
+    const int exitCode = Dispatch(line.ModeWord, options, actions);
     session.End();
     if (!failure.empty()) err << "quill: " << failure << '\n';
     return {exitCode, 0};

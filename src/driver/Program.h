@@ -20,6 +20,7 @@ namespace quill {
 // What the program reaches outside itself; tests put their own in.
 struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
+  std::function<ConsoleDevices()> OpenQuietConsole;  // for -q
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
   std::function<ModeOutcome(TextConsole&, const Result<ConfigRecord>&, bool PcbMode, const QuillPaths&)> RunConversion;
   std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)> RunView;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "console/QuietConsole.h"
 #include "convert/ConversionRun.h"
 #include "setup/SetupUtility.h"
 #include "view/ViewRun.h"
@@ -14,6 +15,7 @@ namespace quill {
 ProgramServices SystemServices() {
   ProgramServices services;
   services.OpenConsole = OpenConsoleDevices;
+  services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
   services.RunConversion = RunConversion;
   services.RunView = RunView;

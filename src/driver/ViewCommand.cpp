@@ -22,29 +22,35 @@ bool IsViewWord(std::string_view word) { return word == "view" || word == "/v"; 
 ViewCommand ParseViewCommand(const std::vector<std::string>& arguments) {
   ViewCommand command;
   bool modeSeen = false;
-  bool pcbAllowed = true;  // only right after the mode word
+  bool optionsEnded = false;
+  bool pcbAllowed = true;  // only as the first word after the mode word
   for (const std::string& word : arguments) {
     if (IsBlank(word)) continue;
+    // Options may stand anywhere, as for every mode; the program's own
+    // (such as -q) were read already, and unknown ones refused.
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (!optionsEnded && word.front() == '-') {
+      if (word == PreviewOption) command.Request.Preview = true;
+      continue;
+    }
     if (!modeSeen) {
       modeSeen = IsViewWord(word);
       if (!modeSeen) command.Problem = "not a view: " + word;
       if (!modeSeen) return command;
       continue;
     }
-    if (word == PreviewOption) {
-      command.Request.Preview = true;
-    } else if (word == PcbWord && pcbAllowed) {
+    if (word == PcbWord && pcbAllowed) {
       command.Request.PcbMode = true;
-    } else if (word.size() > 1 && word.front() == '-') {
-      command.Problem = "unknown option " + word + " (quill view [pcb] [--preview] [FILE])";
-      return command;
     } else if (command.Request.File) {
       command.Problem = "one file at a time: " + command.Request.File->string() + " and " + word;
       return command;
     } else {
       command.Request.File = word;
     }
-    pcbAllowed = pcbAllowed && word == PreviewOption;
+    pcbAllowed = false;
   }
   return command;
 }

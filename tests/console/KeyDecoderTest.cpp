@@ -302,3 +302,37 @@ TEST(KeyDecoder, EscapeWaitFromEnvironment) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(KeyDecoder, EightBitSetsAreReadThroughTheirTable) {
+  HighByteTable latin1{};
+  latin1[0xE9 - 0x80] = 0x82;  // é
+  latin1[0xB0 - 0x80] = 0xF8;  // °
+  latin1[0xB6 - 0x80] = 0x14;  // ¶ sits on a control byte of the code page
+  latin1[0xC3 - 0x80] = 0x8E;  // (not Latin-1's Ã, but a byte that leads UTF-8)
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    Keys Expected;
+  };
+  const Case cases[] = {
+      {"letters", "\xE9x\xB0", {Char(0x82), Char('x'), Char(0xF8)}},
+      {"what would lead UTF-8 stands alone", "\xC3\xE9\xB0", {Char(0x8E), Char(0x82), Char(0xF8)}},
+      {"the glyph of a control byte dropped", "\xB6", {}},
+      {"no counterpart, dropped", "\x85\xFE", {}},
+      {"Alt before one of them dropped", "\x1b\xE9", {Char(0x82)}},
+      {"sequences as before", "\x1b[A\xE9", {Scan(ScanCode::Up), Char(0x82)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    KeyDecoder decoder;
+    decoder.ReadEightBit(latin1);
+    decoder.Feed(c.Bytes, Time{0});
+    EXPECT_EQ(Show(Drain(decoder, Time{0} + KeyDecoder::DefaultEscapeWait)), Show(c.Expected));
+  }
+}
+
+}  // namespace
+}  // namespace quill

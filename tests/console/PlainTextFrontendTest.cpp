@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "console/NonBlockingPipe.h"
 #include "console/ProgramExit.h"
 
 namespace quill {
@@ -19,7 +20,7 @@ namespace {
 class Capture {
  public:
   Capture() {
-    if (::pipe2(ends_, O_CLOEXEC | O_NONBLOCK) != 0) ADD_FAILURE() << "pipe";
+    if (!OpenNonBlockingPipe(ends_)) ADD_FAILURE() << "pipe";
   }
   ~Capture() {
     ::close(ends_[0]);

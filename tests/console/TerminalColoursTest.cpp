@@ -122,6 +122,33 @@ TEST(TerminalColoursTest, ChangeSendsOnlyWhatDiffers) {
   EXPECT_EQ(out, "\x1b[48;5;124m");
 }
 
+TEST(TerminalColoursTest, AnsiSysSendsBrightAsBoldAndResetsToSwitchAnythingOff) {
+  const ScreenModel screen;
+  const TerminalColours colours(ColourMode::AnsiSys);
+  const auto change = [&](std::optional<std::uint8_t> from, std::uint8_t to) {
+    std::string out;
+    colours.AppendSgrChange(out, from ? std::optional(colours.StyleOf(screen, *from)) : std::nullopt,
+                            colours.StyleOf(screen, to));
+    return out;
+  };
+  const std::pair<std::pair<std::optional<std::uint8_t>, std::uint8_t>, const char*> cases[] = {
+      {{std::nullopt, 0x07}, "\x1b[0;37;40m"},
+      {{std::nullopt, 0x1E}, "\x1b[0;1;33;44m"},
+      {{std::nullopt, 0x8C}, "\x1b[0;1;5;31;40m"},
+      {{0x1E, 0x1E}, ""},
+      {{0x1E, 0x1C}, "\x1b[31m"},            // bright stays: only the colour
+      {{0x1E, 0x4E}, "\x1b[41m"},
+      {{0x1E, 0x16}, "\x1b[0;33;44m"},       // bold off: from a reset
+      {{0x06, 0x0E}, "\x1b[0;1;33;40m"},
+      {{0x8C, 0x0C}, "\x1b[0;1;31;40m"},     // blink off: from a reset
+      {{0x0C, 0x8C}, "\x1b[0;1;5;31;40m"},
+  };
+  for (const auto& [fromTo, expected] : cases) {
+    SCOPED_TRACE(testing::PrintToString(expected));
+    EXPECT_EQ(change(fromTo.first, fromTo.second), expected);
+  }
+}
+
 TEST(TerminalColoursTest, StyleTableAgreesWithStyleOf) {
   ScreenModel screen;
   screen.SetDacEntry(screen.PaletteRegister(3), Rgb6{7, 50, 12});

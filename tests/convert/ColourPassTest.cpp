@@ -4,15 +4,19 @@
 
 #include <string>
 
+#include "support/Concat.h"
+
 namespace quill {
 namespace {
+
+using test_support::Concat;
 
 using namespace std::string_literals;
 
 // Selections that name their colour, so the rule's cases read plainly.
 ColourSelections Tagged() {
   ColourSelections tagged;
-  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) tagged[static_cast<std::size_t>(n - 1)] = "<" + std::to_string(n) + ">";
+  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) tagged[static_cast<std::size_t>(n - 1)] = Concat({"<", std::to_string(n), ">"});
   return tagged;
 }
 
@@ -63,7 +67,7 @@ TEST(ColourPassTest, AllTwentyTwoSpellingsAndNoOthers) {
     const char digit = static_cast<char>(second);
     const std::size_t at = spelled.find(digit);
     std::string expected;
-    if (at != std::string::npos) expected = "<" + std::to_string(at == 0 ? 1 : at < 16 ? at : at - 6) + ">";
+    if (at != std::string::npos) expected = Concat({"<", std::to_string(at == 0 ? 1 : at < 16 ? at : at - 6), ">"});
     EXPECT_EQ(ColourLineRule("@X0"s + digit, Tagged()), expected) << second;
   }
   for (int first = 0; first < 256; ++first) {

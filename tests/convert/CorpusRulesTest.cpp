@@ -25,13 +25,22 @@ namespace fs = std::filesystem;
 using test::Lines;
 using test::RunSeparatorPass;
 
-std::vector<fs::path> CorpusFiles() {
+// The real lists come with the sources; the PCBoard screens have no stated
+// licence and stay outside, in the shared corpus, when it is there at all.
+struct CorpusSource {
+  const char* Name;
+  fs::path Directory;
+  bool Optional;
+};
+
+void PrintTo(const CorpusSource& source, std::ostream* os) { *os << source.Name; }
+
+std::vector<fs::path> FilesIn(const fs::path& directory) {
   std::vector<fs::path> files;
-  for (const char* folder : {"files_bbs", "pcb"}) {
-    const fs::path directory = fs::path(QUILL_CORPUS_DIR) / folder;
-    if (!fs::is_directory(directory)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-      if (entry.is_regular_file()) files.push_back(entry.path());
+  if (!fs::is_directory(directory)) return files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file() && entry.path().filename() != "LICENSE") {
+      files.push_back(entry.path());
     }
   }
   std::sort(files.begin(), files.end());
@@ -102,17 +111,24 @@ ConfigRecord CorpusSettings() {
   return config;
 }
 
-class CorpusRulesTest : public testing::Test {
+class CorpusRulesTest : public testing::TestWithParam<CorpusSource> {
  protected:
   void SetUp() override {
-    files_ = CorpusFiles();
-    if (files_.empty()) GTEST_SKIP() << "no corpus at " << QUILL_CORPUS_DIR;
+    files_ = FilesIn(GetParam().Directory);
+    if (files_.empty() && GetParam().Optional) GTEST_SKIP() << "nothing at " << GetParam().Directory;
+    ASSERT_FALSE(files_.empty()) << "nothing at " << GetParam().Directory;
   }
   std::vector<fs::path> files_;
   const ConfigRecord config_ = CorpusSettings();
 };
 
-TEST_F(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CorpusRulesTest,
+    testing::Values(CorpusSource{"Lists", fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs", false},
+                    CorpusSource{"PcbScreens", fs::path(QUILL_CORPUS_DIR) / "pcb", true}),
+    [](const testing::TestParamInfo<CorpusSource>& info) { return std::string(info.param.Name); });
+
+TEST_P(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
   for (const fs::path& path : files_) {
     SCOPED_TRACE(path.filename().string());
     const Lines lines = ReadLines(path);
@@ -125,7 +141,7 @@ TEST_F(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
   }
 }
 
-TEST_F(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
+TEST_P(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
   const std::string separatorLine = MakeSeparatorLine(config_);
   for (const fs::path& path : files_) {
     SCOPED_TRACE(path.filename().string());
@@ -146,7 +162,7 @@ TEST_F(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
   }
 }
 
-TEST_F(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
+TEST_P(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
   const std::string separatorLine = MakeSeparatorLine(config_);
   for (const fs::path& path : files_) {
     SCOPED_TRACE(path.filename().string());
@@ -164,7 +180,7 @@ TEST_F(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
   }
 }
 
-TEST_F(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
+TEST_P(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
   const ColourSelections selections = MakeColourSelections(config_);
   std::size_t converted = 0;
   for (const fs::path& path : files_) {
@@ -183,8 +199,10 @@ TEST_F(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
     }
     EXPECT_EQ(RoundTrip(coloured), coloured);
   }
-  // The screens in the corpus are full of codes: the rule was exercised.
-  EXPECT_GT(converted, 0u);
+  // The screens are full of codes: the rule was exercised.
+  if (std::string(GetParam().Name) == "PcbScreens") {
+    EXPECT_GT(converted, 0u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "convert/RuleRunner.h"
+#include "support/Concat.h"
 
 namespace quill {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace std::string_literals;
 using test::Lines;
 using test::RunSeparatorPass;
+using test_support::Concat;
 
 ConfigRecord Settings(std::string_view code, std::string_view text) {
   ConfigRecord config{};
@@ -30,8 +32,8 @@ std::string Head(std::string_view name, std::string_view description) {
   line.resize(13, ' ');
   return line + "[00]" + std::string(description);
 }
-std::string T(std::string_view line) { return "\x08" + std::string(line); }
-std::string C(std::string_view kept) { return "+\xFF" + std::string(kept); }
+std::string T(std::string_view line) { return Concat({"\x08", line}); }
+std::string C(std::string_view kept) { return Concat({"+\xFF", kept}); }
 // A description line indented to column 35, as lists lay them out.
 std::string Indented(std::string_view text) { return std::string(34, ' ') + std::string(text); }
 
@@ -84,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BoxCornerEndsTheEntry", {H1, BoxTop, Box, H1}, {S, H1, T(BoxTop), T(Box), S, H1}},
         RuleCase{"HeadAfterHeadGetsItsOwnSeparator", {H1, H2}, {S, H1, S, H2Marked}},
         RuleCase{"HeadBeginningWithBoxCornerOpensNothing",
-                 {"\xDA" + H1.substr(1), Indented("x")},
-                 {T("\xDA" + H1.substr(1)), T(Indented("x"))}},
+                 {Concat({"\xDA", H1.substr(1)}), Indented("x")},
+                 {T(Concat({"\xDA", H1.substr(1)})), T(Indented("x"))}},
         RuleCase{"HeadBeginningWithTextMarkEndsTheEntry",
                  {H1, T(H1.substr(1)), Indented("x")},
                  {S, H1, T(H1.substr(1)), T(Indented("x"))}},

@@ -14,6 +14,7 @@ namespace {
 std::string Started(const std::vector<std::string>& arguments) {
   std::string started;
   ModeActions actions;
+  actions.RefuseOption = [&] { started += "refused;"; return 2; };
   actions.RunSetup = [&] { started += "setup;"; return 0; };
   actions.ShowHelp = [&] { started += "help;"; return 0; };
   actions.ShowUsage = [&] { started += "usage;"; return 0; };
@@ -22,7 +23,8 @@ std::string Started(const std::vector<std::string>& arguments) {
     started += PcbMode ? "pcb conversion;" : "plain conversion;";
     return 0;
   };
-  Dispatch(FirstParameter(JoinCommandTail(arguments)), actions);
+  const CommandLine line = ParseCommandLine(JoinCommandTail(arguments));
+  Dispatch(line.ModeWord, ReadOptions(line.Options), actions);
   return started;
 }
 
@@ -54,10 +56,23 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"?x"}, "plain conversion;"},
       {{"--help"}, "usage;"},
       {{"-h"}, "usage;"},
-      {{"--HELP"}, "plain conversion;"},
       {{"--version"}, "version;"},
       {{"--version", "pcb"}, "version;"},
-      {{"-v"}, "plain conversion;"},
+      {{"pcb", "--help"}, "usage;"},
+      {{"--version", "--help"}, "usage;"},
+      {{"/s", "--version"}, "version;"},
+      {{"-q"}, "plain conversion;"},
+      {{"--quiet", "pcb"}, "pcb conversion;"},
+      {{"pcb", "-q"}, "pcb conversion;"},
+      {{"-q", "/s"}, "setup;"},
+      {{"-q", "?"}, "help;"},
+      {{"-", "pcb"}, "refused;"},
+      {{"-v"}, "refused;"},
+      {{"--HELP"}, "refused;"},
+      {{"pcb", "-Q"}, "refused;"},
+      {{"--help", "-x"}, "refused;"},
+      {{"--", "-q"}, "plain conversion;"},
+      {{"-q", "--", "pcb"}, "pcb conversion;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));

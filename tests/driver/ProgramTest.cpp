@@ -51,6 +51,10 @@ class ProgramTest : public ::testing::Test {
       ++opens;
       return ConsoleDevices{std::make_unique<ObservedFrontend>(record), std::make_unique<VirtualClock>()};
     };
+    services.OpenQuietConsole = [this] {
+      ++quietOpens;
+      return ConsoleDevices{std::make_unique<ObservedFrontend>(record), std::make_unique<VirtualClock>()};
+    };
     services.RunSetup = [this](TextConsole& console, const QuillPaths& paths) {
       calls += "setup;";
       setupSawRow1 = RowText(console.Screen(), 1);
@@ -77,6 +81,7 @@ class ProgramTest : public ::testing::Test {
   std::ostringstream out;
   std::ostringstream err;
   int opens = 0;
+  int quietOpens = 0;
   std::string calls;
   std::string setupSawRow1;
   std::filesystem::path setupSawPaths;
@@ -215,6 +220,49 @@ TEST_F(ProgramTest, AnUnexpectedFailureIsReportedAndTheTerminalPutBack) {
   EXPECT_EQ(outcome.ExitCode, 1);
   EXPECT_EQ(err.str(), "quill: out of luck\n");
   EXPECT_EQ(record.Finishes, 1);
+}
+
+TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands) {
+  conversionResult = [](TextConsole&) { return 1; };
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"-q"}, "plain;"}, {{"-q", "pcb"}, "pcb;"}, {{"pcb", "-q"}, "pcb;"},
+      {{"--quiet", "x", "pcb"}, "plain;"}, {{"-q pcb"}, "pcb;"},
+  };
+  for (const auto& [arguments, mode] : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    calls.clear();
+    quietOpens = 0;
+    const ProgramOutcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.ExitCode, 1);  // the mode's own code, as without -q
+    EXPECT_EQ(calls, mode);
+    EXPECT_EQ(quietOpens, 1);
+  }
+  EXPECT_EQ(opens, 0);
+}
+
+TEST_F(ProgramTest, QuietLeavesTheHelpAndTheVersionAsTheyAre) {
+  EXPECT_EQ(Run({"-q", "?"}).ExitCode, 0);
+  EXPECT_EQ(Run({"--help", "-q"}).ExitCode, 0);
+  EXPECT_EQ(Run({"-q", "--version"}).ExitCode, 0);
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(quietOpens, 0);
+  EXPECT_EQ(out.str(), std::string("quill ") + QUILL_VERSION + "\n");
+}
+
+TEST_F(ProgramTest, QuietSetupIsRefusedBeforeAnythingIsOpened) {
+  const ProgramOutcome outcome = Run({"/s", "-q"});
+  EXPECT_EQ(outcome.ExitCode, 1);
+  EXPECT_EQ(calls, "");
+  EXPECT_EQ(opens + quietOpens, 0);
+  EXPECT_EQ(err.str(), "quill: the setup cannot run quietly (-q)\n");
+}
+
+TEST_F(ProgramTest, AnUnknownOptionStartsNothing) {
+  const ProgramOutcome outcome = Run({"pcb", "-x", "--quiet"});
+  EXPECT_EQ(outcome.ExitCode, 2);
+  EXPECT_EQ(calls, "");
+  EXPECT_EQ(opens + quietOpens, 0);
+  EXPECT_EQ(err.str(), "quill: unknown option -x (quill --help lists the options)\n");
 }
 
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {

@@ -29,8 +29,9 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
       {{"view", "./pcb"}, false, false, "./pcb", ""},
       {{"view", "LIST", "pcb"}, false, false, "LIST", "one file at a time"},
       {{"view", "a", "b"}, false, false, "a", "one file at a time"},
-      {{"view", "-x"}, false, false, "", "unknown option -x"},
-      {{"view", "-"}, false, false, "-", ""},
+      {{"--preview", "view", "pcb"}, true, true, "", ""},
+      {{"-q", "view", "-q", "LIST"}, false, false, "LIST", ""},
+      {{"view", "--", "-x.bbs"}, false, false, "-x.bbs", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -45,11 +46,19 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
 }
 
 TEST(ViewCommandTest, ViewAndSlashVAreModesOfTheirOwnAndCaseMatters) {
-  EXPECT_EQ(ChooseMode("view"), Mode::View);
-  EXPECT_EQ(ChooseMode("/v"), Mode::View);
-  EXPECT_EQ(ChooseMode("View"), Mode::Conversion);
-  EXPECT_EQ(ChooseMode("/V"), Mode::Conversion);
-  EXPECT_EQ(ChooseMode("viewer"), Mode::Conversion);
+  const ProgramOptions none;
+  EXPECT_EQ(ChooseMode("view", none), Mode::View);
+  EXPECT_EQ(ChooseMode("/v", none), Mode::View);
+  EXPECT_EQ(ChooseMode("View", none), Mode::Conversion);
+  EXPECT_EQ(ChooseMode("/V", none), Mode::Conversion);
+  EXPECT_EQ(ChooseMode("viewer", none), Mode::Conversion);
+}
+
+TEST(ViewCommandTest, PreviewBelongsToTheViewerAndUnknownOptionsStartNothing) {
+  EXPECT_EQ(ChooseMode("view", ReadOptions({"--preview"})), Mode::View);
+  EXPECT_EQ(ChooseMode("", ReadOptions({"--preview"})), Mode::BadOption);
+  EXPECT_EQ(ChooseMode("pcb", ReadOptions({"--preview"})), Mode::BadOption);
+  EXPECT_EQ(ChooseMode("view", ReadOptions({"-x"})), Mode::BadOption);
 }
 
 }  // namespace

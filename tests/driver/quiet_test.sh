@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# -q on a real (pseudo-)terminal and without one: nothing reaches the
+# terminal, a finished run and a missing list print nothing, a failure
+# prints its one line on standard error, and the exit codes and the list
+# are exactly those of the same run without -q.
+# Arguments: the quill binary, the source directory.
+set -u
+quill=$1
+SOURCE_DIR=$2
+source "$SOURCE_DIR/tests/support/pty_lib.sh"
+source "$SOURCE_DIR/tests/driver/common.sh"
+
+# A run of quill in DIR with QUILL_ROOT=ROOT on a pseudo-terminal; the
+# terminal's bytes in $scratch/NAME.tty, standard error in $scratch/NAME.err.
+on_tty() {
+  local name=$1 dir=$2 root=$3
+  shift 3
+  (cd "$dir" && QUILL_ROOT=$root TERM=xterm-256color \
+    pty_run "$scratch/$name.tty" --stderr "$scratch/$name.err" --timeout 60 -- "$quill" "$@")
+}
+empty() { [ ! -s "$scratch/$1" ] || fail "$1 is not empty: $(head -c 300 "$scratch/$1" | od -c | head -5)"; }
+
+for words in "-q pcb" "pcb -q" "--quiet" "-q"; do
+  mkdir -p "$scratch/quiet" "$scratch/loud" "$scratch/root"
+  for dir in quiet loud; do cp "$SOURCE_DIR/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs" "$scratch/$dir/FILES.BBS"; done
+  loud_words=$(tr ' ' '\n' <<<"$words" | grep -vxE -- '-q|--quiet' | tr '\n' ' ')
+  # shellcheck disable=SC2086
+  on_tty quiet "$scratch/quiet" "$scratch/root" $words
+  status=$?
+  [ "$status" = 0 ] || fail "quill $words: exit code $status"
+  empty quiet.tty
+  empty quiet.err
+  # shellcheck disable=SC2086
+  (cd "$scratch/loud" && QUILL_ROOT=$scratch/root "$quill" $loud_words >/dev/null 2>&1) || fail "quill $loud_words failed"
+  cmp -s "$scratch/quiet/FILES.BBS" "$scratch/loud/FILES.BBS" || fail "quill $words made another list than quill $loud_words"
+  cmp -s "$scratch/quiet/FILES.BBS" "$SOURCE_DIR/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs" &&
+    fail "quill $words left the list as it was"
+  rm -rf "$scratch/quiet" "$scratch/loud"
+done
+
+# Without a terminal too: nothing on standard output.
+mkdir -p "$scratch/piped"
+cp "$SOURCE_DIR/examples/FILES.BBS" "$scratch/piped/FILES.BBS"
+out=$(cd "$scratch/piped" && QUILL_ROOT=$scratch/root "$quill" pcb -q 2>&1 </dev/null)
+status=$?
+[ "$status" = 0 ] && [ -z "$out" ] || fail "quill pcb -q | cat: exit code $status, printed: $out"
+
+# No list: nothing, exit code 0, as without -q.
+mkdir -p "$scratch/none"
+on_tty none "$scratch/none" "$scratch/root" -q
+status=$?
+[ "$status" = 0 ] || fail "quill -q without a list: exit code $status"
+empty none.tty
+empty none.err
+
+# A failure (the working file cannot be created): exit code 1 both ways,
+# one line on standard error, nothing on the terminal, the list unchanged.
+mkdir -p "$scratch/failing"
+cp "$SOURCE_DIR/examples/FILES.BBS" "$scratch/failing/FILES.BBS"
+(cd "$scratch/failing" && QUILL_ROOT=$scratch/missing "$quill" </dev/null >/dev/null 2>&1)
+loud_status=$?
+on_tty failing "$scratch/failing" "$scratch/missing" -q
+status=$?
+[ "$status" = 1 ] && [ "$loud_status" = 1 ] || fail "failing run: exit code $status with -q, $loud_status without"
+empty failing.tty
+[ "$(wc -l <"$scratch/failing.err")" = 1 ] && grep -q '^quill: Cannot create .*files\.2.* the list is unchanged\.$' "$scratch/failing.err" ||
+  fail "failing run's standard error: $(cat "$scratch/failing.err")"
+cmp -s "$scratch/failing/FILES.BBS" "$SOURCE_DIR/examples/FILES.BBS" || fail "the failing run changed the list"
+
+# The setup cannot be quiet.
+on_tty setup "$scratch/none" "$scratch/root" /s -q
+status=$?
+[ "$status" = 1 ] || fail "quill /s -q: exit code $status"
+empty setup.tty
+grep -qx 'quill: the setup cannot run quietly (-q)' "$scratch/setup.err" || fail "quill /s -q said: $(cat "$scratch/setup.err")"
+echo "quiet runs: ok"
