@@ -39,6 +39,12 @@ class FileDescriptor {
     return {errno, std::generic_category()};
   }
 
+  // Flushes what was written to the disk itself.
+  std::error_code Sync() const {
+    if (::fsync(descriptor_) == 0) return {};
+    return {errno, std::generic_category()};
+  }
+
  private:
   void Reset() {
     if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));

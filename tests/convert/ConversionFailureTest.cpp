@@ -149,13 +149,11 @@ TEST_F(FailureTest, TheReasonIsHandedBackAsOneLineAndNotPrinted) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "no-such-root" / "files.2";
   ::testing::internal::CaptureStderr();
-  const ModeOutcome outcome = [&] {
-    const CurrentDirectory inArea(area);
-    return RunConversion(console, config, false, paths);
-  }();
+  const Status outcome = RunConversion(console, config, false, paths, area);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(outcome.Failure, "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_EQ(UnchangedListLine(outcome.Failure()),
+            "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
 }
 
 // The screen line breaks between words and keeps within the 80 columns
@@ -178,20 +176,18 @@ TEST_F(FailureTest, AnUnreadableListIsAFailureThatSaysWhy) {
   std::filesystem::permissions(List(), std::filesystem::perms::owner_write);
   const int exitCode = Run();
   std::filesystem::permissions(List(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  ExpectFailure(exitCode, List(), before, "Cannot read FILES.BBS: Permission denied - the list is unchanged.");
+  ExpectFailure(exitCode, List(), before, "Cannot read " + List().string() + ": Permission denied - the list is unchanged.");
 }
 
 TEST_F(FailureTest, SettingsThatCannotBeReadStopTheRunBeforeTheList) {
   WriteFile(List(), before);
   ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0644), 0);
-  const ModeOutcome outcome = [&] {
-    const CurrentDirectory inArea(area);
-    return RunConversion(console, LoadConfig(paths.SettingsFile), false, paths);
-  }();
+  const Status outcome = RunConversion(console, LoadConfig(paths.SettingsFile), false, paths, area);
   const std::string message =
       "Cannot read the settings file " + paths.SettingsFile.string() + ": Not a regular file - the list is unchanged.";
-  EXPECT_EQ(outcome.Failure, message);
-  ExpectFailure(outcome.ExitCode, List(), before, message.substr(0, 60));
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_EQ(UnchangedListLine(outcome.Failure()), message);
+  ExpectFailure(1, List(), before, message.substr(0, 60));
   EXPECT_FALSE(std::filesystem::exists(paths.WorkFile));
 }
 
@@ -216,8 +212,7 @@ TEST_F(FailureTest, FullDiskUnderTheList) {
   std::string big;
   while (big.size() < 150'000) big += "a line of text that becomes a text line\r\n";
   WriteFile(disk / "FILES.BBS", big);
-  const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, false, paths).ExitCode;
+  const int exitCode = RunConversion(console, config, false, paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", big, "Cannot replace ");
   EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"), std::string::npos);
 }
@@ -232,8 +227,7 @@ TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
   std::string codes;
   while (codes.size() < 40'000) codes += "@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C\r\n";
   WriteFile(disk / "FILES.BBS", codes);
-  const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, true, paths).ExitCode;
+  const int exitCode = RunConversion(console, config, true, paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", codes, "Cannot replace ", ColourMeter.DoneRow);
 }
 
@@ -256,9 +250,8 @@ TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
     signalling.Signal = at % 2 == 0 ? SIGTERM : SIGINT;
     VirtualClock otherClock;
     TextConsole other(signalling, otherClock);
-    const CurrentDirectory inArea(otherArea.Path());
     try {
-      RunConversion(other, config, true, paths);
+      static_cast<void>(RunConversion(other, config, true, paths, otherArea.Path()));
     } catch (const ProgramExit& exit) {
       ++interrupted;
       EXPECT_EQ(exit.ExitCode, signalling.Signal == SIGINT ? 255 : 128 + SIGTERM);
