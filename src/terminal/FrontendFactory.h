@@ -1,0 +1,20 @@
+#pragma once
+// Picks the front end for this run: the terminal when standard output is
+// one (and TERM is not dumb; an unknown or missing TERM gets the built-in
+// ANSI tables), else a plain-text printer of the final screen.
+
+#include <memory>
+
+#include "screen/Clock.h"
+#include "screen/Frontend.h"
+
+namespace quill {
+
+struct ConsoleDevices {
+  std::unique_ptr<Frontend> Output;
+  std::unique_ptr<Clock> Timer;  // real for a terminal, unpaced without one
+};
+
+ConsoleDevices OpenConsoleDevices();
+
+}  // namespace quill

@@ -1,0 +1,66 @@
+#pragma once
+// The emulated screen on a real terminal: raw mode for the run, the
+// renderer's bytes flushed once per Present, keys from the tty through the
+// decoder, and the signals that stop, resize or end the run. A window
+// smaller than the screen shows a notice instead, and keys wait for a
+// window large enough.
+
+#include <optional>
+
+#include "screen/Frontend.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Renderer.h"
+#include "terminal/SignalWatch.h"
+#include "terminal/TerminalSession.h"
+#include "terminal/Terminfo.h"
+
+namespace quill {
+
+// What TERM, COLORTERM and the terminfo entry (if any) say the terminal can show.
+struct TerminalTraits {
+  ColourMode Colours = ColourMode::Ansi16;
+  bool CursorShapes = false;
+};
+TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry);
+
+class TerminalFrontend final : public Frontend {
+ public:
+  // Throws std::system_error when there is no terminal to take.
+  TerminalFrontend();
+  ~TerminalFrontend() override = default;
+
+  void Present(const ScreenModel& screen) override;
+  void Bell() override;
+  std::optional<Key> ReadKey(bool wait) override;
+  bool HasKeyboard() const override { return true; }
+  int TakePendingSignal() override;
+  void DiscardKeys() override;
+  // Never throws: where the terminal is gone there is nothing left to show,
+  // and its mode is put back all the same.
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  explicit TerminalFrontend(const std::optional<TerminfoEntry>& entry);
+  void Send(std::string_view bytes);
+  void TakeSignalEffects();
+  // In place of the screen while the window is smaller than 80x25; sent
+  // once per size.
+  void ShowSizeNotice();
+  std::optional<Key> TakeKey();
+  bool SignalPending() const;
+  void WaitForInput(int timeoutMs);
+  int PollTimeout() const;
+
+  TerminalTraits traits_;
+  TerminalSession session_;
+  SignalWatch signals_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  bool ctrlBreak_ = false;    // Ctrl-C read as a byte
+  bool hungUp_ = false;       // the terminal went away
+  bool outputLost_ = false;   // a write failed while the run was being stopped
+  bool finished_ = false;
+  bool noticeShown_ = false;  // the size notice stands for the current size
+};
+
+}  // namespace quill
