@@ -17,6 +17,7 @@
 #include "platform/FileDescriptor.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
+#include "screen/ScreenModel.h"
 #include "support/HeadlessFrontend.h"
 #include "support/JoinedRows.h"
 #include "support/VirtualClock.h"
@@ -157,15 +158,16 @@ TEST_F(FailureTest, TheReasonIsHandedBackAsOneLineAndNotPrinted) {
             "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
 }
 
-// The screen line breaks between words and keeps within the 80 columns
+// The screen line breaks between words and keeps within the screen's width
 // (a path, one word, fits on a row here).
 TEST_F(FailureTest, ALongReasonWrapsAtWordsOnTheScreen) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "a-directory-with-a-long-name" / "files.2";
   const int exitCode = Run();
   const std::string message = "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.";
-  ASSERT_GT(message.size(), 80u);
-  ASSERT_LT(paths.WorkFile.string().size(), 80u);
+  constexpr auto Columns = static_cast<std::size_t>(ScreenModel::Columns);
+  ASSERT_GT(message.size(), Columns);
+  ASSERT_LT(paths.WorkFile.string().size(), Columns);
   ExpectFailure(exitCode, List(), before, "Cannot create ");
   EXPECT_EQ(test_support::JoinedRows(console.Screen(), SeparatorMeter.DoneRow), message);
 }
