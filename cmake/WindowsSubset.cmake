@@ -13,7 +13,8 @@ function(quill_windows_layer name)
   target_link_libraries(quill_${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
-quill_windows_layer(screen SOURCES Cp437 ScreenDump ScreenModel TextConsole VgaPorts)
+quill_windows_layer(platform SOURCES MonotonicTime windows/Signals)
+quill_windows_layer(screen SOURCES Cp437 ScreenDump ScreenModel TextConsole VgaPorts DEPENDS quill_platform)
 quill_windows_layer(terminal SOURCES
   BuiltInKeySequences KeyDecoder Renderer SteadyClock TerminalColours WindowsKeyTranslation
   ConsoleCellWriter ConsoleOutputPath

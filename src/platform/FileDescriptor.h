@@ -3,9 +3,6 @@
 // is for the places where the result of the close matters (an output file:
 // a late write error shows there).
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -32,12 +29,7 @@ class FileDescriptor {
 
   // The failure of the close, if any. The descriptor is gone either way
   // (so EINTR is no failure: retrying could close someone else's).
-  std::error_code Close() {
-    if (descriptor_ < 0) return {};
-    const int result = ::close(std::exchange(descriptor_, -1));
-    if (result == 0 || errno == EINTR) return {};
-    return {errno, std::generic_category()};
-  }
+  std::error_code Close();
 
   // Flushes what was written to the disk itself.
   std::error_code Sync() const {
@@ -46,9 +38,7 @@ class FileDescriptor {
   }
 
  private:
-  void Reset() {
-    if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
-  }
+  void Reset();
 
   int descriptor_ = -1;
 };

@@ -1,8 +1,8 @@
 #include "screen/TextConsole.h"
 
-#include <csignal>
 #include <utility>
 
+#include "platform/Signals.h"
 #include "screen/ProgramExit.h"
 
 namespace quill {
@@ -19,7 +19,7 @@ void TextConsole::CheckInterrupt() {
   scanCodePending_ = false;
   pushedBack_.reset();
   frontend_.DiscardKeys();
-  if (signal == SIGINT) {
+  if (signal == InterruptSignal) {
     WriteUnchecked("^C\r\n");
     throw ProgramExit{CtrlBreakExitCode};
   }

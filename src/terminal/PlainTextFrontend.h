@@ -5,8 +5,8 @@
 // keys to read; the stop signals are still watched so that a run ended by
 // one cleans up.
 
+#include "platform/SignalWatch.h"
 #include "screen/Frontend.h"
-#include "terminal/SignalWatch.h"
 
 namespace quill {
 

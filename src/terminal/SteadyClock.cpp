@@ -1,17 +1,14 @@
 #include "terminal/SteadyClock.h"
 
-#include <thread>
+#include "platform/MonotonicTime.h"
 
 namespace quill {
 
-void SteadyClock::Pause(std::chrono::milliseconds duration) {
-  if (duration.count() > 0) std::this_thread::sleep_for(duration);
-}
+void SteadyClock::Pause(std::chrono::milliseconds duration) { SleepFor(duration); }
 
 void SteadyClock::WaitRetrace() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto intoFrame = now % FramePeriod;
-  std::this_thread::sleep_for(FramePeriod - intoFrame);
+  const auto intoFrame = MonotonicNow() % FramePeriod;
+  SleepFor(FramePeriod - intoFrame);
 }
 
 }  // namespace quill

@@ -1,17 +1,12 @@
 #include "terminal/TerminalFrontend.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <system_error>
 
+#include "platform/MonotonicTime.h"
+#include "platform/Signals.h"
 #include "terminal/SizeNotice.h"
-#include "terminal/Terminfo.h"
 #include "terminal/TerminfoKeys.h"
 
 namespace quill {
@@ -20,31 +15,45 @@ namespace {
 
 constexpr std::uint8_t CtrlC = 3;
 
-KeyDecoder::Time Now() {
-  return std::chrono::duration_cast<KeyDecoder::Time>(std::chrono::steady_clock::now().time_since_epoch());
-}
+KeyDecoder::Time Now() { return std::chrono::duration_cast<KeyDecoder::Time>(MonotonicNow()); }
 
-KeyDecoder DecoderFor(const std::optional<TerminfoEntry>& entry) {
-  KeyDecoder decoder(EscapeWaitFromEnvironment(std::getenv("ESCDELAY")));
+const char* OrNull(const std::optional<std::string>& value) { return value ? value->c_str() : nullptr; }
+
+KeyDecoder DecoderFor(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry) {
+  KeyDecoder decoder(EscapeWaitFromEnvironment(OrNull(environment.EscDelay)));
   if (entry) AddTerminfoKeys(decoder, *entry);
   return decoder;
 }
 
 }  // namespace
 
+std::string TerminalRestoreSequence(bool cursorShapes) {
+  std::string bytes = "\x1b[0m\x1b[?25h";
+  if (cursorShapes) bytes += "\x1b[0 q";
+  return bytes;
+}
+
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry) {
   const int colours = entry ? entry->Number("colors") : -1;
   return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term)};
 }
 
-TerminalFrontend::TerminalFrontend() : TerminalFrontend(TerminfoEntry::Load()) {}
+TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment)
+    : TerminalFrontend(environment, TerminfoEntry::Load(OrNull(environment.Term))) {}
 
-TerminalFrontend::TerminalFrontend(const std::optional<TerminfoEntry>& entry)
-    : traits_(TerminalTraitsFor(std::getenv("TERM"), std::getenv("COLORTERM"), entry)),
-      session_(traits_.CursorShapes),
+TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry)
+    : traits_(TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry)),
+      session_(environment.InputFd, environment.OutputFd, TerminalRestoreSequence(traits_.CursorShapes)),
       signals_(session_),
-      renderer_(traits_.Colours, traits_.CursorShapes, session_.Size()),
-      decoder_(DecoderFor(entry)) {}
+      renderer_(traits_.Colours, traits_.CursorShapes, CurrentSize()),
+      decoder_(DecoderFor(environment, entry)) {}
+
+// Where the terminal does not tell its size, the screen's is taken.
+TerminalSize TerminalFrontend::CurrentSize() const {
+  const std::optional<WindowSize> size = session_.Size();
+  if (!size) return TerminalSize{};
+  return TerminalSize{size->Columns, size->Rows};
+}
 
 void TerminalFrontend::Send(std::string_view bytes) {
   if (bytes.empty() || outputLost_) return;
@@ -63,7 +72,7 @@ void TerminalFrontend::TakeSignalEffects() {
   const bool resized = signals_.TakeResized();
   if (!resumed && !resized) return;
   if (resumed) session_.EnterRawMode();
-  renderer_.SetSize(session_.Size());
+  renderer_.SetSize(CurrentSize());
   noticeShown_ = false;
   if (TooSmallForScreen(renderer_.Size())) ShowSizeNotice();
   else Send(renderer_.Redraw());
@@ -112,41 +121,25 @@ std::optional<Key> TerminalFrontend::TakeKey() {
   return std::nullopt;
 }
 
-int TerminalFrontend::PollTimeout() const {
+std::optional<std::chrono::milliseconds> TerminalFrontend::PollTimeout() const {
   const std::optional<KeyDecoder::Time> deadline = decoder_.Deadline();
-  if (!deadline) return -1;
+  if (!deadline) return std::nullopt;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Now());
-  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+  return std::max(left, std::chrono::milliseconds{0});
 }
 
-void TerminalFrontend::WaitForInput(int timeoutMs) {
-  std::array<pollfd, 2> watched{pollfd{session_.InputFd(), POLLIN, 0}, pollfd{signals_.WakeFd(), POLLIN, 0}};
-  const int ready = ::poll(watched.data(), watched.size(), timeoutMs);
-  if (ready < 0) {
-    if (errno == EINTR) return;
-    throw std::system_error(errno, std::generic_category(), "cannot wait for the terminal");
-  }
-  if (watched[1].revents != 0) signals_.Drain();
-  if ((watched[0].revents & POLLIN) != 0) {
-    std::array<char, 256> bytes;
-    const ssize_t count = ::read(session_.InputFd(), bytes.data(), bytes.size());
-    if (count > 0) {
-      decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), Now());
-      return;
-    }
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (count < 0 && errno != EIO) throw std::system_error(errno, std::generic_category(), "cannot read the terminal");
-    hungUp_ = true;  // end of input or EIO: nobody is there to type
-    return;
-  }
-  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hungUp_ = true;
+void TerminalFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout) {
+  const TerminalInput input = session_.Wait(signals_.WakeFd(), timeout);
+  if (input.Woken) signals_.Drain();
+  if (!input.Bytes.empty()) decoder_.Feed(input.Bytes, Now());
+  if (input.HungUp) hungUp_ = true;
 }
 
 std::optional<Key> TerminalFrontend::ReadKey(bool wait) {
   TakeSignalEffects();
   if (auto key = TakeKey()) return key;
   if (!wait) {
-    WaitForInput(0);
+    WaitForInput(std::chrono::milliseconds{0});
     TakeSignalEffects();
     return TakeKey();
   }
@@ -162,11 +155,11 @@ int TerminalFrontend::TakePendingSignal() {
   if (const int signal = signals_.TakeStopSignal(); signal != 0) return signal;
   if (hungUp_) {
     hungUp_ = false;
-    return SIGHUP;
+    return HangUpSignal;
   }
   if (ctrlBreak_) {
     ctrlBreak_ = false;
-    return SIGINT;
+    return InterruptSignal;
   }
   return 0;
 }

@@ -6,13 +6,14 @@
 // window large enough.
 
 #include <optional>
+#include <string>
 
+#include "platform/SignalWatch.h"
+#include "platform/TerminalSession.h"
+#include "platform/Terminfo.h"
 #include "screen/Frontend.h"
 #include "terminal/KeyDecoder.h"
 #include "terminal/Renderer.h"
-#include "terminal/SignalWatch.h"
-#include "terminal/TerminalSession.h"
-#include "terminal/Terminfo.h"
 
 namespace quill {
 
@@ -23,10 +24,23 @@ struct TerminalTraits {
 };
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry);
 
+// What the process gives the terminal: its descriptors and the environment
+// values (unset: nothing) that choose how it is driven.
+struct TerminalEnvironment {
+  int InputFd = -1;
+  int OutputFd = -1;
+  std::optional<std::string> Term;
+  std::optional<std::string> ColorTerm;
+  std::optional<std::string> EscDelay;
+};
+
+// The bytes that reset the colours and show the cursor in its default shape.
+std::string TerminalRestoreSequence(bool cursorShapes);
+
 class TerminalFrontend final : public Frontend {
  public:
   // Throws std::system_error when there is no terminal to take.
-  TerminalFrontend();
+  explicit TerminalFrontend(const TerminalEnvironment& environment);
   ~TerminalFrontend() override = default;
 
   void Present(const ScreenModel& screen) override;
@@ -40,7 +54,7 @@ class TerminalFrontend final : public Frontend {
   void Finish(const ScreenModel& screen) override;
 
  private:
-  explicit TerminalFrontend(const std::optional<TerminfoEntry>& entry);
+  TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry);
   void Send(std::string_view bytes);
   void TakeSignalEffects();
   // In place of the screen while the window is smaller than 80x25; sent
@@ -48,8 +62,9 @@ class TerminalFrontend final : public Frontend {
   void ShowSizeNotice();
   std::optional<Key> TakeKey();
   bool SignalPending() const;
-  void WaitForInput(int timeoutMs);
-  int PollTimeout() const;
+  void WaitForInput(std::optional<std::chrono::milliseconds> timeout);
+  std::optional<std::chrono::milliseconds> PollTimeout() const;
+  TerminalSize CurrentSize() const;
 
   TerminalTraits traits_;
   TerminalSession session_;

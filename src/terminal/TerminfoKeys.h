@@ -2,8 +2,8 @@
 // The key sequences a terminfo entry names, added to the decoder so that a
 // terminal outside the built-in table still has its cursor and F-keys.
 
+#include "platform/Terminfo.h"
 #include "terminal/KeyDecoder.h"
-#include "terminal/Terminfo.h"
 
 namespace quill {
 

@@ -1,38 +1,18 @@
-#include "terminal/Terminfo.h"
+#include "terminal/TerminfoKeys.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/Terminfo.h"
+#include "support/MadeUpTerminals.h"
 #include "terminal/KeyDecoder.h"
-#include "terminal/TerminfoKeys.h"
 
 namespace quill {
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnvironment() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_support::MadeUpTerminals;
 
 std::vector<Key> DecodeAll(KeyDecoder& decoder, std::string_view bytes) {
   decoder.Feed(bytes, KeyDecoder::Time{0});
@@ -43,32 +23,6 @@ std::vector<Key> DecodeAll(KeyDecoder& decoder, std::string_view bytes) {
 
 constexpr Key F(int n) { return Key::Scan(static_cast<std::uint8_t>(ScanCode::F1 + n - 1)); }
 constexpr Key ShiftF(int n) { return Key::Scan(static_cast<std::uint8_t>(ScanCode::ShiftF1 + n - 1)); }
-
-TEST(Terminfo, LoadsXterm) {
-  const auto xterm = TerminfoEntry::Load("xterm");
-  if (!xterm) GTEST_SKIP() << "no xterm entry in the terminfo database";
-  EXPECT_EQ(xterm->String("kcuu1"), "\x1bOA");
-  EXPECT_EQ(xterm->Number("colors"), 8);
-  EXPECT_EQ(xterm->String("no-such-capability"), std::nullopt);
-  EXPECT_EQ(xterm->Number("no-such-capability"), -1);
-  EXPECT_EQ(xterm->Number("kcuu1"), -1);  // a string capability has no number
-}
-
-TEST(Terminfo, MissingTerminalYieldsNothingAndLaterLoadsWork) {
-  EXPECT_EQ(TerminfoEntry::Load("quill-no-such-terminal"), std::nullopt);
-  EXPECT_EQ(TerminfoEntry::Load(""), std::nullopt);
-  const auto xterm = TerminfoEntry::Load("xterm");
-  if (!xterm) GTEST_SKIP() << "no xterm entry in the terminfo database";
-  EXPECT_EQ(xterm->String("kcuu1"), "\x1bOA");
-}
-
-TEST(Terminfo, LoadWithoutANameUsesTerm) {
-  if (!TerminfoEntry::Load("xterm-256color")) GTEST_SKIP() << "no xterm-256color entry";
-  ScopedEnvironment term("TERM", "xterm-256color");
-  const auto entry = TerminfoEntry::Load();
-  ASSERT_TRUE(entry.has_value());
-  EXPECT_EQ(entry->Number("colors"), 256);
-}
 
 // The installed entries of the common terminals, read by the built-in table
 // alone and with their terminfo keys added: cursor keys, F1-F10 and the
@@ -113,40 +67,9 @@ TEST(TerminfoKeys, InstalledEntriesDecodeTheirOwnKeys) {
   if (checked == 0) GTEST_SKIP() << "none of the terminals is in the terminfo database";
 }
 
-// Two made-up terminals whose keys no built-in sequence covers, compiled
-// with tic into a directory of the test's own.
-class MadeUpTerminals : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quill-terminfo-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    const auto source = directory_ / "made-up.src";
-    std::ofstream(source) << "quill-ten|ten F-keys per modifier,\n"
-                             "\tcolors#16, kcuu1=\\E[224z, kcub1=^H, kcud1=^J, kbs=^H,\n"
-                             "\tkf1=\\Ep, kf11=\\E[225z, kf12=\\E[226z, kf13=\\E[227z,\n"
-                             "quill-twelve|twelve F-keys per modifier,\n"
-                             "\tkf11=\\E[225z, kf13=\\E[1;2P, kf14=\\E[227z,\n"
-                             "quill-cancelled|one key cancelled,\n"
-                             "\tkcuu1@, use=quill-ten,\n";
-    const std::string command = "tic -x -o '" + directory_.string() + "' '" + source.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "tic could not compile the made-up entries";
-    terminfo_.emplace("TERMINFO", directory_.c_str());
-  }
-  void TearDown() override {
-    terminfo_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
-
-  std::filesystem::path directory_;
-  std::optional<ScopedEnvironment> terminfo_;
-};
-
 TEST_F(MadeUpTerminals, TenPerModifierEntry) {
   const auto entry = TerminfoEntry::Load("quill-ten");
   ASSERT_TRUE(entry.has_value());
-  EXPECT_EQ(entry->Number("colors"), 16);
   KeyDecoder decoder;
   AddTerminfoKeys(decoder, *entry);
   EXPECT_EQ(DecodeAll(decoder, "\x1b[224z"), std::vector<Key>{Key::Scan(ScanCode::Up)});
@@ -164,13 +87,6 @@ TEST_F(MadeUpTerminals, TwelvePerModifierEntry) {
   AddTerminfoKeys(decoder, *entry);
   EXPECT_EQ(DecodeAll(decoder, "\x1b[227z"), std::vector<Key>{ShiftF(2)});
   EXPECT_EQ(DecodeAll(decoder, "\x1b[225z"), std::vector<Key>{});  // its F11, no PC key
-}
-
-TEST_F(MadeUpTerminals, CancelledCapabilityIsAbsent) {
-  const auto entry = TerminfoEntry::Load("quill-cancelled");
-  ASSERT_TRUE(entry.has_value());
-  EXPECT_EQ(entry->String("kcuu1"), std::nullopt);
-  EXPECT_EQ(entry->String("kf1"), "\x1bp");
 }
 
 }  // namespace

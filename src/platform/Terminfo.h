@@ -1,5 +1,6 @@
 #pragma once
 // The terminfo entry of the terminal in use (ncurses' libtinfo), read once.
+// What its capabilities mean to the program is the terminal layer's.
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "terminal/SignalWatch.h"
+#include "platform/SignalWatch.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "terminal/TerminalSession.h"
+#include "platform/TerminalSession.h"
+#include "platform/posix/TerminalModes.h"
 
 namespace quill {
 
@@ -166,8 +167,8 @@ SignalWatch::SignalWatch(const TerminalSession& session) {
   if (bytes.size() > gRestoreBytes.size()) throw std::length_error("terminal restore sequence too long");
   std::memcpy(gRestoreBytes.data(), bytes.data(), bytes.size());
   gRestoreLength = bytes.size();
-  gSavedMode = session.SavedMode();
-  gRawMode = session.RawMode();
+  gSavedMode = session.Modes().Saved;
+  gRawMode = session.Modes().Raw;
   gTerminalInput = session.InputFd();
   gTerminalOutput = session.OutputFd();
   Install(true);

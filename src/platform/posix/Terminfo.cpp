@@ -1,6 +1,6 @@
-#include "terminal/Terminfo.h"
+#include "platform/Terminfo.h"
 
-#include <unistd.h>
+#include "platform/ProcessEnvironment.h"
 
 // <term.h> defines a macro for every capability (lines, columns, newline,
 // ...): it is included here only, last, and nothing below uses those names.
@@ -21,7 +21,7 @@ std::optional<TerminfoEntry> TerminfoEntry::Load(const char* term) {
   int status = 0;
   // With a status to fill in, setupterm reports a missing entry instead of
   // printing a message and ending the program.
-  if (setupterm(term, STDOUT_FILENO, &status) != 0 || status != 1) {  // 0 is OK
+  if (setupterm(term, StandardOutputFd, &status) != 0 || status != 1) {  // 0 is OK
     if (cur_term != previous) {
       TERMINAL* const failed = set_curterm(previous);
       if (failed != nullptr) del_curterm(failed);

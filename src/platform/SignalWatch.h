@@ -6,10 +6,6 @@
 // async-signal-safe calls before the process dies of it. Only one watch may
 // exist at a time; destroying it puts the previous handlers back.
 
-#include <termios.h>
-
-#include <string>
-
 namespace quill {
 
 class TerminalSession;
