@@ -32,10 +32,7 @@ class FileDescriptor {
   std::error_code Close();
 
   // Flushes what was written to the disk itself.
-  std::error_code Sync() const {
-    if (::fsync(descriptor_) == 0) return {};
-    return {errno, std::generic_category()};
-  }
+  std::error_code Sync() const;
 
  private:
   void Reset();
