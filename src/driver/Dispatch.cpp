@@ -34,8 +34,8 @@ int Dispatch(std::string_view modeWord, const ProgramOptions& options, const Mod
     case Mode::Conversion:
       break;
   }
-  const bool PcbMode = modeWord == "pcb";
-  return actions.RunConversion(PcbMode);
+  const bool pcbMode = modeWord == "pcb";
+  return actions.RunConversion(pcbMode);
 }
 
 }  // namespace quill

@@ -31,10 +31,10 @@ struct ModeActions {
   std::function<int()> ShowUsage;
   std::function<int()> ShowVersion;
   std::function<int()> RunView;
-  std::function<int(bool PcbMode)> RunConversion;
+  std::function<int(bool pcbMode)> RunConversion;
 };
 
-// Starts the mode; a conversion gets PcbMode when the word is exactly "pcb".
+// Starts the mode; a conversion gets pcbMode when the word is exactly "pcb".
 int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
 
 }  // namespace quill

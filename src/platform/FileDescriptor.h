@@ -31,6 +31,9 @@ class FileDescriptor {
   // (so EINTR is no failure: retrying could close someone else's).
   std::error_code Close();
 
+  // Flushes what was written to the disk itself.
+  std::error_code Sync() const;
+
  private:
   void Reset();
 

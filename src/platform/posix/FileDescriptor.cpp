@@ -13,6 +13,11 @@ std::error_code FileDescriptor::Close() {
   return {errno, std::generic_category()};
 }
 
+std::error_code FileDescriptor::Sync() const {
+  if (::fsync(descriptor_) == 0) return {};
+  return {errno, std::generic_category()};
+}
+
 void FileDescriptor::Reset() {
   if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
 }
