@@ -2,10 +2,11 @@
 
 #include <iostream>
 
-#include "terminal/QuietConsole.h"
 #include "convert/ConversionRun.h"
 #include "platform/Signals.h"
 #include "setup/SetupUtility.h"
+#include "terminal/FrontendFactory.h"
+#include "terminal/QuietConsole.h"
 #include "view/ViewRun.h"
 
 namespace quill {
@@ -16,7 +17,12 @@ ProgramServices SystemServices() {
   services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
   services.RunConversion = RunConversion;
-  services.RunView = RunView;
+  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
+                        std::ostream& out, std::ostream& err) {
+    ViewRequest printed = request;
+    printed.PrintGlyphs = PrintedGlyphEncoding();
+    return RunView(console, config, printed, out, err);
+  };
   services.Paths = ResolvePaths();
   services.Out = &std::cout;
   services.Err = &std::cerr;

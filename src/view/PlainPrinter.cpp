@@ -26,7 +26,7 @@ bool BlankOnBlack(Cell cell) {
 
 }  // namespace
 
-std::string PlainRowText(const Canvas& canvas, int row) {
+std::string PlainRowText(const Canvas& canvas, int row, const GlyphEncoding& glyphs) {
   const auto cells = canvas.Row(row);
   std::size_t end = cells.size();
   while (end > 0 && BlankOnBlack(cells[end - 1])) --end;
@@ -48,15 +48,15 @@ std::string PlainRowText(const Canvas& canvas, int row) {
       shown = wanted;
       atDefault = false;
     }
-    AppendCp437AsUtf8(text, cell.Glyph);
+    glyphs.Append(text, cell.Glyph);
   }
   if (!atDefault) text += Reset;
   text += '\n';
   return text;
 }
 
-bool PrintCanvas(const Canvas& canvas, std::ostream& out) {
-  for (int row = 1; row <= canvas.Rows() && out; ++row) out << PlainRowText(canvas, row);
+bool PrintCanvas(const Canvas& canvas, std::ostream& out, const GlyphEncoding& glyphs) {
+  for (int row = 1; row <= canvas.Rows() && out; ++row) out << PlainRowText(canvas, row, glyphs);
   return static_cast<bool>(out.flush());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The whole canvas as text, for a run with no terminal or with output to a
 // pipe (`quill view | less -R`, a nightly mail): row after row, each glyph
-// as UTF-8 and the colours as SGR sequences of the 16 ANSI colours. Light
+// in the reader's character set (UTF-8 unless told otherwise) and the colours as SGR sequences of the 16 ANSI colours. Light
 // grey on black is the reader's own default colour; every row starts and
 // ends in it, so each line stands on its own. No byte of the file reaches
 // the output as a control: control glyphs print as the symbols they show.
@@ -9,14 +9,15 @@
 #include <ostream>
 #include <string>
 
+#include "terminal/GlyphEncoding.h"
 #include "view/Canvas.h"
 
 namespace quill {
 
 // One row with its line end; blanks on black at its end are left out.
-std::string PlainRowText(const Canvas& canvas, int row);
+std::string PlainRowText(const Canvas& canvas, int row, const GlyphEncoding& glyphs = GlyphEncoding::Utf8());
 
 // False when the output could not take it all.
-bool PrintCanvas(const Canvas& canvas, std::ostream& out);
+bool PrintCanvas(const Canvas& canvas, std::ostream& out, const GlyphEncoding& glyphs = GlyphEncoding::Utf8());
 
 }  // namespace quill

@@ -46,7 +46,7 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
     RunViewer(console, Title(*file, request), canvas);
     return 0;
   }
-  if (!PrintCanvas(canvas, out)) {
+  if (!PrintCanvas(canvas, out, request.PrintGlyphs)) {
     err << "quill: cannot write the view of " << file->string() << '\n';
     return FailureExitCode;
   }

@@ -9,6 +9,7 @@
 
 #include "config/ConfigRecord.h"
 #include "screen/TextConsole.h"
+#include "terminal/GlyphEncoding.h"
 
 namespace quill {
 
@@ -17,6 +18,7 @@ struct ViewRequest {
   bool Preview = false;  // what a conversion would make of it, in memory
   std::optional<std::filesystem::path> File;  // the FILES.BBS of ListDirectory, in any case, when not given
   std::filesystem::path ListDirectory;        // empty: the current directory, the name then bare
+  GlyphEncoding PrintGlyphs = GlyphEncoding::Utf8();  // for the text printed without a terminal
 };
 
 // Returns the exit code: 0 when the file was shown (or the not-found screen

@@ -225,7 +225,9 @@ TEST_F(ProgramTest, AnUnexpectedFailureIsReportedAndTheTerminalPutBack) {
 }
 
 TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands) {
-  conversionResult = [](TextConsole&) { return 1; };
+  conversionResult = [](TextConsole&) {
+    return Status{Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)}};
+  };
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"-q"}, "plain;"}, {{"-q", "pcb"}, "pcb;"}, {{"pcb", "-q"}, "pcb;"},
       {{"--quiet", "x", "pcb"}, "plain;"}, {{"-q pcb"}, "pcb;"},

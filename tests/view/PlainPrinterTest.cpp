@@ -45,6 +45,21 @@ TEST(PlainPrinterTest, RowsAsTextWithColourSequences) {
   }
 }
 
+// A reader whose character set is not UTF-8 gets the glyphs in that set,
+// a control glyph never as the control byte itself.
+TEST(PlainPrinterTest, GlyphsInTheReadersCharacterSet) {
+  const Canvas canvas = LayOutCanvas("\xC4\xB3 \x01" + Esc + "[32mA");
+  std::ostringstream cp437;
+  ASSERT_TRUE(PrintCanvas(canvas, cp437, GlyphEncoding::Cp437()));
+  const std::string text = cp437.str();
+  EXPECT_EQ(text.substr(0, 3), "\xC4\xB3 ");
+  EXPECT_EQ(text.find('\x01'), std::string::npos) << testing::PrintToString(text);
+  EXPECT_NE(text.find("\x1b[0;32;40mA"), std::string::npos) << testing::PrintToString(text);
+  std::ostringstream ascii;
+  ASSERT_TRUE(PrintCanvas(canvas, ascii, GlyphEncoding::Ascii()));
+  EXPECT_EQ(ascii.str().substr(0, 3), "-| ");
+}
+
 // Every glyph under every attribute: the only control bytes in the output
 // are the line ends and the ESC of SGR sequences, and what is left once the
 // sequences are taken out is each cell's glyph.
