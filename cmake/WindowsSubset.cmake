@@ -13,6 +13,10 @@ function(quill_windows_layer name)
   target_link_libraries(quill_${name} PUBLIC ${LAYER_DEPENDS})
 endfunction()
 
+quill_windows_layer(platform SOURCES
+  AtomicReplaceOwnership DirectoryOf Error ReadWholeFile
+  windows/AtomicReplace windows/Directories windows/FileDescriptor windows/FileLock windows/RegularFile
+  windows/SystemError windows/Utf8Path windows/WideText windows/WriteAll)
 quill_windows_layer(console SOURCES
   BuiltInKeySequences Clock Cp437 HeadlessFrontend KeyDecoder Renderer ScreenDump ScreenModel
   TerminalColours TextConsole VgaPorts WindowsKeyTranslation ConsoleCellWriter ConsoleOutputPath)
@@ -49,6 +53,7 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
+  quill_windows_tests(platform windows/AtomicReplace windows/RegularFile)
   quill_windows_tests(console Cp437 KeyDecoder Renderer ScreenModel TerminalColours WindowsKeyTranslation
     ConsoleCellWriter ConsoleOutputPath)
   quill_windows_tests(toolkit PopupMenu VideoHelpers)

@@ -1,0 +1,14 @@
+#include "platform/FileDescriptor.h"
+
+#include <windows.h>
+
+#include "platform/Error.h"
+
+namespace quill {
+
+std::error_code CloseNativeFile(NativeFile file) {
+  if (::CloseHandle(file)) return {};
+  return LastSystemError();
+}
+
+}  // namespace quill
