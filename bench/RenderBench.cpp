@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/Renderer.h"
-#include "console/ScreenModel.h"
+#include "screen/ScreenModel.h"
+#include "terminal/Renderer.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "console/Renderer.h"
-#include "console/ScreenModel.h"
+#include "screen/KeyCodes.h"
+#include "screen/ScreenModel.h"
+#include "terminal/Renderer.h"
 #include "view/CanvasLayout.h"
 #include "view/ViewerPosition.h"
 #include "view/ViewerScreen.h"
-#include "console/KeyCodes.h"
 
 namespace {
 

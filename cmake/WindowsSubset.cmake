@@ -14,20 +14,22 @@ function(quill_windows_layer name)
 endfunction()
 
 quill_windows_layer(platform SOURCES
-  AtomicReplaceOwnership DirectoryOf Error ReadWholeFile
+  AtomicReplaceOwnership DirectoryOf Error MonotonicTime ReadWholeFile
   windows/AtomicReplace windows/Directories windows/FileDescriptor windows/FileLock windows/RegularFile
-  windows/SystemError windows/Utf8Path windows/WideText windows/WriteAll)
-quill_windows_layer(console SOURCES
-  BuiltInKeySequences Clock Cp437 HeadlessFrontend KeyDecoder Renderer ScreenDump ScreenModel
-  TerminalColours TextConsole VgaPorts WindowsKeyTranslation ConsoleCellWriter ConsoleOutputPath)
-quill_windows_layer(toolkit SOURCES Banner PopupMenu VideoHelpers DEPENDS quill_console)
+  windows/Signals windows/SystemError windows/Utf8Path windows/WideText windows/WriteAll)
+quill_windows_layer(screen SOURCES Cp437 ScreenDump ScreenModel TextConsole VgaPorts DEPENDS quill_platform)
+quill_windows_layer(terminal SOURCES
+  BuiltInKeySequences KeyDecoder Renderer SteadyClock TerminalColours WindowsKeyTranslation
+  ConsoleCellWriter ConsoleOutputPath
+  DEPENDS quill_screen)
+quill_windows_layer(toolkit SOURCES Banner PopupMenu VideoHelpers DEPENDS quill_terminal)
 quill_windows_layer(convert SOURCES
   ColourPass ConversionScreen LineReader NotFoundScreen ProgressMeter SeparatorPass
   DEPENDS quill_toolkit)
 quill_windows_layer(setup SOURCES
   AboutScreen ColourScreens LineEditor SeparatorEditor SetupHeader
   DEPENDS quill_toolkit)
-quill_windows_layer(driver SOURCES CommandLine DEPENDS quill_console)
+quill_windows_layer(driver SOURCES CommandLine DEPENDS quill_terminal)
 
 if(QUILL_TESTS AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(STATUS "No wine to run the Windows tests: they are not built")
@@ -39,12 +41,16 @@ elseif(QUILL_TESTS)
   add_subdirectory(${QUILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   include(GoogleTest)
 
+  add_library(quill_test_support STATIC
+    ${PROJECT_SOURCE_DIR}/tests/support/HeadlessFrontend.cpp ${PROJECT_SOURCE_DIR}/tests/support/VirtualClock.cpp)
+  target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(quill_test_support PUBLIC quill_screen)
+
   function(quill_windows_tests layer)
     list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
     list(TRANSFORM ARGN APPEND Test.cpp)
     add_executable(quill_${layer}_tests ${ARGN})
-    target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} GTest::gtest_main GTest::gmock)
-    target_include_directories(quill_${layer}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} quill_test_support GTest::gtest_main GTest::gmock)
     target_compile_definitions(quill_${layer}_tests PRIVATE
       QUILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       QUILL_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
@@ -54,7 +60,8 @@ elseif(QUILL_TESTS)
   endfunction()
 
   quill_windows_tests(platform windows/AtomicReplace windows/RegularFile)
-  quill_windows_tests(console Cp437 KeyDecoder Renderer ScreenModel TerminalColours WindowsKeyTranslation
+  quill_windows_tests(screen Cp437 ScreenModel)
+  quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
     ConsoleCellWriter ConsoleOutputPath)
   quill_windows_tests(toolkit PopupMenu VideoHelpers)
   quill_windows_tests(convert ColourPass SeparatorPass)

@@ -11,12 +11,13 @@
 
 #include "FuzzSupport.h"
 #include "KeyScript.h"
-#include "console/Clock.h"
-#include "console/Frontend.h"
-#include "console/ScreenModel.h"
-#include "console/TextConsole.h"
+#include "screen/Clock.h"
+#include "screen/Frontend.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextConsole.h"
 #include "setup/LineEditor.h"
 #include "setup/SeparatorEditor.h"
+#include "support/VirtualClock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "console/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "console/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 namespace quill::fuzz {
 

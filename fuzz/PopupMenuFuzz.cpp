@@ -12,10 +12,11 @@
 
 #include "FuzzSupport.h"
 #include "KeyScript.h"
-#include "console/Clock.h"
-#include "console/HeadlessFrontend.h"
-#include "console/ScreenModel.h"
-#include "console/TextConsole.h"
+#include "screen/Clock.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextConsole.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 #include "toolkit/PopupMenu.h"
 
 namespace {

@@ -1,9 +1,6 @@
 #include "config/QuillPaths.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include "platform/ProcessEnvironment.h"
 
 namespace quill {
 
@@ -29,9 +26,7 @@ std::optional<std::filesystem::path> XdgBase(const EnvironmentLookup& lookup, co
 // current directory, which is still better than refusing to run.
 std::filesystem::path HomeDirectory(const EnvironmentLookup& lookup) {
   if (const std::optional<std::string> home = NonEmpty(lookup, "HOME")) return *home;
-  if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') {
-    return entry->pw_dir;
-  }
+  if (std::optional<std::filesystem::path> account = AccountHomeDirectory()) return *account;
   return ".";
 }
 
@@ -52,11 +47,7 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
 }
 
 QuillPaths ResolvePaths() {
-  return ResolvePaths([](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  });
+  return ResolvePaths(EnvironmentValue);
 }
 
 }  // namespace quill

@@ -3,8 +3,8 @@
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
-#include "console/TextConsole.h"
 #include "platform/Result.h"
+#include "screen/TextConsole.h"
 #include "toolkit/FailureLine.h"
 
 namespace quill {

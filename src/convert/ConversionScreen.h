@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -1,7 +1,7 @@
 #include "convert/NotFoundScreen.h"
 
-#include "console/Cp437.h"
-#include "console/TextColours.h"
+#include "screen/Cp437.h"
+#include "screen/TextColours.h"
 #include "toolkit/Banner.h"
 
 namespace quill {

@@ -1,7 +1,7 @@
 #pragma once
 // What a conversion run shows when there is no file list to convert.
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #include "convert/ProgressMeter.h"
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 
 namespace quill {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

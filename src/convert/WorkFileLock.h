@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "console/TextConsole.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 // call the program and the files it uses.
 
 #include "config/QuillPaths.h"
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "config/ConfigFile.h"
-#include "console/ProgramExit.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
 #include "driver/ViewCommand.h"
+#include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
 

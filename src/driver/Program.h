@@ -9,9 +9,9 @@
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
-#include "console/FrontendFactory.h"
-#include "console/TextConsole.h"
 #include "platform/Result.h"
+#include "screen/TextConsole.h"
+#include "terminal/FrontendFactory.h"
 #include "toolkit/FailureLine.h"
 #include "view/ViewRun.h"
 

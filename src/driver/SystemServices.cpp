@@ -1,11 +1,9 @@
 #include "driver/SystemServices.h"
 
-#include <signal.h>
-
-#include <csignal>
 #include <iostream>
 
 #include "convert/ConversionRun.h"
+#include "platform/Signals.h"
 #include "setup/SetupUtility.h"
 #include "view/ViewRun.h"
 
@@ -29,12 +27,7 @@ int ProgramMain(const std::vector<std::string>& arguments) {
   // End by the signal itself, so the parent sees what stopped us.
   std::cout.flush();
   std::cerr.flush();
-  std::signal(outcome.Signal, SIG_DFL);
-  sigset_t only{};
-  sigemptyset(&only);
-  sigaddset(&only, outcome.Signal);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  std::raise(outcome.Signal);
+  RaiseWithDefaultAction(outcome.Signal);
   return 128 + outcome.Signal;  // only if the signal did not end the process
 }
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string_view>
 
-#include "console/Cp437.h"
-#include "console/TextColours.h"
+#include "screen/Cp437.h"
+#include "screen/TextColours.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {

@@ -1,7 +1,7 @@
 #include "setup/ColourScreens.h"
 
 #include "config/ColourTable.h"
-#include "console/TextColours.h"
+#include "screen/TextColours.h"
 #include "setup/SetupHeader.h"
 
 namespace quill {

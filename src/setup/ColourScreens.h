@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "console/Cp437.h"
-#include "console/TextConsole.h"
+#include "screen/Cp437.h"
+#include "screen/TextConsole.h"
 #include "toolkit/PopupMenu.h"
 
 namespace quill {

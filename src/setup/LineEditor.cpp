@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "console/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 namespace quill {
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "console/Cp437.h"
-#include "console/KeyCodes.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenModel.h"
-#include "console/TextColours.h"
+#include "screen/Cp437.h"
+#include "screen/KeyCodes.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextColours.h"
 #include "setup/LineEditor.h"
 #include "setup/SetupHeader.h"
 #include "toolkit/VideoHelpers.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "config/ConfigRecord.h"
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

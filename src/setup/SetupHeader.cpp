@@ -1,6 +1,6 @@
 #include "setup/SetupHeader.h"
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 #include "toolkit/Banner.h"
 
 namespace quill {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -7,8 +7,8 @@
 
 #include "config/ConfigFile.h"
 #include "config/ConfigRecord.h"
-#include "console/Cp437.h"
-#include "console/TextColours.h"
+#include "screen/Cp437.h"
+#include "screen/TextColours.h"
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"

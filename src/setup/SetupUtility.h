@@ -2,7 +2,7 @@
 // The interactive setup: main menu loop and save and quit.
 
 #include "config/QuillPaths.h"
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 #include "toolkit/FailureLine.h"
 
 namespace quill {

@@ -2,9 +2,9 @@
 // The program's name plate: the one-row banners that the help, not-found,
 // conversion and setup screens start with, and the texts they share.
 
-#include "console/Cp437.h"
-#include "console/TextColours.h"
-#include "console/TextConsole.h"
+#include "screen/Cp437.h"
+#include "screen/TextColours.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -1,9 +1,9 @@
 #include "toolkit/FailureLine.h"
 
-#include "console/Cp437.h"
-#include "console/ScreenModel.h"
-#include "console/TextColours.h"
-#include "console/WordWrap.h"
+#include "screen/Cp437.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextColours.h"
+#include "screen/WordWrap.h"
 
 namespace quill {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/KeyCodes.h"
-#include "console/ScreenModel.h"
+#include "screen/KeyCodes.h"
+#include "screen/ScreenModel.h"
 
 namespace quill {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

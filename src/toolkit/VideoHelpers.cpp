@@ -1,6 +1,6 @@
 #include "toolkit/VideoHelpers.h"
 
-#include "console/VgaPorts.h"
+#include "screen/VgaPorts.h"
 
 namespace quill {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

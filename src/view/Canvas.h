@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "console/ScreenModel.h"
+#include "screen/ScreenModel.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/AnsiColourOrder.h"
+#include "screen/AnsiColourOrder.h"
 
 namespace quill {
 

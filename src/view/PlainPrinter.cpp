@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "console/Cp437.h"
-#include "console/TerminalColours.h"
+#include "screen/Cp437.h"
+#include "terminal/TerminalColours.h"
 
 namespace quill {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/Cp437.h"
 #include "convert/InMemoryConversion.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "platform/RegularFile.h"
+#include "screen/Cp437.h"
 #include "view/CanvasLayout.h"
 #include "view/PlainPrinter.h"
 #include "view/ViewerScreen.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "config/ConfigRecord.h"
-#include "console/TextConsole.h"
+#include "screen/TextConsole.h"
 
 namespace quill {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 namespace quill {
 

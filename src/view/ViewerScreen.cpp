@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/Cp437.h"
-#include "console/KeyCodes.h"
-#include "console/TextColours.h"
+#include "screen/Cp437.h"
+#include "screen/KeyCodes.h"
+#include "screen/TextColours.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/ScreenModel.h"
-#include "console/TextConsole.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextConsole.h"
 #include "view/Canvas.h"
 #include "view/ViewerPosition.h"
 

@@ -10,15 +10,16 @@
 #include <csignal>
 #include <string>
 
-#include "console/HeadlessFrontend.h"
-#include "console/ProgramExit.h"
 #include "config/ConfigFile.h"
-#include "console/ScreenDump.h"
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
 #include "convert/WorkFileLock.h"
-#include "support/JoinedRows.h"
 #include "platform/FileDescriptor.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
+#include "support/JoinedRows.h"
+#include "support/VirtualClock.h"
 
 namespace quill::test {
 namespace {

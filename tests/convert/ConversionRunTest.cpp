@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/ScreenDump.h"
 #include "convert/ConversionTestSupport.h"
+#include "screen/ScreenDump.h"
 
 namespace quill::test {
 namespace {

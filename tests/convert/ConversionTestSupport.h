@@ -23,13 +23,14 @@
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
-#include "console/Clock.h"
-#include "console/Frontend.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
 #include "convert/ConversionRun.h"
+#include "screen/Clock.h"
+#include "screen/Frontend.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
 #include "support/FileContent.h"
 #include "support/ScratchDirectory.h"
+#include "support/VirtualClock.h"
 
 namespace quill::test {
 

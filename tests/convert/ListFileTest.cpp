@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/HeadlessFrontend.h"
-#include "console/ScreenDump.h"
-#include "toolkit/Banner.h"
 #include "convert/ConversionTestSupport.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
+#include "toolkit/Banner.h"
 
 namespace quill::test {
 namespace {

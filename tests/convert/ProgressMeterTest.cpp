@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/Cp437.h"
-#include "console/HeadlessFrontend.h"
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
+#include "screen/Cp437.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill::test {
 namespace {

@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/HeadlessFrontend.h"
-#include "console/ScreenDump.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

@@ -11,10 +11,11 @@
 #include <stdexcept>
 
 #include "config/ConfigFile.h"
-#include "console/HeadlessFrontend.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenDump.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
 #include "support/ScratchDirectory.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

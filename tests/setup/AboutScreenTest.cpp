@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/Cp437.h"
-#include "console/HeadlessFrontend.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
+#include "screen/Cp437.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
+#include "support/HeadlessFrontend.h"
 
 namespace quill {
 namespace {

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "config/ConfigRecord.h"
-#include "console/Frontend.h"
-#include "console/HeadlessFrontend.h"
+#include "screen/Frontend.h"
 #include "setup/SetupTestSupport.h"
 #include "setup/SetupUtility.h"
 #include "support/BadRecordFile.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

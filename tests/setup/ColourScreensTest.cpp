@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/ConfigRecord.h"
-#include "console/ScreenDump.h"
-#include "console/ScreenModel.h"
+#include "screen/ScreenDump.h"
+#include "screen/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
 #include "setup/SetupUtility.h"
 #include "toolkit/PopupMenu.h"

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "console/HeadlessFrontend.h"
-#include "console/KeyCodes.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
+#include "screen/KeyCodes.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
 #include "setup/SeparatorEditor.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

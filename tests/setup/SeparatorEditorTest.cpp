@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "console/HeadlessFrontend.h"
-#include "console/KeyCodes.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
+#include "screen/KeyCodes.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

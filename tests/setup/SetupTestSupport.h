@@ -18,11 +18,12 @@
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
-#include "console/Clock.h"
-#include "console/HeadlessFrontend.h"
-#include "console/KeyCodes.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
+#include "screen/Clock.h"
+#include "screen/KeyCodes.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill::testing {
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "config/ConfigRecord.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenDump.h"
-#include "console/ScreenModel.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "screen/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
 #include "support/JoinedRows.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

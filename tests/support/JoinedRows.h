@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "console/ScreenDump.h"
-#include "console/ScreenModel.h"
+#include "screen/ScreenDump.h"
+#include "screen/ScreenModel.h"
 
 namespace quill::test_support {
 

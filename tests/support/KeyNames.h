@@ -1,7 +1,7 @@
 #pragma once
 // The keys the screen tests press, by name.
 
-#include "console/KeyCodes.h"
+#include "screen/KeyCodes.h"
 
 namespace quill::test_support {
 

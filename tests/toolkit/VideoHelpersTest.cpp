@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/HeadlessFrontend.h"
-#include "console/VgaPorts.h"
+#include "screen/VgaPorts.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
 
 namespace quill {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/Cp437.h"
+#include "screen/Cp437.h"
 #include "view/CanvasLayout.h"
 
 namespace quill {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/HeadlessFrontend.h"
-#include "console/ScreenDump.h"
 #include "convert/ConversionTestSupport.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
 #include "support/KeyNames.h"
 
 namespace quill {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "console/Clock.h"
-#include "console/Cp437.h"
-#include "console/HeadlessFrontend.h"
-#include "console/KeyCodes.h"
-#include "console/ProgramExit.h"
-#include "console/ScreenDump.h"
-#include "console/TextConsole.h"
+#include "screen/Clock.h"
+#include "screen/Cp437.h"
+#include "screen/KeyCodes.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "screen/TextConsole.h"
+#include "support/HeadlessFrontend.h"
 #include "support/KeyNames.h"
 #include "view/CanvasLayout.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+// The signals the program names, numbered as this system numbers them, and
+// ending the process by one.
+
+namespace quill {
+
+extern const int InterruptSignal;  // Ctrl-Break
+extern const int HangUpSignal;     // the terminal went away
+
+// Ends the process by signal with its default action, after unblocking it;
+// returns only where that did not end it.
+void RaiseWithDefaultAction(int signal);
+
+}  // namespace quill

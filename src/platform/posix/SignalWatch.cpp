@@ -1,0 +1,244 @@
+#include "platform/SignalWatch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/TerminalSession.h"
+#include "platform/posix/TerminalModes.h"
+
+namespace quill {
+
+namespace {
+
+// What the handlers see. A handler may only touch these.
+volatile std::sig_atomic_t gInterrupt = 0;
+volatile std::sig_atomic_t gTerminate = 0;
+volatile std::sig_atomic_t gHangUp = 0;
+volatile std::sig_atomic_t gQuit = 0;
+volatile std::sig_atomic_t gResumed = 0;
+volatile std::sig_atomic_t gResized = 0;
+volatile std::sig_atomic_t gTerminalActive = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+int gTerminalInput = -1;
+int gTerminalOutput = -1;
+termios gSavedMode{};
+termios gRawMode{};
+std::array<char, 64> gRestoreBytes{};
+std::size_t gRestoreLength = 0;
+struct sigaction gStopAction{};
+bool gWatching = false;
+
+constexpr std::array StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array FatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct Previous {
+  int Signal = 0;
+  struct sigaction Action {};
+};
+std::array<Previous, 12> gPrevious{};
+std::size_t gPreviousCount = 0;
+
+void Wake() {
+  const char byte = 0;
+  // A full pipe is readable already; nothing else can be done here.
+  if (gWakeWrite >= 0 && ::write(gWakeWrite, &byte, 1) < 0) return;
+}
+
+void RestoreTerminalFromHandler() {
+  if (!gTerminalActive) return;
+  std::size_t done = 0;
+  while (done < gRestoreLength) {
+    const ssize_t written = ::write(gTerminalOutput, gRestoreBytes.data() + done, gRestoreLength - done);
+    if (written > 0) done += static_cast<std::size_t>(written);
+    else if (written < 0 && errno == EINTR) continue;
+    else break;
+  }
+  while (::tcsetattr(gTerminalInput, TCSANOW, &gSavedMode) != 0 && errno == EINTR) {
+  }
+}
+
+void TakeTerminalBackFromHandler() {
+  if (!gTerminalActive) return;
+  while (::tcsetattr(gTerminalInput, TCSANOW, &gRawMode) != 0 && errno == EINTR) {
+  }
+}
+
+extern "C" void OnStopRequest(int signal) {
+  const int savedErrno = errno;
+  switch (signal) {
+    case SIGINT: gInterrupt = 1; break;
+    case SIGTERM: gTerminate = 1; break;
+    case SIGHUP: gHangUp = 1; break;
+    case SIGQUIT: gQuit = 1; break;
+    default: break;
+  }
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnTerminalStop(int) {
+  const int savedErrno = errno;
+  RestoreTerminalFromHandler();
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(SIGTSTP, &byDefault, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);
+  // The process stood still until SIGCONT.
+  ::sigaction(SIGTSTP, &gStopAction, nullptr);
+  TakeTerminalBackFromHandler();
+  gResumed = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnContinue(int) {
+  const int savedErrno = errno;
+  // Also after a SIGSTOP, which no handler sees.
+  TakeTerminalBackFromHandler();
+  gResumed = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnResize(int) {
+  const int savedErrno = errno;
+  gResized = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnFatal(int signal) {
+  RestoreTerminalFromHandler();
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(signal, &byDefault, nullptr);
+  // Delivered once this handler returns, with the default action.
+  ::raise(signal);
+}
+
+struct sigaction ActionFor(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return action;
+}
+
+void InstallOne(int signal, const struct sigaction& action, bool keepIgnored) {
+  Previous& previous = gPrevious.at(gPreviousCount);
+  if (::sigaction(signal, nullptr, &previous.Action) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot read a signal action");
+  }
+  // A signal ignored by whoever started us (nohup, a background job) stays ignored.
+  if (keepIgnored && previous.Action.sa_handler == SIG_IGN) return;
+  if (::sigaction(signal, &action, nullptr) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot install a signal handler");
+  }
+  previous.Signal = signal;
+  ++gPreviousCount;
+}
+
+bool Take(volatile std::sig_atomic_t& flag) {
+  if (!flag) return false;
+  flag = 0;
+  return true;
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() { Install(false); }
+
+SignalWatch::SignalWatch(const TerminalSession& session) {
+  const std::string& bytes = session.RestoreBytes();
+  if (bytes.size() > gRestoreBytes.size()) throw std::length_error("terminal restore sequence too long");
+  std::memcpy(gRestoreBytes.data(), bytes.data(), bytes.size());
+  gRestoreLength = bytes.size();
+  gSavedMode = session.Modes().Saved;
+  gRawMode = session.Modes().Raw;
+  gTerminalInput = session.InputFd();
+  gTerminalOutput = session.OutputFd();
+  Install(true);
+}
+
+void SignalWatch::Install(bool withTerminal) {
+  if (gWatching) throw std::logic_error("only one SignalWatch may exist at a time");
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
+  }
+  gWakeRead = ends[0];
+  gWakeWrite = ends[1];
+  for (volatile std::sig_atomic_t* flag : {&gInterrupt, &gTerminate, &gHangUp, &gQuit, &gResumed, &gResized}) *flag = 0;
+  gPreviousCount = 0;
+  gWatching = true;
+  try {
+    for (const int signal : StopSignals) InstallOne(signal, ActionFor(OnStopRequest), true);
+    if (withTerminal) {
+      gTerminalActive = 1;
+      gStopAction = ActionFor(OnTerminalStop);
+      InstallOne(SIGTSTP, gStopAction, true);
+      InstallOne(SIGCONT, ActionFor(OnContinue), false);
+      InstallOne(SIGWINCH, ActionFor(OnResize), false);
+      for (const int signal : FatalSignals) InstallOne(signal, ActionFor(OnFatal), false);
+    }
+  } catch (...) {
+    Uninstall();
+    throw;
+  }
+}
+
+SignalWatch::~SignalWatch() { Uninstall(); }
+
+void SignalWatch::Uninstall() {
+  gTerminalActive = 0;
+  while (gPreviousCount > 0) {
+    const Previous& previous = gPrevious[--gPreviousCount];
+    ::sigaction(previous.Signal, &previous.Action, nullptr);
+  }
+  // Closing a pipe of our own loses nothing, whatever close reports.
+  if (gWakeRead >= 0) ::close(gWakeRead);
+  if (gWakeWrite >= 0) ::close(gWakeWrite);
+  gWakeRead = -1;
+  gWakeWrite = -1;
+  gWatching = false;
+}
+
+int SignalWatch::WakeFd() const { return gWakeRead; }
+
+void SignalWatch::Drain() const {
+  std::array<char, 64> bytes;
+  while (::read(gWakeRead, bytes.data(), bytes.size()) > 0) {
+  }
+}
+
+int SignalWatch::TakeStopSignal() {
+  if (Take(gTerminate)) return SIGTERM;
+  if (Take(gHangUp)) return SIGHUP;
+  if (Take(gQuit)) return SIGQUIT;
+  if (Take(gInterrupt)) return SIGINT;
+  return 0;
+}
+
+bool SignalWatch::StopPending() const { return gTerminate || gHangUp || gQuit || gInterrupt; }
+
+bool SignalWatch::TakeResumed() { return Take(gResumed); }
+
+bool SignalWatch::TakeResized() { return Take(gResized); }
+
+void SignalWatch::ForgetTerminal() { gTerminalActive = 0; }
+
+}  // namespace quill

@@ -1,0 +1,19 @@
+#include "platform/Signals.h"
+
+#include <signal.h>
+
+namespace quill {
+
+const int InterruptSignal = SIGINT;
+const int HangUpSignal = SIGHUP;
+
+void RaiseWithDefaultAction(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+}
+
+}  // namespace quill

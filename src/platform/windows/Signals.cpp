@@ -1,0 +1,17 @@
+#include "platform/Signals.h"
+
+#include <csignal>
+
+namespace quill {
+
+const int InterruptSignal = SIGINT;
+// Windows has no hang-up signal: a console that goes away ends the run as
+// a request to terminate does.
+const int HangUpSignal = SIGTERM;
+
+void RaiseWithDefaultAction(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+}  // namespace quill

@@ -1,0 +1,130 @@
+#include "screen/TextConsole.h"
+
+#include <utility>
+
+#include "platform/Signals.h"
+#include "screen/ProgramExit.h"
+
+namespace quill {
+
+namespace {
+constexpr int CtrlBreakExitCode = 255;
+}
+
+TextConsole::TextConsole(Frontend& frontend, Clock& clock) : frontend_(frontend), clock_(clock), ports_(screen_) {}
+
+void TextConsole::CheckInterrupt() {
+  const int signal = frontend_.TakePendingSignal();
+  if (signal == 0) return;
+  scanCodePending_ = false;
+  pushedBack_.reset();
+  frontend_.DiscardKeys();
+  if (signal == InterruptSignal) {
+    WriteUnchecked("^C\r\n");
+    throw ProgramExit{CtrlBreakExitCode};
+  }
+  throw ProgramExit{128 + signal, signal};
+}
+
+void TextConsole::MoveTo(int column, int row) {
+  CheckInterrupt();
+  screen_.MoveTo(column, row);
+  Present();
+}
+
+void TextConsole::ClearScreen() {
+  CheckInterrupt();
+  screen_.ClearScreen();
+  Present();
+}
+
+void TextConsole::SetForeground(std::uint8_t colour) {
+  CheckInterrupt();
+  screen_.SetForeground(colour);
+}
+
+void TextConsole::SetBackground(std::uint8_t colour) {
+  CheckInterrupt();
+  screen_.SetBackground(colour);
+}
+
+void TextConsole::SetCurrentAttr(std::uint8_t attr) {
+  CheckInterrupt();
+  screen_.SetCurrentAttr(attr);
+}
+
+void TextConsole::WriteUnchecked(std::string_view text, std::string_view lineEnd) {
+  const int bells = screen_.Write(text) + screen_.Write(lineEnd);
+  Present();
+  for (int bell = 0; bell < bells; ++bell) frontend_.Bell();
+}
+
+void TextConsole::WriteText(std::string_view text) {
+  CheckInterrupt();
+  WriteUnchecked(text);
+}
+
+void TextConsole::WriteChar(std::uint8_t character) {
+  const char byte = static_cast<char>(character);
+  WriteText(std::string_view(&byte, 1));
+}
+
+void TextConsole::WriteLine(std::string_view text) {
+  CheckInterrupt();
+  WriteUnchecked(text, "\r\n");
+}
+
+std::uint8_t TextConsole::WaitKey() {
+  for (;;) {
+    CheckInterrupt();
+    if (scanCodePending_) {
+      scanCodePending_ = false;
+      return pendingScanCode_;
+    }
+    std::optional<Key> key = std::exchange(pushedBack_, std::nullopt);
+    if (!key) key = frontend_.ReadKey(true);
+    if (!key) continue;  // woken by a signal: the check above acts on it
+    if (!key->Extended) return key->Code;
+    scanCodePending_ = true;
+    pendingScanCode_ = key->Code;
+    return 0;
+  }
+}
+
+bool TextConsole::KeyWaiting() {
+  CheckInterrupt();
+  if (scanCodePending_ || pushedBack_) return true;
+  const std::optional<Key> key = frontend_.ReadKey(false);
+  if (!key) return false;
+  // The key stays waiting: an extended key is split here, so nothing of it
+  // is lost and the next WaitKey gives its 0 first.
+  pushedBack_ = key;
+  return true;
+}
+
+void TextConsole::Pause(std::chrono::milliseconds duration) {
+  CheckInterrupt();
+  clock_.Pause(duration);
+}
+
+void TextConsole::OutPort(std::uint16_t port, std::uint8_t value) {
+  ports_.OutPort(port, value);
+  // Palette changes show at the next retrace; cursor changes at once.
+  if (port != VgaPort::DacWriteIndex && port != VgaPort::DacData && port != VgaPort::DacReadIndex) Present();
+}
+
+std::uint8_t TextConsole::InPort(std::uint16_t port) { return ports_.InPort(port); }
+
+void TextConsole::VideoInterrupt(std::uint16_t ax, std::uint16_t cx) {
+  CheckInterrupt();
+  ports_.VideoInterrupt(ax, cx);
+  Present();
+}
+
+void TextConsole::WaitRetrace() {
+  CheckInterrupt();
+  Present();
+  clock_.WaitRetrace();
+}
+
+}  // namespace quill

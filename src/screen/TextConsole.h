@@ -1,0 +1,73 @@
+#pragma once
+// The text console every screen writes to: the emulated adapter, made
+// visible by a front end after each operation, and the keyboard.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "screen/Clock.h"
+#include "screen/Frontend.h"
+#include "screen/ScreenModel.h"
+#include "screen/VgaPorts.h"
+
+namespace quill {
+
+class TextConsole {
+ public:
+  TextConsole(Frontend& frontend, Clock& clock);
+  TextConsole(const TextConsole&) = delete;
+  TextConsole& operator=(const TextConsole&) = delete;
+
+  void MoveTo(int column, int row);
+  int CursorColumn() const { return screen_.CursorColumn(); }
+  int CursorRow() const { return screen_.CursorRow(); }
+  void ClearScreen();
+  void SetForeground(std::uint8_t colour);
+  void SetBackground(std::uint8_t colour);
+  std::uint8_t CurrentAttr() const { return screen_.CurrentAttr(); }
+  void SetCurrentAttr(std::uint8_t attr);
+  void WriteText(std::string_view text);
+  void WriteChar(std::uint8_t character);
+  void WriteLine(std::string_view text = {});
+  // A character, or 0 for an extended key whose scan code the next call gives.
+  std::uint8_t WaitKey();
+  bool KeyWaiting();
+  void Pause(std::chrono::milliseconds duration);
+
+  // Video hardware, for the palette and cursor routines.
+  void OutPort(std::uint16_t port, std::uint8_t value);
+  std::uint8_t InPort(std::uint16_t port);
+  std::uint16_t BiosDataWord(std::uint16_t offset) const { return ports_.BiosDataWord(offset); }
+  void VideoInterrupt(std::uint16_t ax, std::uint16_t cx = 0);
+  void WaitRetrace();
+  // Shows what changed without a console operation (after palette writes).
+  void Refresh() { Present(); }
+
+  // Ends the program (by throwing ProgramExit) when Ctrl-Break was pressed
+  // or a signal asks the program to stop. Every operation above calls it;
+  // long work without screen output calls it too.
+  void CheckInterrupt();
+  bool HasKeyboard() const { return frontend_.HasKeyboard(); }
+
+  const ScreenModel& Screen() const { return screen_; }
+  ScreenModel& Screen() { return screen_; }
+  VgaPorts& Ports() { return ports_; }
+  Frontend& Output() { return frontend_; }
+
+ private:
+  // Writes the text and the line end, then shows the screen once.
+  void WriteUnchecked(std::string_view text, std::string_view lineEnd = {});
+  void Present() { frontend_.Present(screen_); }
+
+  Frontend& frontend_;
+  Clock& clock_;
+  ScreenModel screen_;
+  VgaPorts ports_;
+  std::optional<Key> pushedBack_;  // a key KeyWaiting saw and left waiting
+  bool scanCodePending_ = false;
+  std::uint8_t pendingScanCode_ = 0;
+};
+
+}  // namespace quill

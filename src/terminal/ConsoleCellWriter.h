@@ -1,0 +1,73 @@
+#pragma once
+// The cells path of the Windows console: what to write so that the console
+// shows the emulated screen, worked out without calling the console. Cells
+// go as UTF-16 glyphs (the console's own CP437 table shows the control
+// bytes as controls) with the PC attribute, whose colour bits the console
+// reads the same way; blink has no console form and is dropped, leaving the
+// dark background the PC shows. The palette, fades included, goes into the
+// console's 16-entry colour table.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "screen/ScreenModel.h"
+
+namespace quill {
+
+struct ConsoleCell {
+  char16_t Glyph = u' ';
+  std::uint16_t Attributes = 7;
+  friend constexpr bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
+};
+
+// Columns first..last (0-based, inclusive) of one row, as a write region.
+struct CellRun {
+  int Row = 0;
+  int First = 0;
+  int Last = 0;
+  friend constexpr bool operator==(const CellRun&, const CellRun&) = default;
+};
+
+// The console's colour table entries, 0x00BBGGRR.
+using ConsoleColourTable = std::array<std::uint32_t, 16>;
+
+struct ConsoleCursor {
+  int Column = 0;  // 0-based
+  int Row = 0;
+  bool Visible = true;
+  int SizePercent = 25;  // the part of the cell it fills, from the bottom
+  friend constexpr bool operator==(const ConsoleCursor&, const ConsoleCursor&) = default;
+};
+
+using ConsoleCellArray = std::array<ConsoleCell, ScreenModel::Columns * ScreenModel::Rows>;
+
+struct ConsoleFrame {
+  std::optional<ConsoleColourTable> Colours;  // only when it changed
+  std::vector<CellRun> Runs;                  // rows in order, changed cells only
+  std::optional<ConsoleCursor> Cursor;        // only when it changed
+};
+
+ConsoleCell ConsoleCellOf(Cell cell);
+ConsoleColourTable ConsoleColoursOf(const ScreenModel& screen);
+ConsoleCursor ConsoleCursorOf(const ScreenModel& screen);
+
+class ConsoleCellWriter {
+ public:
+  // What to write to go from what the console shows to this screen; the
+  // first call, and the first after Invalidate, writes everything.
+  ConsoleFrame Plan(const ScreenModel& screen);
+  // The cells the runs of the last plan take their contents from.
+  const ConsoleCellArray& Cells() const { return cells_; }
+  // The console lost what it showed (a resize, another program).
+  void Invalidate() { valid_ = false; }
+
+ private:
+  ConsoleCellArray cells_{};
+  ConsoleColourTable colours_{};
+  ConsoleCursor cursor_{};
+  bool valid_ = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,26 @@
+#include "terminal/PlainTextFrontend.h"
+
+#include <system_error>
+
+#include "platform/WriteAll.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+
+namespace quill {
+
+PlainTextFrontend::PlainTextFrontend(int outputFd) : outputFd_(outputFd) {}
+
+std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
+  if (wait) throw ProgramExit{1, 0, "quill: this mode needs a terminal to read keys"};
+  return std::nullopt;
+}
+
+void PlainTextFrontend::Finish(const ScreenModel& screen) {
+  if (finished_) return;
+  finished_ = true;
+  if (const std::error_code error = WriteAll(outputFd_, ScreenText(screen))) {
+    throw std::system_error(error, "cannot write the screen");
+  }
+}
+
+}  // namespace quill

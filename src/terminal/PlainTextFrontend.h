@@ -1,0 +1,35 @@
+#pragma once
+// The front end of a run without a terminal (output to a file or a pipe,
+// TERM unset or dumb): nothing is written while the program works, and when
+// it ends the final screen is printed as plain UTF-8 text. There are no
+// keys to read; the stop signals are still watched so that a run ended by
+// one cleans up.
+
+#include "platform/SignalWatch.h"
+#include "screen/Frontend.h"
+
+namespace quill {
+
+class PlainTextFrontend final : public Frontend {
+ public:
+  explicit PlainTextFrontend(int outputFd);
+
+  void Present(const ScreenModel&) override {}
+  void Bell() override {}
+  // Throws ProgramExit (exit code 1, with a message) when asked to wait:
+  // no key can ever come.
+  std::optional<Key> ReadKey(bool wait) override;
+  bool HasKeyboard() const override { return false; }
+  int TakePendingSignal() override { return signals_.TakeStopSignal(); }
+  void DiscardKeys() override {}
+  // Prints the screen's text once; throws std::system_error when the
+  // output cannot take it (a second call does nothing).
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  SignalWatch signals_;
+  int outputFd_;
+  bool finished_ = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,84 @@
+#pragma once
+// Brings a terminal to show the emulated screen. It remembers what the
+// terminal shows now (each cell's glyph and colours, the cursor) and sends
+// only what differs: changed cells, a cursor move only where the next
+// changed cell is not under the terminal's cursor, colours only when they
+// change. Pure: screens in, bytes out.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "screen/ScreenModel.h"
+#include "terminal/TerminalColours.h"
+
+namespace quill {
+
+struct TerminalSize {
+  int Columns = ScreenModel::Columns;
+  int Rows = ScreenModel::Rows;
+  friend constexpr bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// Whether the terminal named by TERM takes DECSCUSR (ESC [ n SP q) for the
+// cursor's shape; the Linux console and the old VTs print it instead.
+bool TerminalTakesCursorShape(const char* term);
+
+class Renderer {
+ public:
+  Renderer(ColourMode mode, bool cursorShapes, TerminalSize size);
+
+  // The bytes that make the terminal show this screen. The first call, and
+  // the first after Invalidate or a size change, repaints everything.
+  std::string Render(const ScreenModel& screen);
+  // The bytes that paint the last rendered screen again, whole: for when
+  // the terminal lost what it showed (after a stop, a resize).
+  std::string Redraw();
+  // The terminal's content, colours and cursor are no longer known.
+  void Invalidate();
+  // The 80x25 screen stands at the top left; a smaller terminal gets only
+  // what fits.
+  void SetSize(TerminalSize size);
+  TerminalSize Size() const { return size_; }
+
+ private:
+  struct ShownCell {
+    std::uint8_t Glyph = ' ';
+    CellStyle Style{};
+    friend constexpr bool operator==(const ShownCell&, const ShownCell&) = default;
+  };
+  struct CursorPlace {
+    int Column = 1;
+    int Row = 1;
+    friend constexpr bool operator==(const CursorPlace&, const CursorPlace&) = default;
+  };
+  using CellArray = std::array<ShownCell, ScreenModel::Columns * ScreenModel::Rows>;
+
+  std::string Emit();
+  void EmitCells(std::string& out);
+  void EmitCursor(std::string& out);
+  void MoveTerminalCursor(std::string& out, CursorPlace place);
+
+  TerminalColours colours_;
+  std::optional<std::array<CellStyle, 256>> styles_;  // for stylesPalette_
+  std::array<Rgb6, 16> stylesPalette_{};
+  bool cursorShapes_;
+  TerminalSize size_;
+
+  // What the last Render asked for.
+  CellArray wanted_{};
+  CursorPlace wantedCursor_{};
+  CursorLook wantedLook_ = CursorLook::Default;
+  bool rendered_ = false;
+
+  // What the terminal shows; each part is unknown until sent once.
+  CellArray shown_{};
+  bool shownValid_ = false;
+  std::optional<CellStyle> shownStyle_;
+  std::optional<CursorPlace> terminalCursor_;
+  std::optional<bool> cursorVisible_;
+  std::optional<CursorLook> shownLook_;
+};
+
+}  // namespace quill

@@ -1,0 +1,188 @@
+#include "terminal/TerminalFrontend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "platform/MonotonicTime.h"
+#include "platform/Signals.h"
+#include "terminal/SizeNotice.h"
+#include "terminal/TerminfoKeys.h"
+
+namespace quill {
+
+namespace {
+
+constexpr std::uint8_t CtrlC = 3;
+
+KeyDecoder::Time Now() { return std::chrono::duration_cast<KeyDecoder::Time>(MonotonicNow()); }
+
+const char* OrNull(const std::optional<std::string>& value) { return value ? value->c_str() : nullptr; }
+
+KeyDecoder DecoderFor(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry) {
+  KeyDecoder decoder(EscapeWaitFromEnvironment(OrNull(environment.EscDelay)));
+  if (entry) AddTerminfoKeys(decoder, *entry);
+  return decoder;
+}
+
+}  // namespace
+
+std::string TerminalRestoreSequence(bool cursorShapes) {
+  std::string bytes = "\x1b[0m\x1b[?25h";
+  if (cursorShapes) bytes += "\x1b[0 q";
+  return bytes;
+}
+
+TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry) {
+  const int colours = entry ? entry->Number("colors") : -1;
+  return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term)};
+}
+
+TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment)
+    : TerminalFrontend(environment, TerminfoEntry::Load(OrNull(environment.Term))) {}
+
+TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry)
+    : traits_(TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry)),
+      session_(environment.InputFd, environment.OutputFd, TerminalRestoreSequence(traits_.CursorShapes)),
+      signals_(session_),
+      renderer_(traits_.Colours, traits_.CursorShapes, CurrentSize()),
+      decoder_(DecoderFor(environment, entry)) {}
+
+// Where the terminal does not tell its size, the screen's is taken.
+TerminalSize TerminalFrontend::CurrentSize() const {
+  const std::optional<WindowSize> size = session_.Size();
+  if (!size) return TerminalSize{};
+  return TerminalSize{size->Columns, size->Rows};
+}
+
+void TerminalFrontend::Send(std::string_view bytes) {
+  if (bytes.empty() || outputLost_) return;
+  try {
+    session_.Write(bytes);
+  } catch (const std::system_error&) {
+    // A terminal that hung up fails every write; the pending signal ends
+    // the run at the next console operation, so stop writing until then.
+    if (!SignalPending()) throw;
+    outputLost_ = true;
+  }
+}
+
+void TerminalFrontend::TakeSignalEffects() {
+  const bool resumed = signals_.TakeResumed();
+  const bool resized = signals_.TakeResized();
+  if (!resumed && !resized) return;
+  if (resumed) session_.EnterRawMode();
+  renderer_.SetSize(CurrentSize());
+  noticeShown_ = false;
+  if (TooSmallForScreen(renderer_.Size())) ShowSizeNotice();
+  else Send(renderer_.Redraw());
+}
+
+void TerminalFrontend::ShowSizeNotice() {
+  if (noticeShown_) return;
+  noticeShown_ = true;
+  Send(SizeNotice(renderer_.Size()));
+}
+
+void TerminalFrontend::Present(const ScreenModel& screen) {
+  if (finished_) return;
+  signals_.Drain();
+  TakeSignalEffects();
+  const std::string bytes = renderer_.Render(screen);
+  if (!TooSmallForScreen(renderer_.Size())) {
+    Send(bytes);
+    return;
+  }
+  // The renderer keeps the screen for the repaint once the window is large
+  // enough; the window shows the notice meanwhile.
+  renderer_.Invalidate();
+  ShowSizeNotice();
+}
+
+void TerminalFrontend::Bell() {
+  if (!finished_) Send("\a");
+}
+
+bool TerminalFrontend::SignalPending() const { return ctrlBreak_ || hungUp_ || signals_.StopPending(); }
+
+std::optional<Key> TerminalFrontend::TakeKey() {
+  while (!SignalPending()) {
+    const std::optional<Key> key = decoder_.Next(Now());
+    if (!key) return std::nullopt;
+    if (*key == Key::Char(CtrlC)) {
+      // Ctrl-C that came as a byte instead of a signal is Ctrl-Break all the same.
+      ctrlBreak_ = true;
+      return std::nullopt;
+    }
+    // Keys typed while the size notice stands would act on a screen nobody
+    // sees: they are dropped, so a read waits until the window is large.
+    if (!TooSmallForScreen(renderer_.Size())) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> TerminalFrontend::PollTimeout() const {
+  const std::optional<KeyDecoder::Time> deadline = decoder_.Deadline();
+  if (!deadline) return std::nullopt;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Now());
+  return std::max(left, std::chrono::milliseconds{0});
+}
+
+void TerminalFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout) {
+  const TerminalInput input = session_.Wait(signals_.WakeFd(), timeout);
+  if (input.Woken) signals_.Drain();
+  if (!input.Bytes.empty()) decoder_.Feed(input.Bytes, Now());
+  if (input.HungUp) hungUp_ = true;
+}
+
+std::optional<Key> TerminalFrontend::ReadKey(bool wait) {
+  TakeSignalEffects();
+  if (auto key = TakeKey()) return key;
+  if (!wait) {
+    WaitForInput(std::chrono::milliseconds{0});
+    TakeSignalEffects();
+    return TakeKey();
+  }
+  while (!SignalPending()) {
+    WaitForInput(PollTimeout());
+    TakeSignalEffects();
+    if (auto key = TakeKey()) return key;
+  }
+  return std::nullopt;
+}
+
+int TerminalFrontend::TakePendingSignal() {
+  if (const int signal = signals_.TakeStopSignal(); signal != 0) return signal;
+  if (hungUp_) {
+    hungUp_ = false;
+    return HangUpSignal;
+  }
+  if (ctrlBreak_) {
+    ctrlBreak_ = false;
+    return InterruptSignal;
+  }
+  return 0;
+}
+
+void TerminalFrontend::DiscardKeys() {
+  const KeyDecoder::Time later = Now() + std::chrono::hours(1);
+  while (decoder_.Next(later)) {
+  }
+  session_.DiscardInput();
+}
+
+void TerminalFrontend::Finish(const ScreenModel& screen) {
+  if (finished_) return;
+  finished_ = true;
+  try {
+    // A window too small keeps the notice: a clipped screen says less.
+    if (!TooSmallForScreen(renderer_.Size())) Send(renderer_.Render(screen));
+  } catch (const std::system_error&) {
+    // Nothing more can be shown; the mode below is restored regardless.
+  }
+  signals_.ForgetTerminal();
+  // False only where the terminal is gone, with nobody left to tell.
+  static_cast<void>(session_.Restore());
+}
+
+}  // namespace quill

@@ -1,0 +1,81 @@
+#pragma once
+// The emulated screen on a real terminal: raw mode for the run, the
+// renderer's bytes flushed once per Present, keys from the tty through the
+// decoder, and the signals that stop, resize or end the run. A window
+// smaller than the screen shows a notice instead, and keys wait for a
+// window large enough.
+
+#include <optional>
+#include <string>
+
+#include "platform/SignalWatch.h"
+#include "platform/TerminalSession.h"
+#include "platform/Terminfo.h"
+#include "screen/Frontend.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Renderer.h"
+
+namespace quill {
+
+// What TERM, COLORTERM and the terminfo entry (if any) say the terminal can show.
+struct TerminalTraits {
+  ColourMode Colours = ColourMode::Ansi16;
+  bool CursorShapes = false;
+};
+TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry);
+
+// What the process gives the terminal: its descriptors and the environment
+// values (unset: nothing) that choose how it is driven.
+struct TerminalEnvironment {
+  int InputFd = -1;
+  int OutputFd = -1;
+  std::optional<std::string> Term;
+  std::optional<std::string> ColorTerm;
+  std::optional<std::string> EscDelay;
+};
+
+// The bytes that reset the colours and show the cursor in its default shape.
+std::string TerminalRestoreSequence(bool cursorShapes);
+
+class TerminalFrontend final : public Frontend {
+ public:
+  // Throws std::system_error when there is no terminal to take.
+  explicit TerminalFrontend(const TerminalEnvironment& environment);
+  ~TerminalFrontend() override = default;
+
+  void Present(const ScreenModel& screen) override;
+  void Bell() override;
+  std::optional<Key> ReadKey(bool wait) override;
+  bool HasKeyboard() const override { return true; }
+  int TakePendingSignal() override;
+  void DiscardKeys() override;
+  // Never throws: where the terminal is gone there is nothing left to show,
+  // and its mode is put back all the same.
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry);
+  void Send(std::string_view bytes);
+  void TakeSignalEffects();
+  // In place of the screen while the window is smaller than 80x25; sent
+  // once per size.
+  void ShowSizeNotice();
+  std::optional<Key> TakeKey();
+  bool SignalPending() const;
+  void WaitForInput(std::optional<std::chrono::milliseconds> timeout);
+  std::optional<std::chrono::milliseconds> PollTimeout() const;
+  TerminalSize CurrentSize() const;
+
+  TerminalTraits traits_;
+  TerminalSession session_;
+  SignalWatch signals_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  bool ctrlBreak_ = false;    // Ctrl-C read as a byte
+  bool hungUp_ = false;       // the terminal went away
+  bool outputLost_ = false;   // a write failed while the run was being stopped
+  bool finished_ = false;
+  bool noticeShown_ = false;  // the size notice stands for the current size
+};
+
+}  // namespace quill

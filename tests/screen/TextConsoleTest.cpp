@@ -1,0 +1,118 @@
+#include "screen/TextConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "screen/ProgramExit.h"
+#include "screen/ScreenDump.h"
+#include "support/HeadlessFrontend.h"
+#include "support/VirtualClock.h"
+
+namespace quill {
+namespace {
+
+class TextConsoleTest : public ::testing::Test {
+ protected:
+  HeadlessFrontend frontend;
+  VirtualClock clock;
+  TextConsole console{frontend, clock};
+};
+
+TEST_F(TextConsoleTest, AnExtendedKeyComesAsZeroThenItsScanCode) {
+  frontend.PushKeys({Key::Char('a'), Key::Scan(ScanCode::Up), Key::Char(KeyChar::Enter)});
+  EXPECT_EQ(console.WaitKey(), 'a');
+  EXPECT_EQ(console.WaitKey(), 0);
+  EXPECT_TRUE(console.KeyWaiting());  // the pending scan code counts as waiting
+  EXPECT_EQ(console.WaitKey(), ScanCode::Up);
+  EXPECT_EQ(console.WaitKey(), KeyChar::Enter);
+  EXPECT_FALSE(console.KeyWaiting());
+}
+
+TEST_F(TextConsoleTest, KeyWaitingConsumesNothing) {
+  frontend.PushKeys({Key::Scan(ScanCode::F1)});
+  EXPECT_TRUE(console.KeyWaiting());
+  EXPECT_TRUE(console.KeyWaiting());
+  EXPECT_EQ(console.WaitKey(), 0);
+  EXPECT_EQ(console.WaitKey(), ScanCode::F1);
+  EXPECT_THROW(console.WaitKey(), KeyScriptExhausted);
+}
+
+TEST_F(TextConsoleTest, WriteLineEndsWithCarriageReturnAndLineFeed) {
+  console.MoveTo(10, 4);
+  console.WriteLine("abc");
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(console.CursorRow(), 5);
+  EXPECT_EQ(RowText(console.Screen(), 4).substr(9, 3), "abc");
+  console.WriteLine();
+  EXPECT_EQ(console.CursorRow(), 6);
+}
+
+TEST_F(TextConsoleTest, EveryVisibleOperationIsShownBeforeItReturns) {
+  const int before = frontend.Presents();
+  console.WriteText("x");
+  EXPECT_GT(frontend.Presents(), before);
+  const int afterWrite = frontend.Presents();
+  console.MoveTo(3, 3);
+  EXPECT_GT(frontend.Presents(), afterWrite);
+}
+
+TEST_F(TextConsoleTest, BellsReachTheFrontEnd) {
+  console.WriteText("\a\a");
+  console.WriteChar(7);
+  EXPECT_EQ(frontend.Bells(), 3);
+  EXPECT_EQ(console.CursorColumn(), 1);
+}
+
+TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {
+  console.MoveTo(5, 10);
+  frontend.PushKeys({Key::Char('q')});
+  frontend.RaiseSignal(SIGINT);
+  try {
+    console.WriteText("never");
+    FAIL() << "expected the program to end";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.ExitCode, 255);
+    EXPECT_EQ(exit.Signal, 0);
+  }
+  EXPECT_EQ(RowText(console.Screen(), 10).substr(4, 3), "^C ");
+  EXPECT_EQ(console.CursorRow(), 11);
+  EXPECT_EQ(console.CursorColumn(), 1);
+  EXPECT_EQ(frontend.KeysLeft(), 0u);  // the keyboard buffer was emptied
+}
+
+TEST_F(TextConsoleTest, CtrlBreakWhileWaitingForAKeyEndsTheProgram) {
+  frontend.PushSignal(SIGINT);
+  frontend.PushKeys({Key::Char('x')});
+  try {
+    console.WaitKey();
+    FAIL() << "expected the program to end";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.ExitCode, 255);
+  }
+}
+
+TEST_F(TextConsoleTest, TerminationSignalsEndTheProgramBySignal) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    frontend.RaiseSignal(signal);
+    try {
+      console.Pause(std::chrono::milliseconds(50));
+      FAIL() << "expected the program to end";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.Signal, signal);
+      EXPECT_EQ(exit.ExitCode, 128 + signal);
+    }
+  }
+  EXPECT_TRUE(clock.Pauses().empty());
+}
+
+TEST_F(TextConsoleTest, PausesGoThroughTheClock) {
+  console.Pause(std::chrono::milliseconds(50));
+  console.Pause(std::chrono::milliseconds(0));
+  ASSERT_EQ(clock.Pauses().size(), 2u);
+  EXPECT_EQ(clock.Pauses()[0], std::chrono::milliseconds(50));
+  EXPECT_EQ(clock.Elapsed(), std::chrono::milliseconds(50));
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,34 @@
+#include "support/HeadlessFrontend.h"
+
+namespace quill {
+
+std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
+  if (script_.empty()) {
+    if (wait) throw KeyScriptExhausted();
+    return std::nullopt;
+  }
+  if (const auto* mark = std::get_if<SignalMark>(&script_.front())) {
+    pendingSignal_ = mark->Signal;
+    script_.pop_front();
+    return std::nullopt;
+  }
+  const Key key = std::get<Key>(script_.front());
+  script_.pop_front();
+  return key;
+}
+
+int HeadlessFrontend::TakePendingSignal() {
+  const int signal = pendingSignal_;
+  pendingSignal_ = 0;
+  return signal;
+}
+
+void HeadlessFrontend::PushKeys(std::initializer_list<Key> keys) {
+  for (const Key key : keys) PushKey(key);
+}
+
+void HeadlessFrontend::PushText(std::string_view text) {
+  for (const char byte : text) PushKey(Key::Char(static_cast<std::uint8_t>(byte)));
+}
+
+}  // namespace quill
