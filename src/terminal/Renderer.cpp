@@ -140,4 +140,10 @@ void Renderer::EmitCursor(std::string& out) {
   }
 }
 
+std::string TerminalRestoreSequence(bool cursorShapes) {
+  std::string bytes = "\x1b[0m\x1b[?25h";
+  if (cursorShapes) bytes += "\x1b[0 q";
+  return bytes;
+}
+
 }  // namespace quill

@@ -81,4 +81,7 @@ class Renderer {
   std::optional<CursorLook> shownLook_;
 };
 
+// The bytes that reset the colours and show the cursor in its default shape.
+std::string TerminalRestoreSequence(bool cursorShapes);
+
 }  // namespace quill

@@ -27,12 +27,6 @@ KeyDecoder DecoderFor(const TerminalEnvironment& environment, const std::optiona
 
 }  // namespace
 
-std::string TerminalRestoreSequence(bool cursorShapes) {
-  std::string bytes = "\x1b[0m\x1b[?25h";
-  if (cursorShapes) bytes += "\x1b[0 q";
-  return bytes;
-}
-
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry) {
   const int colours = entry ? entry->Number("colors") : -1;
   return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term)};

@@ -34,9 +34,6 @@ struct TerminalEnvironment {
   std::optional<std::string> EscDelay;
 };
 
-// The bytes that reset the colours and show the cursor in its default shape.
-std::string TerminalRestoreSequence(bool cursorShapes);
-
 class TerminalFrontend final : public Frontend {
  public:
   // Throws std::system_error when there is no terminal to take.
