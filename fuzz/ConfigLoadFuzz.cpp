@@ -17,6 +17,7 @@
 #include "FuzzSupport.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigRecord.h"
+#include "support/FileContent.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ const std::filesystem::path& WorkDirectory() {
     return std::filesystem::path(pattern);
   }();
   return directory;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::array<std::uint8_t, ConfigRecordSize> BytesOf(const ConfigRecord& record) {
@@ -81,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const ConfigRecord before = record;
   FUZZ_CHECK(SaveConfig(record, file, false).Ok());
-  const std::string saved = ReadFile(file);
+  const std::string saved = test_support::ReadFile(file);
   FUZZ_CHECK(saved.size() == ConfigRecordSize);
   const auto after = BytesOf(record);
   FUZZ_CHECK(std::memcmp(saved.data(), after.data(), ConfigRecordSize) == 0);

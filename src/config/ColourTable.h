@@ -6,24 +6,29 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
+
+#include "screen/AnsiColourOrder.h"
 
 namespace quill {
 
 struct ColourTableRow {
-  std::uint8_t ScreenColour;   // PC text palette foreground
-  std::uint8_t AnsiIndex;      // ECMA-48 colour number 0..7
-  std::string_view SeparatorCode;
+  std::uint8_t ScreenColour;  // PC text palette foreground
+
+  // The ECMA-48 colour number 0..7 of its hue.
+  constexpr std::uint8_t AnsiIndex() const { return AnsiColourOfVga(ScreenColour); }
+  // The SGR foreground parameter: "3" and the colour number.
+  std::string SeparatorCode() const { return {'3', static_cast<char>('0' + AnsiIndex())}; }
 };
 
 inline constexpr std::array<ColourTableRow, 7> ColourTable = {{
-    {2, 2, "32"},   // green
-    {3, 6, "36"},   // cyan
-    {4, 1, "31"},   // red
-    {5, 5, "35"},   // magenta
-    {9, 4, "34"},   // light blue
-    {14, 3, "33"},  // yellow
-    {15, 7, "37"},  // white
+    {2},   // green
+    {3},   // cyan
+    {4},   // red
+    {5},   // magenta
+    {9},   // light blue
+    {14},  // yellow
+    {15},  // white
 }};
 
 // The row for a screen colour, if it is one of the seven.

@@ -53,11 +53,11 @@ Result<ConfigRecord> LoadConfig(const std::filesystem::path& settingsFile) {
 void DeriveCodes(ConfigRecord& record) {
   for (int pcbColour = 1; pcbColour <= ConfigRecord::PcbColours; ++pcbColour) {
     if (const std::optional<ColourTableRow> row = FindColourRow(record.ColourMap(pcbColour))) {
-      record.AnsiMap(pcbColour) = row->AnsiIndex;
+      record.AnsiMap(pcbColour) = row->AnsiIndex();
     }
   }
   if (const std::optional<ColourTableRow> row = FindColourRow(record.SeparatorAttr)) {
-    record.SetSeparatorCode(row->SeparatorCode);
+    record.SetSeparatorCode(row->SeparatorCode());
   }
 }
 

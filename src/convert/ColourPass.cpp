@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "screen/AnsiColourOrder.h"
+
 namespace quill {
 namespace {
 
 constexpr char Escape = '\x1B';
 constexpr std::size_t CodeLength = 4;  // "@X" and two digits
-
-// ANSI colour index of each PC text hue 0..7 (the low three bits of a colour).
-constexpr std::array<char, 8> AnsiIndexOfHue = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 std::string SelectionFor(int pcbColour, std::uint8_t ansiIndex) {
   std::string selection{Escape, '[', '0', ';'};
@@ -23,7 +22,7 @@ std::string SelectionFor(int pcbColour, std::uint8_t ansiIndex) {
     // Nothing chosen: the PCBoard colour's own hue, bold for its light half.
     if (pcbColour >= 8) selection += "1;";
     selection += '3';
-    selection += AnsiIndexOfHue[static_cast<std::size_t>(pcbColour % 8)];
+    selection += static_cast<char>('0' + AnsiColourOfVga(static_cast<std::uint8_t>(pcbColour % 8)));
   }
   selection += 'm';
   return selection;

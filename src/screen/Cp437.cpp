@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "screen/Utf8.h"
+
 namespace quill {
 
 namespace {
-
-
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -44,15 +44,10 @@ std::optional<std::uint8_t> Cp437FromCodePoint(char32_t codePoint) {
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (int part = 1; part < length && at + static_cast<std::size_t>(part) < text.size(); ++part) {
-      codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(part)]) & 0x3F);
-    }
-    at += static_cast<std::size_t>(length);
-    if (const auto byte = Cp437FromCodePoint(codePoint)) out.push_back(static_cast<char>(*byte));
-    else out.push_back('?');
+    const Utf8Step step = DecodeUtf8(text.substr(at));
+    at += step.Length;
+    const auto byte = step.Kind == Utf8Step::Outcome::Character ? Cp437FromCodePoint(step.CodePoint) : std::nullopt;
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
   }
   return out;
 }

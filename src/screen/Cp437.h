@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/Utf8.h"
+
 namespace quill {
 
 // The glyph each byte shows on a PC text screen, the control bytes included
@@ -86,15 +88,12 @@ consteval std::uint8_t Cp437ByteFor(char32_t codePoint) {
 template <std::size_t N>
 consteval Cp437Text<N> Cp437(const char (&utf8)[N]) {
   Cp437Text<N> text;
-  for (std::size_t at = 0; at + 1 < N;) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t part = 1; part < length; ++part) {
-      codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[at + part]) & 0x3F);
-    }
-    at += length;
-    text.Bytes[text.Size++] = static_cast<char>(detail::Cp437ByteFor(codePoint));
+  const std::string_view literal(utf8, N - 1);
+  for (std::size_t at = 0; at < literal.size();) {
+    const Utf8Step step = DecodeUtf8(literal.substr(at));
+    if (step.Kind != Utf8Step::Outcome::Character) throw "not UTF-8";
+    at += step.Length;
+    text.Bytes[text.Size++] = static_cast<char>(detail::Cp437ByteFor(step.CodePoint));
   }
   return text;
 }

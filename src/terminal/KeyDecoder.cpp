@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen/Cp437.h"
+#include "screen/Utf8.h"
 #include "terminal/BuiltInKeySequences.h"
 
 // How the bytes are cut into keys:
@@ -34,7 +35,6 @@ namespace {
 bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 bool IsParameterByte(unsigned char byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool IsIntermediateByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
-bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 bool IsValidKey(Key key) { return key.Code != 0; }
 
@@ -112,33 +112,17 @@ std::optional<std::vector<int>> ParseParameters(std::string_view text) {
 // The first UTF-8 character of bytes (which starts with a byte from 80h up).
 std::optional<std::pair<std::size_t, std::optional<Key>>> SplitUtf8(std::string_view bytes, bool waitOver) {
   using Result = std::pair<std::size_t, std::optional<Key>>;
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return Result{1, std::nullopt};  // a stray continuation byte or no lead byte at all
-
-  char32_t codePoint = lead & (0x7F >> length);
-  for (std::size_t at = 1; at < length; ++at) {
-    if (at >= bytes.size()) {
-      if (waitOver) return Result{bytes.size(), std::nullopt};
+  const Utf8Step step = DecodeUtf8(bytes);
+  switch (step.Kind) {
+    case Utf8Step::Outcome::Incomplete:
+      if (waitOver) return Result{step.Length, std::nullopt};
       return std::nullopt;
-    }
-    const auto next = static_cast<unsigned char>(bytes[at]);
-    bool fits = IsContinuationByte(next);
-    if (at == 1) {  // the second byte rules out overlong forms, surrogates and > 10FFFFh
-      if (lead == 0xE0) fits = next >= 0xA0 && next <= 0xBF;
-      else if (lead == 0xED) fits = next >= 0x80 && next <= 0x9F;
-      else if (lead == 0xF0) fits = next >= 0x90 && next <= 0xBF;
-      else if (lead == 0xF4) fits = next >= 0x80 && next <= 0x8F;
-    }
-    if (!fits) return Result{at, std::nullopt};
-    codePoint = (codePoint << 6) | (next & 0x3F);
+    case Utf8Step::Outcome::Invalid: return Result{step.Length, std::nullopt};
+    case Utf8Step::Outcome::Character: break;
   }
-  const auto byte = Cp437FromCodePoint(codePoint);
-  if (!byte || *byte < 0x7F) return Result{length, std::nullopt};
-  return Result{length, Key::Char(*byte)};
+  const auto byte = Cp437FromCodePoint(step.CodePoint);
+  if (!byte || *byte < 0x7F) return Result{step.Length, std::nullopt};
+  return Result{step.Length, Key::Char(*byte)};
 }
 
 }  // namespace

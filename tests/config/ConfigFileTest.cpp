@@ -17,24 +17,18 @@
 #include <vector>
 
 #include "config/ColourTable.h"
+#include "support/FileContent.h"
 #include "support/ScratchDirectory.h"
 
 namespace quill {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test_support::ReadBytes;
+using test_support::WriteBytes;
 
 class ConfigFileTest : public ::testing::Test {
  protected:
-  static void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good());
-  }
-  static Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
   // The record a load gives; a failed load fails the test.
   static ConfigRecord Loaded(const std::filesystem::path& path) {
     Result<ConfigRecord> loaded = LoadConfig(path);

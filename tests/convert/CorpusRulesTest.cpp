@@ -17,6 +17,7 @@
 #include "convert/LineReader.h"
 #include "convert/RuleRunner.h"
 #include "convert/SeparatorPass.h"
+#include "support/FileContent.h"
 
 namespace quill {
 namespace {
@@ -38,10 +39,7 @@ std::vector<fs::path> CorpusFiles() {
   return files;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Contents(const fs::path& path) { return test_support::ReadFile(path); }
 
 Lines ReadLines(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);

@@ -5,13 +5,11 @@
 // attributes are not all 07, run-length coded).
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +20,9 @@
 #include "screen/KeyCodes.h"
 #include "screen/ScreenDump.h"
 #include "screen/TextConsole.h"
+#include "support/FileContent.h"
 #include "support/HeadlessFrontend.h"
+#include "support/ScratchDirectory.h"
 #include "support/VirtualClock.h"
 
 namespace quill::testing {
@@ -33,35 +33,10 @@ inline const Key End = Key::Scan(ScanCode::End);
 inline const Key Enter = Key::Char(KeyChar::Enter);
 inline const Key Esc = Key::Char(KeyChar::Escape);
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-setup-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << file;
-}
+using test_support::ReadBytes;
+using test_support::ReadFile;
+using test_support::ScratchDirectory;
+using test_support::WriteBytes;
 
 inline std::vector<std::uint8_t> RecordBytes(const ConfigRecord& record) {
   const auto* begin = reinterpret_cast<const std::uint8_t*>(&record);
@@ -110,10 +85,8 @@ inline void ExpectSnapshot(const ScreenModel& screen, const std::string& name) {
     std::ofstream(fixture, std::ios::binary | std::ios::trunc) << actual;
     return;
   }
-  std::ifstream in(fixture, std::ios::binary);
-  ASSERT_TRUE(in.good()) << "missing fixture " << fixture;
-  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(actual, expected) << "screen differs from " << fixture;
+  ASSERT_TRUE(std::filesystem::exists(fixture)) << "missing fixture " << fixture;
+  EXPECT_EQ(actual, ReadFile(fixture)) << "screen differs from " << fixture;
 }
 
 struct ConsoleHarness {
