@@ -8,7 +8,7 @@
 
 namespace quill {
 
-PlainTextFrontend::PlainTextFrontend(int outputFd) : outputFd_(outputFd) {}
+PlainTextFrontend::PlainTextFrontend(NativeFile output) : outputFd_(output) {}
 
 std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
   if (wait) throw ProgramExit{1, 0, "quill: this mode needs a terminal to read keys"};

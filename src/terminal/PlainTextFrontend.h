@@ -5,6 +5,7 @@
 // keys to read; the stop signals are still watched so that a run ended by
 // one cleans up.
 
+#include "platform/FileDescriptor.h"
 #include "platform/SignalWatch.h"
 #include "screen/Frontend.h"
 
@@ -12,7 +13,7 @@ namespace quill {
 
 class PlainTextFrontend final : public Frontend {
  public:
-  explicit PlainTextFrontend(int outputFd);
+  explicit PlainTextFrontend(NativeFile output);
 
   void Present(const ScreenModel&) override {}
   void Bell() override {}
@@ -28,7 +29,7 @@ class PlainTextFrontend final : public Frontend {
 
  private:
   SignalWatch signals_;
-  int outputFd_;
+  NativeFile outputFd_;
   bool finished_ = false;
 };
 
