@@ -14,7 +14,7 @@ function(quill_windows_layer name)
 endfunction()
 
 quill_windows_layer(platform SOURCES
-  AtomicReplaceOwnership DirectoryOf Error MonotonicTime ReadWholeFile
+  AtomicReplaceOwnership DirectoryOf Error MonotonicTime RegularFileReads
   windows/AtomicReplace windows/Directories windows/FileDescriptor windows/FileLock windows/RegularFile
   windows/Signals windows/SystemError windows/Utf8Path windows/WideText windows/WriteAll)
 quill_windows_layer(screen SOURCES Cp437 ScreenDump ScreenModel TextConsole VgaPorts DEPENDS quill_platform)

@@ -49,10 +49,11 @@ constexpr char LineFeed = '\x0A';
 constexpr char EndOfText = '\x1A';
 
 // One memory file per use, made once and refilled for every input.
-int MemoryFile(int which, std::string_view bytes) {
+const FileDescriptor& MemoryFile(int which, std::string_view bytes) {
   static const FileDescriptor files[2] = {FileDescriptor(::memfd_create("quill-fuzz-list", 0)),
                                           FileDescriptor(::memfd_create("quill-fuzz-work", 0))};
-  const int fd = files[which].Get();
+  const FileDescriptor& file = files[which];
+  const int fd = file.Get();
   FUZZ_CHECK(fd >= 0);
   FUZZ_CHECK(::ftruncate(fd, 0) == 0);
   FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
@@ -63,7 +64,7 @@ int MemoryFile(int which, std::string_view bytes) {
     written += static_cast<std::size_t>(got);
   }
   FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
-  return fd;
+  return file;
 }
 
 // The lines as the rules read them, one byte at a time: read a line, then
@@ -87,18 +88,19 @@ std::vector<std::string> ExpectedLines(std::string_view bytes) {
 std::vector<std::string> ReadAllLines(BlockSource& source, std::size_t inputSize) {
   LineReader reader(source);
   std::vector<std::string> lines;
-  do {
-    std::string line;
-    FUZZ_CHECK(reader.ReadLine(line));
-    lines.push_back(std::move(line));
+  for (;;) {
+    Result<std::string> line = reader.ReadLine();
+    FUZZ_CHECK(line.Ok());
+    lines.push_back(std::move(line).Value());
     FUZZ_CHECK(lines.size() <= inputSize + 1);  // a reader that stops advancing
-  } while (!reader.AtEnd());
-  FUZZ_CHECK(reader.Error() == 0);
-  return lines;
+    const Result<bool> atEnd = reader.AtEnd();
+    FUZZ_CHECK(atEnd.Ok());
+    if (atEnd.Value()) return lines;
+  }
 }
 
-std::vector<std::string> ReadAllLines(int fd, std::size_t inputSize) {
-  DescriptorBlocks blocks(fd);
+std::vector<std::string> ReadAllLines(const FileDescriptor& file, std::size_t inputSize) {
+  DescriptorBlocks blocks(file, "fuzz input");
   return ReadAllLines(blocks, inputSize);
 }
 
@@ -122,7 +124,7 @@ void CheckChunkedReader(std::string_view bytes, std::size_t chunk, const std::ve
       FUZZ_CHECK(::send(writing.Get(), packet.data(), packet.size(), MSG_DONTWAIT) == static_cast<ssize_t>(packet.size()));
     }
   }
-  FUZZ_CHECK(ReadAllLines(reading.Get(), bytes.size()) == expected);
+  FUZZ_CHECK(ReadAllLines(reading, bytes.size()) == expected);
 }
 
 bool BreaksLine(char byte) { return byte == CarriageReturn || byte == LineFeed || byte == EndOfText; }
@@ -208,14 +210,14 @@ void CheckColourPass(const std::vector<std::string>& lines, const ConfigRecord& 
 
 // What a pass writes, CopyBack reads: the same lines.
 void CheckRoundTrip(const std::vector<std::string>& lines) {
-  const int fd = MemoryFile(1, {});
+  const FileDescriptor& file = MemoryFile(1, {});
   {
-    LineWriter writer(FileDescriptor(::dup(fd)));
-    for (const std::string& line : lines) FUZZ_CHECK(writer.WriteLine(line));
-    FUZZ_CHECK(writer.Finish(LineWriter::Durability::Buffered) == 0);
+    LineWriter writer(FileDescriptor(::dup(file.Get())), "Cannot write", "fuzz work");
+    for (const std::string& line : lines) writer.WriteLine(line);
+    FUZZ_CHECK(writer.Finish(LineWriter::Durability::Buffered).Ok());
   }
-  FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
-  FUZZ_CHECK(ReadAllLines(fd, 1u << 30) == lines);
+  FUZZ_CHECK(::lseek(file.Get(), 0, SEEK_SET) == 0);
+  FUZZ_CHECK(ReadAllLines(file, 1u << 30) == lines);
 }
 
 std::string DosText(const std::vector<std::string>& lines) {
@@ -230,7 +232,7 @@ std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t block
   std::string written;
   StringSink out(written);
   PassProgress unwatched;
-  FUZZ_CHECK(StreamLines(reader, rule, out, unwatched) == 0);
+  FUZZ_CHECK(StreamLines(reader, rule, out, unwatched).Ok());
   return written;
 }
 

@@ -1,7 +1,5 @@
 #include "config/ConfigFile.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,7 +27,7 @@ Status WriteRecord(const AtomicReplace& replacement, const ConfigRecord& record)
   std::string bytes(ConfigRecordSize, '\0');
   std::memcpy(bytes.data(), &record, bytes.size());
   if (const std::error_code reason = WriteAll(file.Value().Get(), bytes)) return Error{WriteAction, replacement.Target(), reason};
-  if (::fsync(file.Value().Get()) != 0) return Error{WriteAction, replacement.Target(), LastSystemError()};
+  if (const std::error_code reason = file.Value().Sync()) return Error{WriteAction, replacement.Target(), reason};
   if (const std::error_code reason = file.Value().Close()) return Error{WriteAction, replacement.Target(), reason};
   return {};
 }

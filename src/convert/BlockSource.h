@@ -4,33 +4,34 @@
 // until the next call.
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileDescriptor.h"
+#include "platform/Result.h"
 
 namespace quill {
 
 class BlockSource {
  public:
   virtual ~BlockSource() = default;
-  // The next block, never empty; false at the end or after a failure.
-  virtual bool Next(std::string_view& block) = 0;
-  // 0, or the errno of the failed read.
-  virtual int Error() const = 0;
+  // The next block; empty at the end.
+  virtual Result<std::string_view> Next() = 0;
 };
 
-// Reads a file descriptor (which stays the caller's) from its current
-// offset, sitting out interrupted reads.
+// Reads a file (which stays the caller's) from its current offset; path
+// names it in the Error of a failed read.
 class DescriptorBlocks final : public BlockSource {
  public:
   static constexpr std::size_t DefaultBlockSize = 64 * 1024;
-  explicit DescriptorBlocks(int fd, std::size_t blockSize = DefaultBlockSize);
-  bool Next(std::string_view& block) override;
-  int Error() const override { return error_; }
+  DescriptorBlocks(const FileDescriptor& file, std::filesystem::path path, std::size_t blockSize = DefaultBlockSize);
+  Result<std::string_view> Next() override;
 
  private:
-  int fd_;
+  const FileDescriptor& file_;
+  const std::filesystem::path path_;
   std::vector<char> buffer_;
-  int error_ = 0;
 };
 
 // Hands out bytes the caller keeps, without a copy: in blocks of at most
@@ -39,8 +40,7 @@ class DescriptorBlocks final : public BlockSource {
 class MemoryBlocks final : public BlockSource {
  public:
   explicit MemoryBlocks(std::string_view bytes, std::size_t blockSize = 0);
-  bool Next(std::string_view& block) override;
-  int Error() const override { return 0; }
+  Result<std::string_view> Next() override;
 
  private:
   std::string_view rest_;

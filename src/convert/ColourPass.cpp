@@ -87,11 +87,11 @@ ColourSelections MakeColourSelections(const ConfigRecord& config) {
   return selections;
 }
 
-std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections) {
-  std::string OutputLine;
-  StringSink out(OutputLine);
-  ScanCodes(CurrentLine, CurrentLine.size(), true, selections, out);
-  return OutputLine;
+std::string ColourLineRule(std::string_view currentLine, const ColourSelections& selections) {
+  std::string outputLine;
+  StringSink out(outputLine);
+  ScanCodes(currentLine, currentLine.size(), true, selections, out);
+  return outputLine;
 }
 
 ColourStream::ColourStream(const ConfigRecord& config) : selections_(MakeColourSelections(config)) {}

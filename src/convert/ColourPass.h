@@ -17,7 +17,7 @@ using ColourSelections = std::array<std::string, ConfigRecord::PcbColours>;
 
 ColourSelections MakeColourSelections(const ConfigRecord& config);
 
-std::string ColourLineRule(std::string_view CurrentLine, const ColourSelections& selections);
+std::string ColourLineRule(std::string_view currentLine, const ColourSelections& selections);
 
 // The pass: the rule over lines that come in pieces. A code cut by the end
 // of a piece waits, at most three bytes, for the next.

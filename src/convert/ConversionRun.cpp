@@ -1,11 +1,10 @@
 #include "convert/ConversionRun.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,65 +21,68 @@
 #include "convert/WorkFileLock.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
-#include "platform/FileDescriptor.h"
+#include "platform/FileCreation.h"
+#include "platform/KernelCopy.h"
 #include "platform/RegularFile.h"
+#include "toolkit/FailureLine.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {
 
 namespace {
 
-constexpr int FailureExitCode = 1;
 constexpr const char* Unchanged = " - the list is unchanged.";
+constexpr const char* WriteAction = "Cannot write";
+constexpr const char* ReplaceAction = "Cannot replace";
 constexpr std::size_t CopyBlockSize = 256 * 1024;
 
-// The failures of the passes travel as this exception to the one place
-// that reports them, RunConversion.
-struct FileError : Error {
-  FileError(std::string action, std::filesystem::path file, int reason)
-      : Error{std::move(action), std::move(file), {reason, std::generic_category()}} {}
-  explicit FileError(Error error) : Error(std::move(error)) {}
+// What a pass is: its place on the screen and its line rule.
+struct PassDescription {
+  const MeterPlace& Place;
+  std::function<std::unique_ptr<LineStream>(const ConfigRecord&)> MakeRule;
 };
 
-template <typename T>
-T Unwrap(Result<T> result) {
-  if (!result) throw FileError(result.Failure());
-  return std::move(result).Value();
-}
+const PassDescription SeparatorPassDescription{
+    SeparatorMeter, [](const ConfigRecord& config) { return std::make_unique<SeparatorStream>(config); }};
+const PassDescription ColourPassDescription{
+    ColourMeter, [](const ConfigRecord& config) { return std::make_unique<ColourStream>(config); }};
 
-void Unwrap(const Status& status) {
-  if (!status) throw FileError(status.Failure());
+// The separator pass always; with pcb the colour pass after it, reading the
+// first pass's result.
+std::span<const PassDescription* const> PassesFor(bool pcbMode) {
+  static const std::array<const PassDescription*, 2> passes = {&SeparatorPassDescription, &ColourPassDescription};
+  return std::span(passes).first(pcbMode ? 2 : 1);
 }
 
 // The list open for reading and the working file created, as a pass starts.
 struct PassFiles {
-  FileDescriptor List;
-  std::int64_t ListSize = 0;
+  FileDescriptor Source;
+  std::filesystem::path SourcePath;
+  std::int64_t SourceSize = 0;
   LineWriter Work;
 };
 
-PassFiles OpenPass(const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
-  FileDescriptor list = Unwrap(OpenRegularFile(listFile));
-  struct stat status {};
-  if (::fstat(list.Get(), &status) != 0) throw FileError{"Cannot read", listFile, errno};
-  FileDescriptor work(::open(workFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!work.IsOpen()) throw FileError{"Cannot create", workFile, errno};
-  return PassFiles{std::move(list), static_cast<std::int64_t>(status.st_size), LineWriter(std::move(work))};
+Result<PassFiles> OpenPass(const std::filesystem::path& source, const std::filesystem::path& workFile) {
+  Result<FileDescriptor> opened = OpenRegularFile(source);
+  if (!opened) return opened.Failure();
+  const Result<std::int64_t> size = FileSize(opened.Value(), source);
+  if (!size) return size.Failure();
+  Result<FileDescriptor> work = CreateEmptied(workFile);
+  if (!work) return work.Failure();
+  return PassFiles{std::move(opened).Value(), source, size.Value(),
+                   LineWriter(std::move(work).Value(), WriteAction, workFile)};
 }
 
-// The working file as a pass's sink: a failed write ends the pass.
+// The working file as a pass's sink.
 class WorkFileSink final : public LineSink {
  public:
-  WorkFileSink(LineWriter& out, const std::filesystem::path& outFile) : out_(out), outFile_(outFile) {}
-  void Write(std::string_view bytes) override { Check(out_.WriteBytes(bytes)); }
-  void EndLine() override { Check(out_.WriteBytes(DosLineEnd)); }
+  explicit WorkFileSink(LineWriter& out) : out_(out) {}
+  void Write(std::string_view bytes) override { out_.WriteBytes(bytes); }
+  void EndLine() override { out_.WriteBytes(DosLineEnd); }
+  Status Written() const override { return out_.Written(); }
 
  private:
-  void Check(bool written) const {
-    if (!written) throw FileError{"Cannot write", outFile_, out_.Error()};
-  }
   LineWriter& out_;
-  const std::filesystem::path& outFile_;
 };
 
 // Ctrl-Break is looked for before every read, and the meter steps after
@@ -97,33 +99,30 @@ class MeterProgress final : public PassProgress {
   ProgressMeter& meter_;
 };
 
-// A pass: every line of the list through the rule into the working file.
-void RunPass(TextConsole& console, PassFiles files, ProgressMeter& meter, const std::filesystem::path& listFile,
-             const std::filesystem::path& workFile, LineStream& rule) {
-  DescriptorBlocks blocks(files.List.Get());
+// Every line of the pass's source through the rule into the working file.
+Status RunRule(TextConsole& console, PassFiles& files, ProgressMeter& meter, LineStream& rule) {
+  DescriptorBlocks blocks(files.Source, files.SourcePath);
   LineReader reader(blocks);
-  WorkFileSink out(files.Work, workFile);
+  WorkFileSink out(files.Work);
   MeterProgress progress(console, meter);
-  if (const int error = StreamLines(reader, rule, out, progress); error != 0) throw FileError{"Cannot read", listFile, error};
-  if (const int closeError = files.Work.Finish(LineWriter::Durability::Buffered); closeError != 0) {
-    throw FileError{"Cannot write", workFile, closeError};
-  }
-  files.List.Close();
+  if (Status streamed = StreamLines(reader, rule, out, progress); !streamed) return streamed;
+  if (Status finished = files.Work.Finish(LineWriter::Durability::Buffered); !finished) return finished;
+  files.Source.Close();
+  return {};
 }
 
-// Copies the rest of in to out in the kernel where it can (as cp and cat
-// do); false when this file system pair cannot, so the caller copies by hand.
-bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::filesystem::path& inFile,
-                  const std::filesystem::path& outFile) {
-  for (bool first = true;; first = false) {
+// The rest of the work file into the list's temporary by hand, for file
+// systems the kernel cannot copy between.
+Status CopyByHand(TextConsole& console, const FileDescriptor& work, const std::filesystem::path& workFile,
+                  LineWriter& list) {
+  DescriptorBlocks blocks(work, workFile, CopyBlockSize);
+  for (;;) {
     console.CheckInterrupt();
-    const ssize_t copied = ::copy_file_range(in, nullptr, out.Descriptor(), nullptr, CopyBlockSize * 16, 0);
-    if (copied == 0) return true;
-    if (copied > 0) continue;
-    if (errno == EINTR) continue;
-    const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-    if (first && unsupported) return false;
-    throw FileError{errno == EIO ? "Cannot read" : "Cannot replace", errno == EIO ? inFile : outFile, errno};
+    const Result<std::string_view> block = blocks.Next();
+    if (!block) return block.Failure();
+    if (block.Value().empty()) return {};
+    list.WriteBytes(block.Value());
+    if (Status written = list.Written(); !written) return written;
   }
 }
 
@@ -134,111 +133,109 @@ bool CopyInKernel(TextConsole& console, int in, LineWriter& out, const std::file
 // list at them; the separator line leaves them out), so reading it line by
 // line and writing each line with CR LF gives back its bytes unchanged: the
 // copy is made whole, in blocks.
-void CopyBack(TextConsole& console, AtomicReplace& replacement, const std::filesystem::path& workFile,
-              LineWriter::Durability durability) {
-  const FileDescriptor work(::open(workFile.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!work.IsOpen()) throw FileError{"Cannot read", workFile, errno};
-  LineWriter list(Unwrap(replacement.OpenForWriting()));
-  if (!CopyInKernel(console, work.Get(), list, workFile, replacement.Target())) {
-    std::vector<char> block(CopyBlockSize);
-    for (;;) {
-      console.CheckInterrupt();
-      const ssize_t got = ::read(work.Get(), block.data(), block.size());
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throw FileError{"Cannot read", workFile, errno};
-      if (got == 0) break;
-      if (!list.WriteBytes(std::string_view(block.data(), static_cast<std::size_t>(got)))) {
-        throw FileError{"Cannot replace", replacement.Target(), list.Error()};
-      }
-    }
+Status CopyBack(TextConsole& console, const AtomicReplace& replacement, const std::filesystem::path& workFile,
+                LineWriter::Durability durability) {
+  const Result<FileDescriptor> work = OpenRegularFile(workFile);
+  if (!work) return work.Failure();
+  Result<FileDescriptor> target = replacement.OpenForWriting();
+  if (!target) return target.Failure();
+  LineWriter list(std::move(target).Value(), ReplaceAction, replacement.Target());
+  const Result<KernelCopyEnd> copied = CopyInKernel(work.Value(), workFile, list.File(), list.Path(), list.Action(),
+                                                    [&console] { console.CheckInterrupt(); });
+  if (!copied) return copied.Failure();
+  if (copied.Value() == KernelCopyEnd::Unsupported) {
+    if (Status byHand = CopyByHand(console, work.Value(), workFile, list); !byHand) return byHand;
   }
-  if (const int error = list.Finish(durability); error != 0) throw FileError{"Cannot replace", replacement.Target(), error};
+  return list.Finish(durability);
 }
 
-ModeOutcome Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
-  ModeOutcome outcome{FailureExitCode, error.Message() + Unchanged};
-  WriteFailure(console, place, outcome.Failure);
-  return outcome;
+Status Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
+  WriteFailure(console, place, UnchangedListLine(error));
+  return error;
 }
 
-// What stops the run before its first pass, if anything.
-std::optional<Error> CheckStart(const Result<ConfigRecord>& config, const QuillPaths& paths) {
-  if (!config) return config.Failure();
-  if (!paths.OwnDirectories) return std::nullopt;
-  if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
-  return std::nullopt;
+// What stops the run before its first pass, if anything: the settings,
+// the working file's directory and lock, the list itself.
+Result<PassFiles> Start(TextConsole& console, const Result<ConfigRecord>& settings, const QuillPaths& paths,
+                        const std::filesystem::path& listFile, std::optional<WorkFileLock>& lock) {
+  if (!settings) return settings.Failure();
+  if (paths.OwnDirectories) {
+    if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
+  }
+  Result<WorkFileLock> taken = WorkFileLock::Take(console, paths.WorkFile);
+  if (!taken) return taken.Failure();
+  lock.emplace(std::move(taken).Value());
+  return OpenPass(listFile, paths.WorkFile);
+}
+
+// The tail every pass shares: the bar to its last step, the result copied
+// beside the list, and after the last pass the list replaced. A pass's
+// replacement is kept to the end of the run: the pass after it reads its
+// staged copy, so a failure or a signal in between leaves the old list in
+// place.
+Status RunPass(TextConsole& console, const ConfigRecord& config, const BarImages& images, PassFiles files,
+               const PassDescription& pass, bool last, std::vector<AtomicReplace>& staged,
+               const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
+  ProgressMeter meter(console, images, pass.Place.BarRow, files.SourceSize);
+  const std::unique_ptr<LineStream> rule = pass.MakeRule(config);
+  if (Status ruled = RunRule(console, files, meter, *rule); !ruled) return ruled;
+  meter.Draw(BarImageCount - 1);
+  Result<AtomicReplace> replacement = AtomicReplace::Begin(listFile, AtomicReplace::Existing::Required);
+  if (!replacement) return replacement.Failure();
+  staged.push_back(std::move(replacement).Value());
+  const LineWriter::Durability durability = last ? LineWriter::Durability::Synced : LineWriter::Durability::Buffered;
+  if (Status copied = CopyBack(console, staged.back(), workFile, durability); !copied) return copied;
+  if (last) {
+    if (Status committed = staged.back().Commit(); !committed) return committed;
+  }
+  meter.Draw(BarImageCount);
+  EndBar(console);
+  return {};
 }
 
 }  // namespace
 
-ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool PcbMode, const QuillPaths& paths) {
-  const std::optional<std::filesystem::path> listFile = FindListFile({});
+std::string UnchangedListLine(const Error& error) { return error.Message() + Unchanged; }
+
+Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool pcbMode, const QuillPaths& paths,
+                     const std::filesystem::path& listDirectory) {
+  const std::optional<std::filesystem::path> listFile = FindListFile(listDirectory);
   if (!listFile) {
     ShowNotFoundScreen(console);
     return {};
   }
-  const std::filesystem::path& workFile = paths.WorkFile;
   const BarImages images = BuildBarImages();
 
   // Opened before the screen is faded; a failure here is shown once the
   // conversion screen stands, on the row "DoNe." would have had.
   std::optional<WorkFileLock> lock;
-  std::optional<PassFiles> first;
-  std::optional<Error> failure = CheckStart(settings, paths);
-  try {
-    if (!failure) {
-      lock.emplace(Unwrap(WorkFileLock::Take(console, workFile)));
-      first.emplace(OpenPass(*listFile, workFile));
-    }
-  } catch (const FileError& error) {
-    failure = error;
-  }
-
+  Result<PassFiles> first = Start(console, settings, paths, *listFile, lock);
   FadeOut(console);
   SetTextMode(console);
   DrawConversionScreen(console);
-  if (failure) return Fail(console, SeparatorMeter, *failure);
+  const std::span<const PassDescription* const> passes = PassesFor(pcbMode);
+  if (!first) return Fail(console, passes.front()->Place, first.Failure());
 
-  // With PcbMode the list is replaced once, at the very end: the colour
-  // pass reads the first pass's result from its staged copy, so a failure
-  // or a signal in between leaves the old list in place.
-  const MeterPlace* place = &SeparatorMeter;
-  const ConfigRecord& config = settings.Value();
-  try {
-    ProgressMeter separatorMeter(console, images, SeparatorMeter.BarRow, first->ListSize);
-    SeparatorStream separator(config);
-    RunPass(console, std::move(*first), separatorMeter, *listFile, workFile, separator);
-    separatorMeter.Draw(BarImageCount - 1);
-    AtomicReplace separated = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
-    if (!PcbMode) {
-      CopyBack(console, separated, workFile, LineWriter::Durability::Synced);
-      Unwrap(separated.Commit());
-      separatorMeter.Draw(BarImageCount);
-      EndBar(console);
-      WriteDone(console);
-      return {};
+  std::vector<AtomicReplace> staged;
+  staged.reserve(passes.size());
+  std::optional<PassFiles> files(std::move(first).Value());
+  for (std::size_t index = 0; index < passes.size(); ++index) {
+    const PassDescription& pass = *passes[index];
+    if (index > 0) {
+      DrawMeterHead(console, pass.Place);
+      Result<PassFiles> opened = OpenPass(staged.back().TemporaryFile(), paths.WorkFile);
+      if (!opened) return Fail(console, pass.Place, opened.Failure());
+      files.emplace(std::move(opened).Value());
     }
-    CopyBack(console, separated, workFile, LineWriter::Durability::Buffered);
-    separatorMeter.Draw(BarImageCount);
-    EndBar(console);
-
-    place = &ColourMeter;
-    DrawMeterHead(console, ColourMeter);
-    PassFiles second = OpenPass(separated.TemporaryFile(), workFile);
-    ProgressMeter colourMeter(console, images, ColourMeter.BarRow, second.ListSize);
-    ColourStream colours(config);
-    RunPass(console, std::move(second), colourMeter, separated.TemporaryFile(), workFile, colours);
-    colourMeter.Draw(BarImageCount - 1);
-    AtomicReplace coloured = Unwrap(AtomicReplace::Begin(*listFile, AtomicReplace::Existing::Required));
-    CopyBack(console, coloured, workFile, LineWriter::Durability::Synced);
-    Unwrap(coloured.Commit());
-    colourMeter.Draw(BarImageCount);
-    EndBar(console);
-    WriteDone(console);
-    return {};
-  } catch (const FileError& error) {
-    return Fail(console, *place, error);
+    const bool last = index + 1 == passes.size();
+    if (Status done = RunPass(console, settings.Value(), images, std::move(*files), pass, last, staged, *listFile,
+                              paths.WorkFile);
+        !done) {
+      return Fail(console, pass.Place, done.Failure());
+    }
   }
+  WriteDone(console);
+  return {};
 }
 
 }  // namespace quill

@@ -1,17 +1,25 @@
 #pragma once
-// The conversion run over FILES.BBS in the current directory.
+// The conversion run over the file list in a directory.
+
+#include <filesystem>
+#include <string>
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
-#include "toolkit/FailureLine.h"
 
 namespace quill {
 
-// Exit code 0 for the finished run and for the not-found screen; 1 with
-// the failure line when the list could not be rewritten (it is then
-// unchanged), settings that could not be read included.
-ModeOutcome RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool PcbMode, const QuillPaths& paths);
+// Converts the list found in listDirectory (an empty path: the current
+// directory, and the names in messages stay bare). Ok for the finished run
+// and for the not-found screen; the Error, with its failure line on the
+// screen, when the list could not be rewritten (it is then unchanged),
+// settings that could not be read included.
+Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool pcbMode, const QuillPaths& paths,
+                     const std::filesystem::path& listDirectory);
+
+// The line that says why a run left the list as it was.
+std::string UnchangedListLine(const Error& error);
 
 }  // namespace quill

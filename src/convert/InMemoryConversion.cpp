@@ -15,7 +15,7 @@ std::string RunPass(std::string_view bytes, LineStream& rule) {
   std::string converted;
   StringSink out(converted);
   PassProgress unwatched;
-  StreamLines(reader, rule, out, unwatched);  // memory does not fail to read
+  static_cast<void>(StreamLines(reader, rule, out, unwatched));  // memory and strings do not fail
   return converted;
 }
 

@@ -16,12 +16,16 @@ LineReader::LineReader(BlockSource& source) : source_(source) {}
 
 bool LineReader::HaveByte() {
   while (position_ == block_.size()) {
-    if (exhausted_ || !source_.Next(block_)) {
+    if (exhausted_) return false;
+    const Result<std::string_view> next = source_.Next();
+    if (!next) failure_ = next.Failure();
+    if (!next || next.Value().empty()) {
       exhausted_ = true;
       block_ = {};
       position_ = 0;
       return false;
     }
+    block_ = next.Value();
     position_ = 0;
     nextCarriageReturn_ = nextEndOfText_ = 0;
   }
@@ -38,11 +42,11 @@ std::size_t LineReader::NextOf(std::size_t& cached, char byte) const {
   return cached;
 }
 
-bool LineReader::ReadPiece(LinePiece& piece) {
+Result<LinePiece> LineReader::ReadPiece() {
   for (;;) {
     if (stopped_ || !HaveByte()) {
-      piece = LinePiece{{}, true};
-      return Error() == 0;
+      if (failure_) return *failure_;
+      return LinePiece{{}, true};
     }
     if (skipLineFeed_) {
       skipLineFeed_ = false;
@@ -56,8 +60,7 @@ bool LineReader::ReadPiece(LinePiece& piece) {
     const std::size_t limit = std::min(NextOf(nextCarriageReturn_, CarriageReturn), NextOf(nextEndOfText_, EndOfText));
     const void* const lineFeed = std::memchr(block_.data() + position_, LineFeed, limit - position_);
     const std::size_t stop = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block_.data()) : limit;
-    piece.Bytes = block_.substr(position_, stop - position_);
-    piece.EndsLine = stop < block_.size();
+    const LinePiece piece{block_.substr(position_, stop - position_), stop < block_.size()};
     position_ = stop;
     if (piece.EndsLine) {
       const char end = block_[stop];
@@ -69,26 +72,30 @@ bool LineReader::ReadPiece(LinePiece& piece) {
         skipLineFeed_ = end == CarriageReturn;
       }
     }
-    return true;
+    return piece;
   }
 }
 
-bool LineReader::ReadLine(std::string& line) {
-  line.clear();
-  LinePiece piece;
-  do {
-    if (!ReadPiece(piece)) return false;
-    line.append(piece.Bytes);
-  } while (!piece.EndsLine);
-  return true;
+Result<std::string> LineReader::ReadLine() {
+  std::string line;
+  for (;;) {
+    const Result<LinePiece> piece = ReadPiece();
+    if (!piece) return piece.Failure();
+    line.append(piece.Value().Bytes);
+    if (piece.Value().EndsLine) return line;
+  }
 }
 
-bool LineReader::AtEnd() {
-  if (stopped_ || !HaveByte()) return true;
+Result<bool> LineReader::AtEnd() {
+  const auto end = [this]() -> Result<bool> {
+    if (failure_) return *failure_;
+    return true;
+  };
+  if (stopped_ || !HaveByte()) return end();
   if (skipLineFeed_ && block_[position_] == LineFeed) {
     skipLineFeed_ = false;
     ++position_;
-    if (!HaveByte()) return true;
+    if (!HaveByte()) return end();
   }
   return block_[position_] == EndOfText;
 }

@@ -8,10 +8,12 @@
 // of any length passes through in bounded memory.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "convert/BlockSource.h"
+#include "platform/Result.h"
 
 namespace quill {
 
@@ -29,17 +31,15 @@ class LineReader {
   // The next piece of the current line; it views the source's block until
   // the next call. A line's last piece may be empty. The caller reads
   // first and asks AtEnd after each line, so an empty file yields one
-  // empty line. False when reading failed (Error() then tells why).
-  bool ReadPiece(LinePiece& piece);
+  // empty line.
+  Result<LinePiece> ReadPiece();
   // The next line whole, for short files.
-  bool ReadLine(std::string& line);
-  // No byte is left, or the next byte is Ctrl-Z. Also true once a read has
-  // failed, so a loop ends: ask Error() after it.
-  bool AtEnd();
-  int Error() const { return source_.Error(); }
+  Result<std::string> ReadLine();
+  // No byte is left, or the next byte is Ctrl-Z.
+  Result<bool> AtEnd();
 
  private:
-  bool HaveByte();  // false at the end of the file or on an error
+  bool HaveByte();  // false at the end of the file or on an error (kept in failure_)
   // Where the next byte of this kind stands in the block (its size when
   // there is none), looked for again only once the reading has passed it.
   std::size_t NextOf(std::size_t& cached, char byte) const;
@@ -52,6 +52,7 @@ class LineReader {
   bool skipLineFeed_ = false;  // the last line ended at a CR: an LF right after belongs to it
   bool exhausted_ = false;
   bool stopped_ = false;  // at a Ctrl-Z
+  std::optional<Error> failure_;
 };
 
 }  // namespace quill

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace quill {
 
 class LineSink {
@@ -12,6 +14,9 @@ class LineSink {
   virtual ~LineSink() = default;
   virtual void Write(std::string_view bytes) = 0;
   virtual void EndLine() = 0;
+  // The first failure of a write so far: later writes are dropped, and the
+  // pass stops at the end of the line.
+  virtual Status Written() const { return {}; }
 };
 
 inline constexpr std::string_view DosLineEnd = "\r\n";

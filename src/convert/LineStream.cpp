@@ -2,16 +2,21 @@
 
 namespace quill {
 
-int StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress) {
-  LinePiece piece;
-  do {
+Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress) {
+  for (;;) {
     progress.BeforeRead();
-    if (!reader.ReadPiece(piece)) return reader.Error();
-    progress.Read(piece.Bytes.size());
-    rule.Feed(piece.Bytes, piece.EndsLine, out);
-    if (piece.EndsLine) progress.LineDone();
-  } while (!piece.EndsLine || !reader.AtEnd());
-  return reader.Error();
+    const Result<LinePiece> piece = reader.ReadPiece();
+    if (!piece) return piece.Failure();
+    const LinePiece& got = piece.Value();
+    progress.Read(got.Bytes.size());
+    rule.Feed(got.Bytes, got.EndsLine, out);
+    if (!got.EndsLine) continue;
+    progress.LineDone();
+    if (Status written = out.Written(); !written) return written;
+    const Result<bool> atEnd = reader.AtEnd();
+    if (!atEnd) return atEnd.Failure();
+    if (atEnd.Value()) return {};
+  }
 }
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 
 #include "convert/LineReader.h"
 #include "convert/LineSink.h"
+#include "platform/Result.h"
 
 namespace quill {
 
@@ -30,7 +31,8 @@ class PassProgress {
 };
 
 // Reads a line first and tests for the end after, so an empty file is one
-// empty line. 0, or the errno of a failed read.
-int StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress);
+// empty line. Stops at the first failed read, or after the line in which
+// the sink's first write failed.
+Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress);
 
 }  // namespace quill

@@ -1,44 +1,47 @@
 #include "convert/LineWriter.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "convert/LineSink.h"
 #include "platform/WriteAll.h"
 
 namespace quill {
 
-LineWriter::LineWriter(FileDescriptor file) : file_(std::move(file)) { buffer_.reserve(BufferCapacity); }
-
-bool LineWriter::WriteLine(std::string_view line) { return WriteBytes(line) && WriteBytes(DosLineEnd); }
-
-bool LineWriter::WriteThrough(std::string_view bytes) {
-  if (!Flush()) return false;
-  // More than the buffer holds goes straight out.
-  if (bytes.size() > BufferCapacity) return WriteAll(bytes.data(), bytes.size());
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  return true;
+LineWriter::LineWriter(FileDescriptor file, std::string action, std::filesystem::path path)
+    : file_(std::move(file)), action_(std::move(action)), path_(std::move(path)) {
+  buffer_.reserve(BufferCapacity);
 }
 
-int LineWriter::Finish(Durability durability) {
+void LineWriter::WriteLine(std::string_view line) {
+  WriteBytes(line);
+  WriteBytes(DosLineEnd);
+}
+
+Status LineWriter::Written() const {
+  if (failure_) return Error{action_, path_, failure_};
+  return {};
+}
+
+void LineWriter::WriteThrough(std::string_view bytes) {
   Flush();
-  if (error_ == 0 && durability == Durability::Synced && ::fsync(file_.Get()) != 0) error_ = errno;
-  const int closeError = file_.Close().value();
-  if (error_ == 0) error_ = closeError;
-  return error_;
+  if (failure_) return;
+  // More than the buffer holds goes straight out.
+  if (bytes.size() > BufferCapacity) return WriteOut(bytes);
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 }
 
-bool LineWriter::Flush() {
-  if (error_ != 0) return false;
-  const bool written = WriteAll(buffer_.data(), buffer_.size());
+Status LineWriter::Finish(Durability durability) {
+  Flush();
+  if (!failure_ && durability == Durability::Synced) failure_ = file_.Sync();
+  const std::error_code closeFailure = file_.Close();
+  if (!failure_) failure_ = closeFailure;
+  return Written();
+}
+
+void LineWriter::Flush() {
+  if (failure_) return;
+  WriteOut(std::string_view(buffer_.data(), buffer_.size()));
   buffer_.clear();
-  return written;
 }
 
-bool LineWriter::WriteAll(const char* data, std::size_t size) {
-  if (const std::error_code reason = quill::WriteAll(file_.Get(), std::string_view(data, size))) error_ = reason.value();
-  return error_ == 0;
-}
+void LineWriter::WriteOut(std::string_view bytes) { failure_ = WriteAll(file_.Get(), bytes); }
 
 }  // namespace quill

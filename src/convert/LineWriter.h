@@ -1,45 +1,53 @@
 #pragma once
 // Writes DOS text lines to a file: every line followed by CR LF, through a
-// buffer. Every write is checked; the first failure sticks, so the caller
-// can test after each line or once at Finish.
+// buffer. The first failure sticks and later writes are dropped, so the
+// caller can look after each line or once at Finish.
 
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/FileDescriptor.h"
+#include "platform/Result.h"
 
 namespace quill {
 
 class LineWriter {
  public:
-  explicit LineWriter(FileDescriptor file);
+  // A failure is reported as action and path ("Cannot write" the file).
+  LineWriter(FileDescriptor file, std::string action, std::filesystem::path path);
 
-  // False once any write has failed (Error() tells why).
-  bool WriteLine(std::string_view line);
+  void WriteLine(std::string_view line);
   // Bytes that already hold their line ends. Inline for the usual case, a
   // few bytes into a buffer with room: a pass writes several per line.
-  bool WriteBytes(std::string_view bytes) {
-    if (error_ != 0 || buffer_.size() + bytes.size() > BufferCapacity) return WriteThrough(bytes);
+  void WriteBytes(std::string_view bytes) {
+    if (failure_ || buffer_.size() + bytes.size() > BufferCapacity) return WriteThrough(bytes);
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    return true;
   }
+  // The first failure so far.
+  Status Written() const;
   enum class Durability { Buffered, Synced };
   // Writes out what is buffered, syncs the file to disk when asked, and
-  // closes it. 0, or the errno of the first failure.
-  int Finish(Durability durability);
-  int Error() const { return error_; }
+  // closes it.
+  Status Finish(Durability durability);
   // For copies made by the kernel: nothing may be buffered then.
-  int Descriptor() const { return file_.Get(); }
+  const FileDescriptor& File() const { return file_; }
+  const std::filesystem::path& Path() const { return path_; }
+  const std::string& Action() const { return action_; }
 
  private:
   static constexpr std::size_t BufferCapacity = 256 * 1024;
-  bool WriteThrough(std::string_view bytes);  // flushes first
-  bool Flush();
-  bool WriteAll(const char* data, std::size_t size);
+  void WriteThrough(std::string_view bytes);  // flushes first
+  void Flush();
+  void WriteOut(std::string_view bytes);
 
   FileDescriptor file_;
+  const std::string action_;
+  const std::filesystem::path path_;
   std::vector<char> buffer_;
-  int error_ = 0;
+  std::error_code failure_;
 };
 
 }  // namespace quill

@@ -21,10 +21,10 @@ BarImages BuildBarImages() {
   return images;
 }
 
-std::int64_t StepSizeFor(std::int64_t ListSize) { return ListSize / 20; }
+std::int64_t StepSizeFor(std::int64_t listSize) { return listSize / 20; }
 
-ProgressMeter::ProgressMeter(TextConsole& console, const BarImages& images, int barRow, std::int64_t ListSize)
-    : console_(console), images_(images), barRow_(barRow), stepSize_(StepSizeFor(ListSize)) {}
+ProgressMeter::ProgressMeter(TextConsole& console, const BarImages& images, int barRow, std::int64_t listSize)
+    : console_(console), images_(images), barRow_(barRow), stepSize_(StepSizeFor(listSize)) {}
 
 void ProgressMeter::Step() {
   if (byteCount_ <= stepSize_) return;

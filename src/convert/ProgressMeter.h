@@ -20,11 +20,11 @@ BarImages BuildBarImages();
 // Line bytes per meter step: a twentieth of the list, remainder dropped.
 // Wide enough for a list of any size, so a pass never takes more than 19
 // steps.
-std::int64_t StepSizeFor(std::int64_t ListSize);
+std::int64_t StepSizeFor(std::int64_t listSize);
 
 class ProgressMeter {
  public:
-  ProgressMeter(TextConsole& console, const BarImages& images, int barRow, std::int64_t ListSize);
+  ProgressMeter(TextConsole& console, const BarImages& images, int barRow, std::int64_t listSize);
 
   // Bytes of the lines as read (a long line comes in pieces), line ends not counted.
   void Count(std::size_t lineLength) { byteCount_ += static_cast<std::int64_t>(lineLength); }

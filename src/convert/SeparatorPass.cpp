@@ -11,9 +11,7 @@ constexpr std::string_view TextLineMarkBytes = "\x08";
 constexpr std::string_view EntryMarkBytes = "\xFF";
 constexpr std::string_view ContinuationMarkBytes = "+\xFF";
 constexpr char BoxCorner = '\xDA';  // "┌": a heading box that closes the entries above it
-constexpr std::size_t MarkedTextLength = 80;
 constexpr std::size_t EntryHeadKept = 18;
-constexpr std::size_t IndentationWidth = 34;
 constexpr std::size_t PreviousStartLength = 2;
 
 // Character k (from 1) is byte; false when the line is shorter than k.
@@ -53,36 +51,36 @@ std::string MakeSeparatorLine(const ConfigRecord& config) {
   return line;
 }
 
-void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, SeparatorLines& produced) {
-  const bool secondIsBracket = CharIs(CurrentLine, 2, '[');
+void SeparatorLineRule(std::string_view currentLine, SeparatorState& state, SeparatorLines& produced) {
+  const bool secondIsBracket = CharIs(currentLine, 2, '[');
 
-  if (IsEntryHead(CurrentLine)) state.InEntry = true;
+  if (IsEntryHead(currentLine)) state.InEntry = true;
   // After the entry start on purpose: a head that begins with either byte opens nothing.
-  if (CharIs(CurrentLine, 1, BoxCorner) || CharIs(CurrentLine, 1, TextLineMark)) state.InEntry = false;
+  if (CharIs(currentLine, 1, BoxCorner) || CharIs(currentLine, 1, TextLineMark)) state.InEntry = false;
 
-  // The marks, each starting again from CurrentLine, so the last that
+  // The marks, each starting again from currentLine, so the last that
   // applies decides: the text-line and continuation marks exclude each
   // other and both win over the entry mark.
-  produced.Head = CurrentLine;
+  produced.Head = currentLine;
   produced.Mark = {};
   produced.Tail = {};
   produced.RestFollows = true;
-  if (CharIs(CurrentLine, 17, ']') && CharIs(CurrentLine, 19, ' ')) {
-    produced.Head = CurrentLine.substr(0, EntryHeadKept);
+  if (CharIs(currentLine, 17, ']') && CharIs(currentLine, 19, ' ')) {
+    produced.Head = currentLine.substr(0, EntryHeadKept);
     produced.Mark = EntryMarkBytes;
-    produced.Tail = CurrentLine.substr(EntryHeadKept, MarkedTextLength);
+    produced.Tail = currentLine.substr(EntryHeadKept, MarkedTextLength);
     produced.RestFollows = false;
   }
-  if (!state.InEntry && !CharIs(CurrentLine, 1, TextLineMark) && !secondIsBracket) {
+  if (!state.InEntry && !CharIs(currentLine, 1, TextLineMark) && !secondIsBracket) {
     produced.Head = {};
     produced.Mark = TextLineMarkBytes;
-    produced.Tail = CurrentLine;
+    produced.Tail = currentLine;
     produced.RestFollows = true;
   }
-  if (state.InEntry && !secondIsBracket && !IsEntryHead(CurrentLine) && !CharIs(CurrentLine, 1, ContinuationMark)) {
+  if (state.InEntry && !secondIsBracket && !IsEntryHead(currentLine) && !CharIs(currentLine, 1, ContinuationMark)) {
     produced.Head = {};
     produced.Mark = ContinuationMarkBytes;
-    produced.Tail = CurrentLine.substr(Indentation(CurrentLine), MarkedTextLength);
+    produced.Tail = currentLine.substr(Indentation(currentLine), MarkedTextLength);
     produced.RestFollows = false;
   }
   // The output line is never empty, so its first byte is that of Head or,
@@ -91,20 +89,20 @@ void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, Sepa
   const bool marked = first == TextLineMark || first == ContinuationMark;
   const bool previousQualifies = !CharIs(state.PreviousStart, 2, '[') && !CharIs(state.PreviousStart, 1, TextLineMark);
   produced.WritesSeparator = !marked && previousQualifies;
-  state.PreviousStart.assign(CurrentLine.substr(0, PreviousStartLength));
+  state.PreviousStart.assign(currentLine.substr(0, PreviousStartLength));
   produced.WritesOutput = !secondIsBracket;
 }
 
-SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine) {
+SeparatorOutput SeparatorLineRule(std::string_view currentLine, SeparatorState& state, std::string_view separatorLine) {
   SeparatorLines lines;
-  SeparatorLineRule(CurrentLine, state, lines);
+  SeparatorLineRule(currentLine, state, lines);
   SeparatorOutput produced;
   if (lines.WritesSeparator) produced.SeparatorLine = std::string(separatorLine);
   if (lines.WritesOutput) {
-    std::string OutputLine(lines.Head);
-    OutputLine += lines.Mark;
-    OutputLine += lines.Tail;
-    produced.OutputLine = std::move(OutputLine);
+    std::string outputLine(lines.Head);
+    outputLine += lines.Mark;
+    outputLine += lines.Tail;
+    produced.OutputLine = std::move(outputLine);
   }
   return produced;
 }
@@ -134,9 +132,9 @@ void SeparatorStream::Feed(std::string_view piece, bool endsLine, LineSink& out)
   rest_ = Rest::Undecided;
 }
 
-void SeparatorStream::Decide(std::string_view CurrentLine, LineSink& out) {
+void SeparatorStream::Decide(std::string_view currentLine, LineSink& out) {
   SeparatorLines produced;
-  SeparatorLineRule(CurrentLine, state_, produced);
+  SeparatorLineRule(currentLine, state_, produced);
   if (produced.WritesSeparator) {
     out.Write(separatorLine_);
     out.EndLine();

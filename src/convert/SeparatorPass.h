@@ -32,15 +32,20 @@ struct SeparatorOutput {
 // Ctrl-Z) are left out.
 std::string MakeSeparatorLine(const ConfigRecord& config);
 
-SeparatorOutput SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, std::string_view separatorLine);
+SeparatorOutput SeparatorLineRule(std::string_view currentLine, SeparatorState& state, std::string_view separatorLine);
 
-// The rule decides, and cuts, within a line's first bytes: 34 of
-// indentation and the 80 kept after the continuation mark.
-inline constexpr std::size_t SeparatorRuleLookahead = 114;
+// What the rule keeps after an entry or continuation mark: a cut of the
+// rule's own, not the screen's width.
+inline constexpr std::size_t MarkedTextLength = 80;
+// The description column's indentation, which the continuation mark replaces.
+inline constexpr std::size_t IndentationWidth = 34;
+// The rule decides, and cuts, within a line's first bytes: the
+// indentation and the text kept after the continuation mark.
+inline constexpr std::size_t SeparatorRuleLookahead = IndentationWidth + MarkedTextLength;
 
 // The same rule without copying the line: the output line is Head, then
-// Mark, then Tail, views into CurrentLine and the marks, valid while
-// CurrentLine is. CurrentLine may be only the line's first bytes (at least
+// Mark, then Tail, views into currentLine and the marks, valid while
+// currentLine is. currentLine may be only the line's first bytes (at least
 // SeparatorRuleLookahead of them when the line is that long): the rule
 // decides the same, and RestFollows says whether the bytes of the line
 // beyond them follow Tail.
@@ -52,7 +57,7 @@ struct SeparatorLines {
   std::string_view Tail;
   bool RestFollows = false;
 };
-void SeparatorLineRule(std::string_view CurrentLine, SeparatorState& state, SeparatorLines& produced);
+void SeparatorLineRule(std::string_view currentLine, SeparatorState& state, SeparatorLines& produced);
 
 // The pass: the rule over lines that come in pieces.
 class SeparatorStream final : public LineStream {
@@ -61,7 +66,7 @@ class SeparatorStream final : public LineStream {
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
 
  private:
-  void Decide(std::string_view CurrentLine, LineSink& out);
+  void Decide(std::string_view currentLine, LineSink& out);
 
   const std::string separatorLine_;
   SeparatorState state_;

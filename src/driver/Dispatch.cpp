@@ -29,8 +29,8 @@ int Dispatch(std::string_view firstParameter, const ModeActions& actions) {
     case Mode::Conversion:
       break;
   }
-  const bool PcbMode = firstParameter == "pcb";
-  return actions.RunConversion(PcbMode);
+  const bool pcbMode = firstParameter == "pcb";
+  return actions.RunConversion(pcbMode);
 }
 
 }  // namespace quill

@@ -25,10 +25,10 @@ struct ModeActions {
   std::function<int()> ShowUsage;
   std::function<int()> ShowVersion;
   std::function<int()> RunView;
-  std::function<int(bool PcbMode)> RunConversion;
+  std::function<int(bool pcbMode)> RunConversion;
 };
 
-// Starts the mode the word selects; a conversion gets PcbMode when the
+// Starts the mode the word selects; a conversion gets pcbMode when the
 // word is exactly "pcb".
 int Dispatch(std::string_view firstParameter, const ModeActions& actions);
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "config/ConfigFile.h"
+#include "convert/ConversionRun.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
@@ -16,6 +17,10 @@
 namespace quill {
 
 namespace {
+
+// The list is looked for in the current directory, under its bare name, so
+// that messages name it as the sysop knows it.
+const std::filesystem::path CurrentDirectory{};
 
 // The console is opened only by the modes that show a screen, so that
 // --version touches no terminal. Once open, it is finished exactly once.
@@ -112,10 +117,12 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     };
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
-    actions.RunConversion = [&](bool PcbMode) {
+    actions.RunConversion = [&](bool pcbMode) {
       TextConsole& console = session.Open();
       HideCursor(console);
-      return keep(services.RunConversion(console, LoadConfig(paths.SettingsFile), PcbMode, paths));
+      const Status converted = services.RunConversion(console, LoadConfig(paths.SettingsFile), pcbMode, paths, CurrentDirectory);
+      if (converted) return 0;
+      return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
     };
 
     const int exitCode = Dispatch(firstParameter, actions);

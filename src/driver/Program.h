@@ -2,6 +2,7 @@
 // Start-up, the one mode the command line picks, and the way out: the
 // terminal is put back on every path, an interrupt included.
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -21,7 +22,10 @@ namespace quill {
 struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
-  std::function<ModeOutcome(TextConsole&, const Result<ConfigRecord>&, bool PcbMode, const QuillPaths&)> RunConversion;
+  // The last argument is the directory of the list: the current one.
+  std::function<Status(TextConsole&, const Result<ConfigRecord>&, bool pcbMode, const QuillPaths&,
+                       const std::filesystem::path&)>
+      RunConversion;
   std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)> RunView;
   QuillPaths Paths;
   std::ostream* Out = nullptr;

@@ -46,6 +46,9 @@ class FileDescriptor {
     return CloseNativeFile(std::exchange(file_, InvalidFile));
   }
 
+  // Flushes what was written to the disk itself.
+  std::error_code Sync() const;
+
  private:
   void Reset() {
     if (IsOpen()) static_cast<void>(CloseNativeFile(std::exchange(file_, InvalidFile)));

@@ -3,7 +3,9 @@
 // under a file's name is refused before anything could wait on it.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/FileDescriptor.h"
@@ -19,6 +21,13 @@ bool IsRegularFile(const std::filesystem::path& path);
 // other kind of file fails with FileProblem::NotARegularFile. The Error's
 // action is "Cannot read".
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path);
+
+// The size of the open file now.
+Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path);
+
+// One read into buffer from the file's current position, sitting out
+// interrupted reads: the count of bytes read, 0 at the end of the file.
+Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem::path& path, std::span<char> buffer);
 
 // Up to limit bytes from the file's current position: fewer only at its end.
 Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit);

@@ -28,7 +28,7 @@ std::string Title(const std::filesystem::path& file, const ViewRequest& request)
 int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
             std::ostream& err) {
   std::optional<std::filesystem::path> file = request.File;
-  if (!file) file = FindListFile({});
+  if (!file) file = FindListFile(request.ListDirectory);
   if (!file) {
     ShowNotFoundScreen(console);
     return 0;

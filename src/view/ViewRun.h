@@ -15,7 +15,8 @@ namespace quill {
 struct ViewRequest {
   bool PcbMode = false;  // PCBoard codes as colours; a preview of a pcb run
   bool Preview = false;  // what a conversion would make of it, in memory
-  std::optional<std::filesystem::path> File;  // the FILES.BBS here, in any case, when not given
+  std::optional<std::filesystem::path> File;  // the FILES.BBS of ListDirectory, in any case, when not given
+  std::filesystem::path ListDirectory;        // empty: the current directory, the name then bare
 };
 
 // Returns the exit code: 0 when the file was shown (or the not-found screen

@@ -17,6 +17,7 @@
 #include "platform/FileDescriptor.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
+#include "screen/ScreenModel.h"
 #include "support/HeadlessFrontend.h"
 #include "support/JoinedRows.h"
 #include "support/VirtualClock.h"
@@ -150,24 +151,23 @@ TEST_F(FailureTest, TheReasonIsHandedBackAsOneLineAndNotPrinted) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "no-such-root" / "files.2";
   ::testing::internal::CaptureStderr();
-  const ModeOutcome outcome = [&] {
-    const CurrentDirectory inArea(area);
-    return RunConversion(console, config, false, paths);
-  }();
+  const Status outcome = RunConversion(console, config, false, paths, area);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(outcome.Failure, "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_EQ(UnchangedListLine(outcome.Failure()),
+            "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.");
 }
 
-// The screen line breaks between words and keeps within the 80 columns
+// The screen line breaks between words and keeps within the screen's width
 // (a path, one word, fits on a row here).
 TEST_F(FailureTest, ALongReasonWrapsAtWordsOnTheScreen) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "a-directory-with-a-long-name" / "files.2";
   const int exitCode = Run();
   const std::string message = "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.";
-  ASSERT_GT(message.size(), 80u);
-  ASSERT_LT(paths.WorkFile.string().size(), 80u);
+  constexpr auto Columns = static_cast<std::size_t>(ScreenModel::Columns);
+  ASSERT_GT(message.size(), Columns);
+  ASSERT_LT(paths.WorkFile.string().size(), Columns);
   ExpectFailure(exitCode, List(), before, "Cannot create ");
   EXPECT_EQ(test_support::JoinedRows(console.Screen(), SeparatorMeter.DoneRow), message);
 }
@@ -179,20 +179,18 @@ TEST_F(FailureTest, AnUnreadableListIsAFailureThatSaysWhy) {
   std::filesystem::permissions(List(), std::filesystem::perms::owner_write);
   const int exitCode = Run();
   std::filesystem::permissions(List(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  ExpectFailure(exitCode, List(), before, "Cannot read FILES.BBS: Permission denied - the list is unchanged.");
+  ExpectFailure(exitCode, List(), before, "Cannot read " + List().string() + ": Permission denied - the list is unchanged.");
 }
 
 TEST_F(FailureTest, SettingsThatCannotBeReadStopTheRunBeforeTheList) {
   WriteFile(List(), before);
   ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0644), 0);
-  const ModeOutcome outcome = [&] {
-    const CurrentDirectory inArea(area);
-    return RunConversion(console, LoadConfig(paths.SettingsFile), false, paths);
-  }();
+  const Status outcome = RunConversion(console, LoadConfig(paths.SettingsFile), false, paths, area);
   const std::string message =
       "Cannot read the settings file " + paths.SettingsFile.string() + ": Not a regular file - the list is unchanged.";
-  EXPECT_EQ(outcome.Failure, message);
-  ExpectFailure(outcome.ExitCode, List(), before, message.substr(0, 60));
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_EQ(UnchangedListLine(outcome.Failure()), message);
+  ExpectFailure(1, List(), before, message.substr(0, 60));
   EXPECT_FALSE(std::filesystem::exists(paths.WorkFile));
 }
 
@@ -217,8 +215,7 @@ TEST_F(FailureTest, FullDiskUnderTheList) {
   std::string big;
   while (big.size() < 150'000) big += "a line of text that becomes a text line\r\n";
   WriteFile(disk / "FILES.BBS", big);
-  const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, false, paths).ExitCode;
+  const int exitCode = RunConversion(console, config, false, paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", big, "Cannot replace ");
   EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"), std::string::npos);
 }
@@ -233,8 +230,7 @@ TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
   std::string codes;
   while (codes.size() < 40'000) codes += "@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C\r\n";
   WriteFile(disk / "FILES.BBS", codes);
-  const CurrentDirectory inDisk(disk);
-  const int exitCode = RunConversion(console, config, true, paths).ExitCode;
+  const int exitCode = RunConversion(console, config, true, paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", codes, "Cannot replace ", ColourMeter.DoneRow);
 }
 
@@ -257,9 +253,8 @@ TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
     signalling.Signal = at % 2 == 0 ? SIGTERM : SIGINT;
     VirtualClock otherClock;
     TextConsole other(signalling, otherClock);
-    const CurrentDirectory inArea(otherArea.Path());
     try {
-      RunConversion(other, config, true, paths);
+      static_cast<void>(RunConversion(other, config, true, paths, otherArea.Path()));
     } catch (const ProgramExit& exit) {
       ++interrupted;
       EXPECT_EQ(exit.ExitCode, signalling.Signal == SIGINT ? 255 : 128 + SIGTERM);

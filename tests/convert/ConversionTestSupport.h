@@ -1,11 +1,7 @@
 #pragma once
 // What the whole-run tests share: a scratch area with a list directory and
-// a working-file directory, the current directory moved into the area for
-// the run, and a front end that records the bar rows and can raise a
+// a working-file directory, and a front end that records the bar rows and can raise a
 // signal at a chosen moment.
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,23 +34,6 @@ using test_support::Entries;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
-// The current directory for the lifetime of the guard.
-class CurrentDirectory {
- public:
-  explicit CurrentDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
-  }
-  CurrentDirectory(const CurrentDirectory&) = delete;
-  CurrentDirectory& operator=(const CurrentDirectory&) = delete;
-  ~CurrentDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-  }
-
- private:
-  std::filesystem::path previous_;
-};
-
 // Records every new content of the watched rows as the run draws it, and
 // raises Signal on the SignalAtCheck-th look for a pending signal (the run
 // looks once per line and once per console operation).
@@ -86,10 +65,8 @@ inline constexpr std::string_view ListName = "FILES.BBS";
 
 class ConversionTest : public ::testing::Test {
  protected:
-  int Run(bool PcbMode = false) {
-    const CurrentDirectory inArea(area);
-    return RunConversion(console, config, PcbMode, paths).ExitCode;
-  }
+  // The run over the area's list, and the exit code the program would end with.
+  int Run(bool pcbMode = false) { return RunConversion(console, config, pcbMode, paths, area) ? 0 : 1; }
   std::filesystem::path List() const { return area / ListName; }
   std::string ListBytes() const { return ReadFile(List()); }
   std::string WorkBytes() const { return ReadFile(paths.WorkFile); }

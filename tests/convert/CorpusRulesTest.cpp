@@ -42,11 +42,9 @@ std::vector<fs::path> CorpusFiles() {
 std::string Contents(const fs::path& path) { return test_support::ReadFile(path); }
 
 Lines ReadLines(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  EXPECT_GE(fd, 0) << path;
-  Lines lines = test::ReadEveryLine(fd);
-  ::close(fd);
-  return lines;
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY));
+  EXPECT_TRUE(file.IsOpen()) << path;
+  return test::ReadEveryLine(file);
 }
 
 // The bytes a reader must hand on: everything before the first Ctrl-Z

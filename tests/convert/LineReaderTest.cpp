@@ -33,25 +33,22 @@ class ByteFile {
     EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     EXPECT_EQ(::close(fd), 0);
     path_ = name;
-    fd_ = ::open(path_.c_str(), O_RDONLY);
-    EXPECT_GE(fd_, 0);
+    file_ = FileDescriptor(::open(path_.c_str(), O_RDONLY));
+    EXPECT_TRUE(file_.IsOpen());
   }
-  ~ByteFile() {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  }
+  ~ByteFile() { ::unlink(path_.c_str()); }
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
-  int Fd() const { return fd_; }
+  const FileDescriptor& File() const { return file_; }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  FileDescriptor file_;
 };
 
 Lines ReadAll(const std::string& bytes) {
   const ByteFile file(bytes);
-  return ReadEveryLine(file.Fd());
+  return ReadEveryLine(file.File());
 }
 
 struct ReadCase {
@@ -131,10 +128,10 @@ TEST(LineReaderTest, LinesComeInPiecesOfAtMostABlock) {
   std::vector<std::pair<std::string, bool>> pieces;
   std::vector<bool> atEnd;
   for (int i = 0; i < 5; ++i) {
-    LinePiece piece;
-    ASSERT_TRUE(reader.ReadPiece(piece));
-    pieces.emplace_back(piece.Bytes, piece.EndsLine);
-    if (piece.EndsLine) atEnd.push_back(reader.AtEnd());
+    const Result<LinePiece> piece = reader.ReadPiece();
+    ASSERT_TRUE(piece.Ok());
+    pieces.emplace_back(piece.Value().Bytes, piece.Value().EndsLine);
+    if (piece.Value().EndsLine) atEnd.push_back(reader.AtEnd().Value());
   }
   const std::vector<std::pair<std::string, bool>> expected = {
       {"abc", false}, {"def", false}, {"g", true}, {"xy", false}, {"", true}};
@@ -144,15 +141,16 @@ TEST(LineReaderTest, LinesComeInPiecesOfAtMostABlock) {
 
 TEST(LineReaderTest, ReadFailuresAreReported) {
   const std::string directory = testing::TempDir();
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  DescriptorBlocks blocks(fd);
+  const FileDescriptor file(::open(directory.c_str(), O_RDONLY | O_DIRECTORY));
+  ASSERT_TRUE(file.IsOpen());
+  DescriptorBlocks blocks(file, directory);
   LineReader reader(blocks);
-  std::string line = "old";
-  EXPECT_FALSE(reader.ReadLine(line));
-  EXPECT_EQ(reader.Error(), EISDIR);
-  EXPECT_TRUE(reader.AtEnd());
-  ::close(fd);
+  const Result<std::string> line = reader.ReadLine();
+  ASSERT_FALSE(line.Ok());
+  EXPECT_EQ(line.Failure().Message(), "Cannot read " + directory + ": Is a directory");
+  // The failure stays: a loop that asks for the end learns of it too.
+  ASSERT_FALSE(reader.AtEnd().Ok());
+  EXPECT_EQ(reader.AtEnd().Failure().Code, std::make_error_code(std::errc::is_a_directory));
 }
 
 TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
@@ -164,8 +162,8 @@ TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
   ASSERT_EQ(::write(ends[1], "\ntwo\r", 5), 5);
   ASSERT_EQ(::write(ends[1], "\nthree", 6), 6);
   ASSERT_EQ(::close(ends[1]), 0);
-  EXPECT_EQ(ReadEveryLine(ends[0]), (Lines{"one", "two", "three"}));
-  ::close(ends[0]);
+  const FileDescriptor reading(ends[0]);
+  EXPECT_EQ(ReadEveryLine(reading), (Lines{"one", "two", "three"}));
 }
 
 }  // namespace

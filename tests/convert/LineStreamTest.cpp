@@ -101,7 +101,7 @@ TEST(LineStreamTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
   StringSink out(written);
   SeparatorStream pass(ConfigRecord{});
   RecordingProgress progress;
-  EXPECT_EQ(StreamLines(reader, pass, out, progress), 0);
+  EXPECT_TRUE(StreamLines(reader, pass, out, progress).Ok());
   EXPECT_EQ(progress.Lengths, (std::vector<std::size_t>{7, 2, 0, 1}));
   EXPECT_EQ(progress.Reads, 7);  // abc, def, g, xy, the empty line, z, the end of the file
   EXPECT_EQ(written, "\x08" "abcdefg\r\n\x08xy\r\n\x08\r\n\x08z\r\n");

@@ -15,31 +15,36 @@ TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path file = scratch / "out";
   const std::string huge(600'000, 'x');  // longer than the buffer
-  LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)));
+  LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
   for (const std::string_view line : {std::string_view("a"), std::string_view(""), std::string_view(huge), std::string_view("b\nc")}) {
-    ASSERT_TRUE(writer.WriteLine(line));
+    writer.WriteLine(line);
+    ASSERT_TRUE(writer.Written().Ok());
   }
-  ASSERT_EQ(writer.Finish(LineWriter::Durability::Buffered), 0);
+  ASSERT_TRUE(writer.Finish(LineWriter::Durability::Buffered).Ok());
   EXPECT_EQ(ReadFile(file), "a\r\n\r\n" + huge + "\r\nb\nc\r\n");
 }
 
 TEST(LineWriterTest, AFullDeviceIsReportedAndTheFailureSticks) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)));
+  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot write", "/dev/full");
   // Buffered lines fail at the latest when the buffer goes out.
-  bool accepted = true;
-  for (int line = 0; line < 100'000 && accepted; ++line) accepted = writer.WriteLine("some line of a list");
-  EXPECT_FALSE(accepted);
-  EXPECT_EQ(writer.Error(), ENOSPC);
-  EXPECT_FALSE(writer.WriteLine("more"));
-  EXPECT_EQ(writer.Finish(LineWriter::Durability::Buffered), ENOSPC);
+  for (int line = 0; line < 100'000 && writer.Written(); ++line) writer.WriteLine("some line of a list");
+  ASSERT_FALSE(writer.Written().Ok());
+  EXPECT_EQ(writer.Written().Failure().Message(), "Cannot write /dev/full: No space left on device");
+  writer.WriteLine("more");
+  const Status finished = writer.Finish(LineWriter::Durability::Buffered);
+  ASSERT_FALSE(finished.Ok());
+  EXPECT_EQ(finished.Failure().Code, std::make_error_code(std::errc::no_space_on_device));
 }
 
 TEST(LineWriterTest, AFailureAtTheEndShowsInFinish) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)));
-  ASSERT_TRUE(writer.WriteLine("one short line"));
-  EXPECT_EQ(writer.Finish(LineWriter::Durability::Buffered), ENOSPC);
+  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot replace", "/dev/full");
+  writer.WriteLine("one short line");
+  ASSERT_TRUE(writer.Written().Ok());
+  const Status finished = writer.Finish(LineWriter::Durability::Buffered);
+  ASSERT_FALSE(finished.Ok());
+  EXPECT_EQ(finished.Failure().Message(), "Cannot replace /dev/full: No space left on device");
 }
 
 }  // namespace

@@ -22,17 +22,19 @@ using Lines = std::vector<std::string>;
 inline Lines ReadEveryLine(BlockSource& source) {
   LineReader reader(source);
   Lines lines;
-  std::string line;
-  do {
-    EXPECT_TRUE(reader.ReadLine(line));
-    lines.push_back(line);
-  } while (!reader.AtEnd());
-  EXPECT_EQ(reader.Error(), 0);
-  return lines;
+  for (;;) {
+    Result<std::string> line = reader.ReadLine();
+    EXPECT_TRUE(line.Ok()) << line.Failure().Message();
+    if (!line) return lines;
+    lines.push_back(std::move(line).Value());
+    const Result<bool> atEnd = reader.AtEnd();
+    EXPECT_TRUE(atEnd.Ok()) << atEnd.Failure().Message();
+    if (!atEnd || atEnd.Value()) return lines;
+  }
 }
 
-inline Lines ReadEveryLine(int fd) {
-  DescriptorBlocks blocks(fd);
+inline Lines ReadEveryLine(const FileDescriptor& file) {
+  DescriptorBlocks blocks(file, "file");
   return ReadEveryLine(blocks);
 }
 
@@ -56,7 +58,8 @@ inline std::string StreamThrough(std::string_view bytes, LineStream& rule, std::
   std::string written;
   StringSink out(written);
   PassProgress unwatched;
-  EXPECT_EQ(StreamLines(reader, rule, out, unwatched), 0);
+  const Status streamed = StreamLines(reader, rule, out, unwatched);
+  EXPECT_TRUE(streamed.Ok()) << streamed.Failure().Message();
   return written;
 }
 

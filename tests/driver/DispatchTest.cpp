@@ -18,8 +18,8 @@ std::string Started(const std::vector<std::string>& arguments) {
   actions.ShowHelp = [&] { started += "help;"; return 0; };
   actions.ShowUsage = [&] { started += "usage;"; return 0; };
   actions.ShowVersion = [&] { started += "version;"; return 0; };
-  actions.RunConversion = [&](bool PcbMode) {
-    started += PcbMode ? "pcb conversion;" : "plain conversion;";
+  actions.RunConversion = [&](bool pcbMode) {
+    started += pcbMode ? "pcb conversion;" : "plain conversion;";
     return 0;
   };
   Dispatch(FirstParameter(JoinCommandTail(arguments)), actions);

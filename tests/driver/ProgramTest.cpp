@@ -58,12 +58,13 @@ class ProgramTest : public ::testing::Test {
       setupSawPaths = paths.SettingsFile;
       return ModeOutcome{setupResult(console)};
     };
-    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config, bool PcbMode,
-                                    const QuillPaths&) {
-      calls += PcbMode ? "pcb;" : "plain;";
+    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config, bool pcbMode,
+                                    const QuillPaths&, const std::filesystem::path& listDirectory) {
+      calls += pcbMode ? "pcb;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText()) : "(" + config.Failure().Message() + ")";
-      return ModeOutcome{conversionResult(console), conversionFailure};
+      conversionSawDirectory = listDirectory;
+      return conversionResult(console);
     };
     services.Paths = {scratch / "quill.cfg", scratch / "files.2", false};
     services.Out = &out;
@@ -84,8 +85,8 @@ class ProgramTest : public ::testing::Test {
   std::optional<CursorLook> conversionSawCursor;
   std::string conversionSawText;
   std::function<int(TextConsole&)> setupResult = [](TextConsole&) { return 0; };
-  std::function<int(TextConsole&)> conversionResult = [](TextConsole&) { return 0; };
-  std::string conversionFailure;
+  std::filesystem::path conversionSawDirectory = "unset";
+  std::function<Status(TextConsole&)> conversionResult = [](TextConsole&) { return Status{}; };
 };
 
 TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
@@ -114,13 +115,14 @@ TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(conversionSawCursor, CursorLook::Hidden);
     EXPECT_EQ(conversionSawText, "-=[ next ]=-");
+    EXPECT_EQ(conversionSawDirectory, std::filesystem::path());  // the current one, names kept bare
     EXPECT_EQ(record.Finishes, 1);
     EXPECT_EQ(record.FinalScreen->CursorShape(), CursorLook::Default);
   }
 }
 
 TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
-  conversionResult = [](TextConsole&) { return 1; };
+  conversionResult = [](TextConsole&) { return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::io_error)}; };
   setupResult = [](TextConsole&) { return 1; };
   EXPECT_EQ(Run({}).ExitCode, 1);
   EXPECT_EQ(Run({"/s"}).ExitCode, 1);
@@ -129,14 +131,13 @@ TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
 
 // After the terminal is put back, so that a log or a loop over areas keeps it.
 TEST_F(ProgramTest, AModesFailureLineGoesToStandardErrorAfterTheTerminal) {
-  conversionFailure = "Cannot read FILES.BBS: Permission denied - the list is unchanged.";
   conversionResult = [this](TextConsole&) {
     EXPECT_EQ(err.str(), "");
-    return 1;
+    return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)};
   };
   const ProgramOutcome outcome = Run({});
   EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(err.str(), "quill: " + conversionFailure + "\n");
+  EXPECT_EQ(err.str(), "quill: Cannot read FILES.BBS: Permission denied - the list is unchanged.\n");
   EXPECT_EQ(record.Finishes, 1);
 }
 
@@ -202,7 +203,7 @@ TEST_F(ProgramTest, CtrlBreakInAModeEndsWith255AndTheTerminalPutBack) {
 }
 
 TEST_F(ProgramTest, ProgramExitCarriesItsCodeSignalAndMessageOut) {
-  conversionResult = [](TextConsole&) -> int { throw ProgramExit{3, SIGTERM, "quill: terminated"}; };
+  conversionResult = [](TextConsole&) -> Status { throw ProgramExit{3, SIGTERM, "quill: terminated"}; };
   const ProgramOutcome outcome = Run({});
   EXPECT_EQ(outcome.ExitCode, 3);
   EXPECT_EQ(outcome.Signal, SIGTERM);
@@ -211,7 +212,7 @@ TEST_F(ProgramTest, ProgramExitCarriesItsCodeSignalAndMessageOut) {
 }
 
 TEST_F(ProgramTest, AnUnexpectedFailureIsReportedAndTheTerminalPutBack) {
-  conversionResult = [](TextConsole&) -> int { throw std::runtime_error("out of luck"); };
+  conversionResult = [](TextConsole&) -> Status { throw std::runtime_error("out of luck"); };
   const ProgramOutcome outcome = Run({"pcb"});
   EXPECT_EQ(outcome.ExitCode, 1);
   EXPECT_EQ(err.str(), "quill: out of luck\n");

@@ -17,8 +17,8 @@ namespace {
 // A run with no keyboard prints the canvas; with one, the viewer shows it.
 class ViewRunTest : public testing::Test {
  protected:
-  int View(const ViewRequest& request) {
-    const test::CurrentDirectory inArea(scratch.Path());
+  int View(ViewRequest request) {
+    request.ListDirectory = scratch.Path();
     return RunView(console, config, request, out, err);
   }
 
@@ -42,8 +42,8 @@ TEST_F(ViewRunTest, WithoutAKeyboardTheFilesBbsHereIsPrintedInAnyCase) {
 TEST_F(ViewRunTest, PcbCodesAreColoursOnlyInPcbMode) {
   frontend.SetHasKeyboard(false);
   test::WriteFile(scratch / "s.pcb", "@X0EA");
-  EXPECT_EQ(View({true, false, scratch / "s.pcb"}), 0);
-  EXPECT_EQ(View({false, false, scratch / "s.pcb"}), 0);
+  EXPECT_EQ(View({true, false, scratch / "s.pcb", {}}), 0);
+  EXPECT_EQ(View({false, false, scratch / "s.pcb", {}}), 0);
   EXPECT_EQ(out.str(), "\x1b[0;93;40mA\x1b[0m\n@X0EA\n");
 }
 
@@ -53,7 +53,7 @@ TEST_F(ViewRunTest, APreviewShowsTheConversionAndLeavesTheListAlone) {
   config.SetSeparatorText("====");
   const std::string list = "AB.ZIP       [00] text\r\n" + std::string(34, ' ') + "more\r\n";
   test::WriteFile(scratch / "FILES.BBS", list);
-  EXPECT_EQ(View({false, true, {}}), 0);
+  EXPECT_EQ(View({false, true, {}, {}}), 0);
   // The separator line's light green runs on, as no code ends it.
   EXPECT_EQ(out.str(), "\x1b[0;92;40m====\x1b[0m\n\x1b[0;92;40mAB.ZIP       [00] text\x1b[0m\n\x1b[0;92;40m+\u00a0more\x1b[0m\n");
   EXPECT_EQ(test::ReadFile(scratch / "FILES.BBS"), list);
@@ -63,15 +63,15 @@ TEST_F(ViewRunTest, APreviewShowsTheConversionAndLeavesTheListAlone) {
 TEST_F(ViewRunTest, AMissingListShowsTheNotFoundScreenAndAMissingFileFails) {
   EXPECT_EQ(View({}), 0);
   EXPECT_EQ(RowText(console.Screen(), 3).substr(0, 20), "FiLeS.BBS NoT FoUND!");
-  EXPECT_EQ(View({false, false, scratch / "absent.bbs"}), 1);
+  EXPECT_EQ(View({false, false, scratch / "absent.bbs", {}}), 1);
   EXPECT_NE(err.str().find("Cannot read " + (scratch / "absent.bbs").string() + ": No such file"), std::string::npos)
       << err.str();
-  EXPECT_EQ(View({false, false, scratch.Path()}), 1);
+  EXPECT_EQ(View({false, false, scratch.Path(), {}}), 1);
   EXPECT_NE(err.str().find("Cannot read " + scratch.Path().string() + ": Not a regular file"), std::string::npos)
       << err.str();
   // A FIFO is refused without waiting for a writer.
   ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(View({false, false, scratch / "fifo"}), 1);
+  EXPECT_EQ(View({false, false, scratch / "fifo", {}}), 1);
   EXPECT_NE(err.str().find("fifo: Not a regular file"), std::string::npos) << err.str();
 }
 

@@ -13,4 +13,9 @@ std::error_code CloseNativeFile(NativeFile file) {
   return {errno, std::generic_category()};
 }
 
+std::error_code FileDescriptor::Sync() const {
+  if (::fsync(file_) == 0) return {};
+  return {errno, std::generic_category()};
+}
+
 }  // namespace quill

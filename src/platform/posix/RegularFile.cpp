@@ -32,18 +32,18 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   return file;
 }
 
-Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  std::size_t filled = 0;
-  while (filled < limit) {
-    const ssize_t got = ::read(file.Get(), bytes.data() + filled, limit - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Error{ReadAction, path, LastSystemError()};
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path) {
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) return Error{ReadAction, path, LastSystemError()};
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem::path& path, std::span<char> buffer) {
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return Error{ReadAction, path, LastSystemError()};
   }
-  bytes.resize(filled);
-  return bytes;
 }
 
 }  // namespace quill

@@ -11,4 +11,9 @@ std::error_code CloseNativeFile(NativeFile file) {
   return LastSystemError();
 }
 
+std::error_code FileDescriptor::Sync() const {
+  if (::FlushFileBuffers(file_)) return {};
+  return LastSystemError();
+}
+
 }  // namespace quill

@@ -44,22 +44,19 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   return file;
 }
 
-Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
-  constexpr std::size_t MostAtOnce = 1 << 20;
-  std::string bytes(limit, '\0');
-  std::size_t filled = 0;
-  while (filled < limit) {
-    DWORD got = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min(limit - filled, MostAtOnce));
-    if (!::ReadFile(file.Get(), bytes.data() + filled, wanted, &got, nullptr)) {
-      if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) break;
-      return Error{ReadAction, path, LastSystemError()};
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  bytes.resize(filled);
-  return bytes;
+Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path) {
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.Get(), &size)) return Error{ReadAction, path, LastSystemError()};
+  return static_cast<std::int64_t>(size.QuadPart);
+}
+
+Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem::path& path, std::span<char> buffer) {
+  // ReadFile takes 32-bit counts.
+  constexpr std::size_t MostAtOnce = 1 << 30;
+  DWORD got = 0;
+  if (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), MostAtOnce)), &got, nullptr)) return std::size_t{got};
+  if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) return std::size_t{0};
+  return Error{ReadAction, path, LastSystemError()};
 }
 
 }  // namespace quill

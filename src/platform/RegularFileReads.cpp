@@ -2,6 +2,19 @@
 
 namespace quill {
 
+Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    const Result<std::size_t> got = ReadBlock(file, path, std::span(bytes).subspan(filled));
+    if (!got) return got.Failure();
+    if (got.Value() == 0) break;
+    filled += got.Value();
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
 Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
   Result<FileDescriptor> file = OpenRegularFile(path);
   if (!file) return file.Failure();

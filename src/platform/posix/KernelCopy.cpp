@@ -1,0 +1,30 @@
+#include "platform/KernelCopy.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace quill {
+
+namespace {
+constexpr std::size_t KernelBlockSize = 4 * 1024 * 1024;
+}  // namespace
+
+Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesystem::path& fromPath,
+                                   const FileDescriptor& to, const std::filesystem::path& toPath,
+                                   std::string_view writeAction, const std::function<void()>& beforeBlock) {
+  for (bool first = true;; first = false) {
+    beforeBlock();
+    const ssize_t copied = ::copy_file_range(from.Get(), nullptr, to.Get(), nullptr, KernelBlockSize, 0);
+    if (copied == 0) return KernelCopyEnd::Copied;
+    if (copied > 0) continue;
+    if (errno == EINTR) continue;
+    const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+    if (first && unsupported) return KernelCopyEnd::Unsupported;
+    if (errno == EIO) return Error{"Cannot read", fromPath, LastSystemError()};
+    return Error{std::string(writeAction), toPath, LastSystemError()};
+  }
+}
+
+}  // namespace quill
