@@ -1,15 +1,18 @@
 #include "platform/ProcessEnvironment.h"
 
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdlib>
 
 #include "platform/windows/WideText.h"
 
 // Read by the CRT at start-up: no wildcard expansion of its argv either.
-extern "C" int _dowildcard = 0;
+extern "C" {
+int _dowildcard = 0;
+}
 
 namespace quill {
 
