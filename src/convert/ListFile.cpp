@@ -34,10 +34,10 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
 
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
   for (const std::string_view name : {UpperName, LowerName}) {
-    if (IsRegularFile(directory / name)) return directory / name;
+    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (IsRegularFile(directory / name)) return directory / name;
+    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
   }
   return std::nullopt;
 }

@@ -17,6 +17,8 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+std::filesystem::path StoredSpelling(const std::filesystem::path& path) { return path; }
+
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   // Looked at first, so that a FIFO is never opened (even a non-blocking
   // open would wake a writer waiting on it) ...

@@ -29,6 +29,14 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return disk;
 }
 
+std::filesystem::path StoredSpelling(const std::filesystem::path& path) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  ::FindClose(search);
+  return path.parent_path() / found.cFileName;
+}
+
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ReadAction, path, LastSystemError()};

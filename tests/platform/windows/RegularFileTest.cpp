@@ -18,6 +18,8 @@ TEST(WindowsRegularFileTest, ReadsFilesAndRefusesWhatIsNoFile) {
   EXPECT_TRUE(IsRegularFile(scratch / "FILES.BBS"));
   EXPECT_FALSE(IsRegularFile(scratch / "AREA"));
   EXPECT_FALSE(IsRegularFile("NUL"));
+  EXPECT_EQ(StoredSpelling(scratch / "FILES.BBS"), scratch / "files.bbs");
+  EXPECT_EQ(StoredSpelling(scratch / "NONE.BBS"), scratch / "NONE.BBS");
   const Result<std::string> whole = ReadWholeFile(scratch / "Files.Bbs");
   ASSERT_TRUE(whole.Ok()) << whole.Failure().Message();
   EXPECT_EQ(whole.Value().size(), (3u << 20) + 3);
