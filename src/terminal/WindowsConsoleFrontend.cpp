@@ -54,7 +54,8 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   for (const CellRun& run : frame.Runs) {
     const std::size_t start = static_cast<std::size_t>(run.Row * ScreenModel::Columns + run.First);
     console_->WriteCells(run.Row, run.First,
-                         std::span<const ConsoleCell>(cells_.Cells()).subspan(start, static_cast<std::size_t>(run.Last - run.First + 1)));
+                         std::span<const ConsoleCell>(cells_.Cells())
+                             .subspan(start, static_cast<std::size_t>(run.Last - run.First + 1)));
   }
   if (frame.Cursor) console_->SetCursor(*frame.Cursor);
 }

@@ -63,9 +63,11 @@ struct Harness {
   explicit Harness(const std::optional<std::string>& forced, ConsoleLog& log) : log(log) {
     auto console = std::make_unique<ScriptedConsole>(log);
     scripted = console.get();
-    frontend = std::make_unique<WindowsConsoleFrontend>(
-        std::move(console), ConsoleSignals{[this] { return std::exchange(signal, 0); }, [this] { return signal != 0 || scripted->Dry() > 0; }},
-        forced);
+    frontend =
+        std::make_unique<WindowsConsoleFrontend>(std::move(console),
+                                                 ConsoleSignals{[this] { return std::exchange(signal, 0); },
+                                                                [this] { return signal != 0 || scripted->Dry() > 0; }},
+                                                 forced);
   }
   ConsoleLog& log;
   ScriptedConsole* scripted = nullptr;

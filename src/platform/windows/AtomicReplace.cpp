@@ -94,7 +94,8 @@ void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring&
   const std::size_t nameSize = prefix.size() + UniqueSize;
   std::vector<std::filesystem::path> candidates;
   std::error_code reason;
-  for (std::filesystem::directory_iterator entry(directory, reason), end; !reason && entry != end; entry.increment(reason)) {
+  for (std::filesystem::directory_iterator entry(directory, reason), end; !reason && entry != end;
+       entry.increment(reason)) {
     const std::wstring name = entry->path().filename().native();
     if (name.size() == nameSize && name.starts_with(prefix)) candidates.push_back(entry->path());
   }

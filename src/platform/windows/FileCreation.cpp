@@ -9,7 +9,8 @@ constexpr const char* CreateAction = "Cannot create";
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Result<FileDescriptor> Open(const std::filesystem::path& path, DWORD access) {
-  FileDescriptor file(::CreateFileW(path.c_str(), access, ShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileDescriptor file(
+      ::CreateFileW(path.c_str(), access, ShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) return Error{CreateAction, path, LastSystemError()};
   return file;
 }
@@ -37,10 +38,13 @@ Result<FileDescriptor> CreateEmptied(const std::filesystem::path& path) {
   return file;
 }
 
-Result<FileDescriptor> OpenOrCreate(const std::filesystem::path& path) { return Open(path, GENERIC_READ | GENERIC_WRITE); }
+Result<FileDescriptor> OpenOrCreate(const std::filesystem::path& path) {
+  return Open(path, GENERIC_READ | GENERIC_WRITE);
+}
 
 bool StillNamedBy(const FileDescriptor& file, const std::filesystem::path& path) {
-  const FileDescriptor named(::CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileDescriptor named(
+      ::CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   FileIdentity opened;
   FileIdentity current;
   return named.IsOpen() && IdentityOf(file.Get(), opened) && IdentityOf(named.Get(), current) && opened == current;

@@ -13,7 +13,8 @@ constexpr const char* ReadAction = "Cannot read";
 // (CON, NUL, COM1 and the like answer to every directory).
 bool NamesPlainFile(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 }  // namespace
 
@@ -46,9 +47,11 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   // Others may go on reading, writing or renaming it: the list is read
   // whole before anything replaces it.
   FileDescriptor file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                    nullptr));
   if (!file.IsOpen()) return Error{ReadAction, path, LastSystemError()};
-  if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
+  if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+    return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
   return file;
 }
 
@@ -62,7 +65,8 @@ Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem:
   // ReadFile takes 32-bit counts.
   constexpr std::size_t MostAtOnce = 1 << 30;
   DWORD got = 0;
-  if (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), MostAtOnce)), &got, nullptr)) return std::size_t{got};
+  if (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), MostAtOnce)), &got, nullptr))
+    return std::size_t{got};
   if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) return std::size_t{0};
   return Error{ReadAction, path, LastSystemError()};
 }

@@ -22,8 +22,8 @@ constexpr DWORD DISABLE_NEWLINE_AUTO_RETURN = 0x0008;
 constexpr UINT Utf8CodePage = 65001;
 
 HANDLE OpenConsoleFile(const wchar_t* name) {
-  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                       nullptr);
+  return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       0, nullptr);
 }
 
 class Win32Console final : public WindowsConsole {
@@ -68,11 +68,13 @@ class Win32Console final : public WindowsConsole {
     ::WriteConsoleA(output_, "\x1b[m", 3, &written, nullptr);
     ::GetConsoleScreenBufferInfo(output_, &after);
     ::SetConsoleCursorPosition(output_, before.dwCursorPosition);
-    return after.dwCursorPosition.X != before.dwCursorPosition.X || after.dwCursorPosition.Y != before.dwCursorPosition.Y;
+    return after.dwCursorPosition.X != before.dwCursorPosition.X ||
+           after.dwCursorPosition.Y != before.dwCursorPosition.Y;
   }
 
   void WriteBytes(std::string_view bytes) override {
-    if (const std::error_code error = WriteAll(output_, bytes)) throw std::system_error(error, "cannot write the console");
+    if (const std::error_code error = WriteAll(output_, bytes))
+      throw std::system_error(error, "cannot write the console");
   }
 
   void WriteCells(int row, int firstColumn, std::span<const ConsoleCell> cells) override {
@@ -100,7 +102,8 @@ class Win32Console final : public WindowsConsole {
   }
 
   void SetCursor(const ConsoleCursor& cursor) override {
-    ::SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(origin_.X + cursor.Column), static_cast<SHORT>(origin_.Y + cursor.Row)});
+    ::SetConsoleCursorPosition(output_, COORD{static_cast<SHORT>(origin_.X + cursor.Column),
+                                              static_cast<SHORT>(origin_.Y + cursor.Row)});
     const CONSOLE_CURSOR_INFO info{static_cast<DWORD>(cursor.SizePercent), cursor.Visible ? TRUE : FALSE};
     ::SetConsoleCursorInfo(output_, &info);
   }

@@ -2,9 +2,8 @@
 // with Windows' own refusals (read-only attribute, files held open).
 #include "platform/AtomicReplace.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -46,7 +45,8 @@ TEST(WindowsAtomicReplaceTest, ReplacesAnExistingFileAndMakesAMissingOne) {
 
 TEST(WindowsAtomicReplaceTest, ANameWithAnyCharactersWorks) {
   const test_support::ScratchDirectory scratch;
-  const std::filesystem::path area = scratch / PathFromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x98\xBA \xE6\x96\x87");  // "été ☺ 文"
+  const std::filesystem::path area =
+      scratch / PathFromUtf8("\xC3\xA9t\xC3\xA9 \xE2\x98\xBA \xE6\x96\x87");  // "été ☺ 文"
   std::filesystem::create_directory(area);
   WriteFile(area / "FILES.BBS", "old");
   const Status replaced = WriteAndCommit(area / "FILES.BBS", AtomicReplace::Existing::Required, "new");
@@ -62,8 +62,8 @@ TEST(WindowsAtomicReplaceTest, RefusalsLeaveTheTargetAndNoTemporary) {
   const std::filesystem::path held = scratch / "HELD.BBS";
   WriteFile(held, "kept");
   // A board program with the list open and no sharing for writers.
-  const FileDescriptor holder(
-      ::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileDescriptor holder(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder.IsOpen());
   std::filesystem::create_directory(scratch / "DIR.BBS");
 
@@ -74,7 +74,8 @@ TEST(WindowsAtomicReplaceTest, RefusalsLeaveTheTargetAndNoTemporary) {
   };
   const std::vector<Case> cases = {
       {readOnly, AtomicReplace::Existing::Required, "Access denied"},
-      {held, AtomicReplace::Existing::Required, std::error_code(ERROR_SHARING_VIOLATION, std::system_category()).message()},
+      {held, AtomicReplace::Existing::Required,
+       std::error_code(ERROR_SHARING_VIOLATION, std::system_category()).message()},
       {scratch / "DIR.BBS", AtomicReplace::Existing::Optional, "Not a regular file"},
       {scratch / "MISSING.BBS", AtomicReplace::Existing::Required, "File not found"},
   };
@@ -92,7 +93,8 @@ TEST(WindowsAtomicReplaceTest, ADroppedReplacementRemovesItsFile) {
   const test_support::ScratchDirectory scratch;
   WriteFile(scratch / "FILES.BBS", "old");
   {
-    const Result<AtomicReplace> replacement = AtomicReplace::Begin(scratch / "FILES.BBS", AtomicReplace::Existing::Required);
+    const Result<AtomicReplace> replacement =
+        AtomicReplace::Begin(scratch / "FILES.BBS", AtomicReplace::Existing::Required);
     ASSERT_TRUE(replacement.Ok());
     EXPECT_EQ(Entries(scratch.Path()).size(), 2u);
   }
