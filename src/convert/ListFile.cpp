@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -24,7 +25,7 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
   std::vector<std::string> names;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error), end; !error && entry != end; entry.increment(error)) {
-    std::string name = entry->path().filename().string();
+    std::string name = PathToUtf8(entry->path().filename());
     if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -37,7 +38,7 @@ std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& d
     if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
+    if (IsRegularFile(directory / PathFromUtf8(name))) return StoredSpelling(directory / PathFromUtf8(name));
   }
   return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "driver/ViewCommand.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 
@@ -39,10 +40,10 @@ ViewCommand ParseViewCommand(const std::vector<std::string>& arguments) {
       command.Problem = "unknown option " + word + " (quill view [pcb] [--preview] [FILE])";
       return command;
     } else if (command.Request.File) {
-      command.Problem = "one file at a time: " + command.Request.File->string() + " and " + word;
+      command.Problem = "one file at a time: " + PathToUtf8(*command.Request.File) + " and " + word;
       return command;
     } else {
-      command.Request.File = word;
+      command.Request.File = PathFromUtf8(word);
     }
     pcbAllowed = pcbAllowed && word == PreviewOption;
   }
