@@ -27,27 +27,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   exit 0
 fi
 
-export WINEPREFIX=${QUILL_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quill/wine}
-export WINEDEBUG=-all                    # also silences the launcher's 32-bit hint
-export WINEDLLOVERRIDES="mscoree,mshtml=d"  # no .NET or HTML engine to install
-unset DISPLAY WAYLAND_DISPLAY
-
-# The mark is written only after a whole boot, so an interrupted one is
-# simply run again.
-readyMark="$WINEPREFIX/.quill-prefix-ready"
-if [ ! -f "$readyMark" ]; then
-  echo "== wine prefix $WINEPREFIX (first run only)"
-  mkdir -p "$WINEPREFIX"
-  if ! bootLog=$(wineboot -i 2>&1); then
-    echo "$bootLog" >&2
-    exit 1
-  fi
-  wineserver -w
-  touch "$readyMark"
-fi
+source scripts/wine-prefix.sh
 
 echo "== cross-build in $buildDir"
-cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake
+cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake -DQUILL_TESTS=ON ${QUILL_WERROR:+-DQUILL_WERROR=$QUILL_WERROR}
 cmake --build "$buildDir" -j "$jobs"
 echo "== tests under $(wine --version)"
 ctest --test-dir "$buildDir" --output-on-failure -j "$jobs"

@@ -1,6 +1,7 @@
 #include "config/QuillPaths.h"
 
 #include "platform/ProcessEnvironment.h"
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -17,7 +18,7 @@ std::optional<std::string> NonEmpty(const EnvironmentLookup& lookup, const char*
 std::optional<std::filesystem::path> XdgBase(const EnvironmentLookup& lookup, const char* name) {
   const std::optional<std::string> value = NonEmpty(lookup, name);
   if (!value) return std::nullopt;
-  std::filesystem::path base(*value);
+  std::filesystem::path base = PathFromUtf8(*value);
   if (!base.is_absolute()) return std::nullopt;
   return base;
 }
@@ -25,18 +26,38 @@ std::optional<std::filesystem::path> XdgBase(const EnvironmentLookup& lookup, co
 // HOME, else the passwd entry; without either the files go below the
 // current directory, which is still better than refusing to run.
 std::filesystem::path HomeDirectory(const EnvironmentLookup& lookup) {
-  if (const std::optional<std::string> home = NonEmpty(lookup, "HOME")) return *home;
+  if (const std::optional<std::string> home = NonEmpty(lookup, "HOME")) return PathFromUtf8(*home);
   if (std::optional<std::filesystem::path> account = AccountHomeDirectory()) return *account;
+  return ".";
+}
+
+// QUILL_ROOT stands for the drive root on every system.
+std::optional<QuillPaths> RootPaths(const EnvironmentLookup& lookup) {
+  const std::optional<std::string> root = NonEmpty(lookup, "QUILL_ROOT");
+  if (!root) return std::nullopt;
+  const std::filesystem::path base = PathFromUtf8(*root);
+  return QuillPaths{base / "quill.cfg", base / "files.2"};
+}
+
+// A Windows folder variable, else the profile's folder of that name.
+std::filesystem::path WindowsFolder(const EnvironmentLookup& lookup, const char* name, const char* belowProfile) {
+  if (const std::optional<std::string> folder = NonEmpty(lookup, name)) return PathFromUtf8(*folder);
+  if (const std::optional<std::string> profile = NonEmpty(lookup, "USERPROFILE")) {
+    return PathFromUtf8(*profile) / "AppData" / belowProfile;
+  }
   return ".";
 }
 
 }  // namespace
 
+QuillPaths ResolveWindowsPaths(const EnvironmentLookup& lookup) {
+  if (std::optional<QuillPaths> root = RootPaths(lookup)) return *root;
+  return {WindowsFolder(lookup, "APPDATA", "Roaming") / "quill" / "quill.cfg",
+          WindowsFolder(lookup, "LOCALAPPDATA", "Local") / "quill" / "files.2", true};
+}
+
 QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
-  if (const std::optional<std::string> root = NonEmpty(lookup, "QUILL_ROOT")) {
-    const std::filesystem::path base(*root);
-    return {base / "quill.cfg", base / "files.2"};
-  }
+  if (std::optional<QuillPaths> root = RootPaths(lookup)) return *root;
   const std::optional<std::filesystem::path> configBase = XdgBase(lookup, "XDG_CONFIG_HOME");
   const std::optional<std::filesystem::path> stateBase = XdgBase(lookup, "XDG_STATE_HOME");
   std::filesystem::path home;
@@ -47,6 +68,7 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
 }
 
 QuillPaths ResolvePaths() {
+  if (SystemPathRules() == PathRules::Windows) return ResolveWindowsPaths(EnvironmentValue);
   return ResolvePaths(EnvironmentValue);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where the settings file and the working file live. The DOS program kept
 // them in drive roots; here QUILL_ROOT names the directory standing for the
-// root, and without it the user's XDG directories are used.
+// root, and without it the user's XDG directories are used (on Windows,
+// %APPDATA% and %LOCALAPPDATA%).
 
 #include <filesystem>
 #include <functional>
@@ -22,7 +23,11 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 
 // Reads QUILL_ROOT, XDG_CONFIG_HOME, XDG_STATE_HOME and HOME through lookup.
 QuillPaths ResolvePaths(const EnvironmentLookup& lookup);
-// The same from the process environment.
+// Windows: QUILL_ROOT as above, else %APPDATA%\quill\quill.cfg (roaming,
+// as settings are) and %LOCALAPPDATA%\quill\files.2 (this machine's
+// scratch); USERPROFILE stands in for either where it is unset.
+QuillPaths ResolveWindowsPaths(const EnvironmentLookup& lookup);
+// The same from the process environment, by this system's rules.
 QuillPaths ResolvePaths();
 
 }  // namespace quill

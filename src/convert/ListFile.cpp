@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/RegularFile.h"
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -24,7 +25,7 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
   std::vector<std::string> names;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error), end; !error && entry != end; entry.increment(error)) {
-    std::string name = entry->path().filename().string();
+    std::string name = PathToUtf8(entry->path().filename());
     if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -34,10 +35,10 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
 
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
   for (const std::string_view name : {UpperName, LowerName}) {
-    if (IsRegularFile(directory / name)) return directory / name;
+    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (IsRegularFile(directory / name)) return directory / name;
+    if (IsRegularFile(directory / PathFromUtf8(name))) return StoredSpelling(directory / PathFromUtf8(name));
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "toolkit/Banner.h"
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -35,7 +36,7 @@ constexpr auto UsageLines = std::to_array<std::string_view>({
 
 // File names are bytes in the locale's encoding (UTF-8 here); the screen
 // shows code page 437.
-std::string PathForScreen(const std::filesystem::path& path) { return Utf8ToCp437(path.string()); }
+std::string PathForScreen(const std::filesystem::path& path) { return Utf8ToCp437(PathToUtf8(path)); }
 
 }  // namespace
 

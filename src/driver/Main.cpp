@@ -1,8 +1,4 @@
-#include <string>
-#include <vector>
-
 #include "driver/SystemServices.h"
+#include "platform/ProcessEnvironment.h"
 
-int main(int argc, char** argv) {
-  return quill::ProgramMain(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return quill::ProgramMain(quill::CommandLineArguments(argc, argv)); }

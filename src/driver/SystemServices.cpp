@@ -5,7 +5,7 @@
 #include "convert/ConversionRun.h"
 #include "platform/Signals.h"
 #include "setup/SetupUtility.h"
-#include "terminal/FrontendFactory.h"
+#include "terminal/PrintedGlyphEncoding.h"
 #include "terminal/QuietConsole.h"
 #include "view/ViewRun.h"
 

@@ -1,4 +1,5 @@
 #include "driver/ViewCommand.h"
+#include "platform/Utf8Path.h"
 
 #include <algorithm>
 
@@ -45,10 +46,10 @@ ViewCommand ParseViewCommand(const std::vector<std::string>& arguments) {
     if (word == PcbWord && pcbAllowed) {
       command.Request.PcbMode = true;
     } else if (command.Request.File) {
-      command.Problem = "one file at a time: " + command.Request.File->string() + " and " + word;
+      command.Problem = "one file at a time: " + PathToUtf8(*command.Request.File) + " and " + word;
       return command;
     } else {
-      command.Request.File = word;
+      command.Request.File = PathFromUtf8(word);
     }
     pcbAllowed = false;
   }

@@ -24,7 +24,8 @@ class AtomicReplace {
   enum class Existing { Required, Optional };
 
   // Where the target is a symbolic link, the file it points to is replaced
-  // and the link stays. The temporary file gets the target's permission
+  // and the link stays (POSIX systems; on Windows a file that is read-only
+  // or held open against writers is refused too). The temporary file gets the target's permission
   // bits (a new file: 0666 less the umask). Refused when the target is
   // there but is no regular file or is not writable for this user (a
   // rename would get past its permission bits), and, with

@@ -1,6 +1,6 @@
 #include "platform/Error.h"
 
-#include <cerrno>
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -20,9 +20,7 @@ class FileProblemCategory final : public std::error_category {
 
 }  // namespace
 
-std::string Error::Message() const { return Action + " " + Path.string() + ": " + Code.message(); }
-
-std::error_code LastSystemError() { return {errno, std::generic_category()}; }
+std::string Error::Message() const { return Action + " " + PathToUtf8(Path) + ": " + Code.message(); }
 
 std::error_code MakeErrorCode(FileProblem problem) {
   static const FileProblemCategory category;

@@ -13,11 +13,11 @@ struct Error {
   std::filesystem::path Path;
   std::error_code Code;
 
-  // "Action Path: reason", the path as the system spells it.
+  // "Action Path: reason", the path in UTF-8.
   std::string Message() const;
 };
 
-// The error_code of errno's value now.
+// The system's reason for the failure just now (errno, GetLastError).
 std::error_code LastSystemError();
 
 // Reasons of this program's own that no errno value names.

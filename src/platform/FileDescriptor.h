@@ -1,43 +1,60 @@
 #pragma once
-// An open file descriptor that is closed when it goes out of scope. Close()
-// is for the places where the result of the close matters (an output file:
-// a late write error shows there).
+// An open file that is closed when it goes out of scope: a descriptor on
+// POSIX systems, a HANDLE on Windows. Close() is for the places where the
+// result of the close matters (an output file: a late write error shows
+// there).
 
 #include <system_error>
 #include <utility>
 
 namespace quill {
 
+#if defined(_WIN32)
+using NativeFile = void*;  // HANDLE, without <windows.h> for everyone
+// INVALID_HANDLE_VALUE, what CreateFileW gives on failure.
+inline NativeFile const InvalidFile = reinterpret_cast<NativeFile>(static_cast<long long>(-1));
+#else
+using NativeFile = int;
+inline constexpr NativeFile InvalidFile = -1;
+#endif
+
+// Closes the file; the failure of the close, if any. The file is gone
+// either way.
+std::error_code CloseNativeFile(NativeFile file);
+
 class FileDescriptor {
  public:
   FileDescriptor() = default;
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  explicit FileDescriptor(NativeFile file) : file_(file) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
-  FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : file_(std::exchange(other.file_, InvalidFile)) {}
   FileDescriptor& operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
       Reset();
-      descriptor_ = std::exchange(other.descriptor_, -1);
+      file_ = std::exchange(other.file_, InvalidFile);
     }
     return *this;
   }
   ~FileDescriptor() { Reset(); }
 
-  int Get() const { return descriptor_; }
-  bool IsOpen() const { return descriptor_ >= 0; }
+  NativeFile Get() const { return file_; }
+  bool IsOpen() const { return file_ != InvalidFile; }
 
-  // The failure of the close, if any. The descriptor is gone either way
-  // (so EINTR is no failure: retrying could close someone else's).
-  std::error_code Close();
+  std::error_code Close() {
+    if (!IsOpen()) return {};
+    return CloseNativeFile(std::exchange(file_, InvalidFile));
+  }
 
   // Flushes what was written to the disk itself.
   std::error_code Sync() const;
 
  private:
-  void Reset();
+  void Reset() {
+    if (IsOpen()) static_cast<void>(CloseNativeFile(std::exchange(file_, InvalidFile)));
+  }
 
-  int descriptor_ = -1;
+  NativeFile file_ = InvalidFile;
 };
 
 }  // namespace quill

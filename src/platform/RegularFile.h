@@ -17,6 +17,11 @@ namespace quill {
 // opened.
 bool IsRegularFile(const std::filesystem::path& path);
 
+// path with its last part spelt as the directory holds it: where names
+// know no case (Windows), "FILES.BBS" may be stored as "Files.Bbs", and a
+// replacement keeps that. path itself where nothing is found.
+std::filesystem::path StoredSpelling(const std::filesystem::path& path);
+
 // Opens a regular file for reading without ever blocking on the open; any
 // other kind of file fails with FileProblem::NotARegularFile. The Error's
 // action is "Cannot read".

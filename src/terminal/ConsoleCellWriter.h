@@ -12,15 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/WindowsConsole.h"
 #include "screen/ScreenModel.h"
 
 namespace quill {
-
-struct ConsoleCell {
-  char16_t Glyph = u' ';
-  std::uint16_t Attributes = 7;
-  friend constexpr bool operator==(const ConsoleCell&, const ConsoleCell&) = default;
-};
 
 // Columns first..last (0-based, inclusive) of one row, as a write region.
 struct CellRun {
@@ -28,17 +23,6 @@ struct CellRun {
   int First = 0;
   int Last = 0;
   friend constexpr bool operator==(const CellRun&, const CellRun&) = default;
-};
-
-// The console's colour table entries, 0x00BBGGRR.
-using ConsoleColourTable = std::array<std::uint32_t, 16>;
-
-struct ConsoleCursor {
-  int Column = 0;  // 0-based
-  int Row = 0;
-  bool Visible = true;
-  int SizePercent = 25;  // the part of the cell it fills, from the bottom
-  friend constexpr bool operator==(const ConsoleCursor&, const ConsoleCursor&) = default;
 };
 
 using ConsoleCellArray = std::array<ConsoleCell, ScreenModel::Columns * ScreenModel::Rows>;

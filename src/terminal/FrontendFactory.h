@@ -9,7 +9,6 @@
 
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
-#include "terminal/GlyphEncoding.h"
 
 namespace quill {
 
@@ -23,9 +22,5 @@ struct ConsoleDevices {
 bool WantsTerminal(bool outputIsTerminal, const std::optional<std::string>& term);
 
 ConsoleDevices OpenConsoleDevices();
-
-// The glyphs of text printed for a reader (`quill view | less -R`) in the
-// character set the locale, TERM and QUILL_CHARSET choose, as on a terminal.
-GlyphEncoding PrintedGlyphEncoding();
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/FileDescriptor.h"
 #include "platform/SignalWatch.h"
 #include "screen/Frontend.h"
 
@@ -14,8 +15,8 @@ namespace quill {
 
 class PlainTextFrontend final : public Frontend {
  public:
-  // Without a descriptor nothing is printed.
-  explicit PlainTextFrontend(std::optional<int> outputFd);
+  // Without a file nothing is printed.
+  explicit PlainTextFrontend(std::optional<NativeFile> output);
 
   void Present(const ScreenModel&) override {}
   void Bell() override {}
@@ -31,7 +32,7 @@ class PlainTextFrontend final : public Frontend {
 
  private:
   SignalWatch signals_;
-  std::optional<int> outputFd_;
+  std::optional<NativeFile> outputFd_;
   bool finished_ = false;
 };
 

@@ -145,4 +145,11 @@ void Renderer::EmitCursor(std::string& out) {
   }
 }
 
+std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility) {
+  std::string bytes = "\x1b[0m";
+  if (cursorVisibility) bytes += "\x1b[?25h";
+  if (cursorShapes) bytes += "\x1b[0 q";
+  return bytes;
+}
+
 }  // namespace quill

@@ -88,4 +88,8 @@ class Renderer {
   std::optional<CursorLook> shownLook_;
 };
 
+// The bytes that reset the colours and show the cursor (where the terminal
+// knows that sequence: an ANSI.SYS one does not) in its default shape.
+std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility = true);
+
 }  // namespace quill

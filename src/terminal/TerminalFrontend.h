@@ -40,10 +40,6 @@ struct TerminalEnvironment {
   std::string LocaleCodeset;                // the locale's character set; empty where unknown
 };
 
-// The bytes that reset the colours and show the cursor (where the terminal
-// knows that sequence) in its default shape.
-std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility = true);
-
 class TerminalFrontend final : public Frontend {
  public:
   // Throws std::system_error when there is no terminal to take.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/WindowsConsole.h"
 #include "screen/KeyCodes.h"
 
 namespace quill {
@@ -50,15 +51,6 @@ inline constexpr std::uint16_t Divide = 0x6F;
 inline constexpr std::uint16_t F1 = 0x70;  // F1..F12 run 0x70..0x7B
 inline constexpr std::uint16_t F12 = 0x7B;
 }  // namespace VirtualKey
-
-// What a KEY_EVENT_RECORD says, without the Windows types.
-struct ConsoleKeyEvent {
-  bool KeyDown = true;
-  std::uint16_t VirtualKeyCode = 0;
-  std::uint16_t VirtualScanCode = 0;
-  char16_t Character = 0;  // UTF-16 unit; 0 when the key yields none
-  std::uint32_t ControlKeyState = 0;
-};
 
 // The key this event gives, if any: key-up events give none (but the
 // release of Alt after a character typed on the keypad gives that

@@ -10,6 +10,7 @@
 #include "view/CanvasLayout.h"
 #include "view/PlainPrinter.h"
 #include "view/ViewerScreen.h"
+#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int FailureExitCode = 1;
 
 std::string Title(const std::filesystem::path& file, const ViewRequest& request) {
-  std::string title = Utf8ToCp437(file.string());
+  std::string title = Utf8ToCp437(PathToUtf8(file));
   if (request.Preview) title += request.PcbMode ? " (preview of a pcb run)" : " (preview)";
   return title;
 }

@@ -17,13 +17,15 @@ namespace {
 
 using Environment = std::map<std::string, std::string>;
 
-QuillPaths Resolve(const Environment& environment) {
-  return ResolvePaths([&](const char* name) -> std::optional<std::string> {
+EnvironmentLookup LookupIn(const Environment& environment) {
+  return [&environment](const char* name) -> std::optional<std::string> {
     const auto found = environment.find(name);
     if (found == environment.end()) return std::nullopt;
     return found->second;
-  });
+  };
 }
+
+QuillPaths Resolve(const Environment& environment) { return ResolvePaths(LookupIn(environment)); }
 
 TEST(QuillPathsTest, EnvironmentsGiveTheseFiles) {
   struct Case {
@@ -65,6 +67,32 @@ TEST(QuillPathsTest, EnvironmentsGiveTheseFiles) {
     EXPECT_EQ(paths.WorkFile, std::filesystem::path(c.WorkFile));
     // Only the XDG directories are ours to make; a QUILL_ROOT must exist.
     EXPECT_EQ(paths.OwnDirectories, !c.Variables.contains("QUILL_ROOT") || c.Variables.at("QUILL_ROOT").empty());
+  }
+}
+
+TEST(QuillPathsTest, WindowsEnvironmentsGiveTheseFiles) {
+  struct Case {
+    const char* Name;
+    Environment Variables;
+    const char* SettingsFile;  // with / between the parts
+    const char* WorkFile;
+  };
+  const Case cases[] = {
+      {"settings roam, the work file stays on the machine",
+       {{"APPDATA", "/roam"}, {"LOCALAPPDATA", "/local"}, {"USERPROFILE", "/profile"}, {"HOME", "/h"}},
+       "/roam/quill/quill.cfg", "/local/quill/files.2"},
+      {"the profile stands in for either folder",
+       {{"LOCALAPPDATA", ""}, {"USERPROFILE", "/profile"}},
+       "/profile/AppData/Roaming/quill/quill.cfg", "/profile/AppData/Local/quill/files.2"},
+      {"QUILL_ROOT wins", {{"QUILL_ROOT", "/dos/c"}, {"APPDATA", "/roam"}}, "/dos/c/quill.cfg", "/dos/c/files.2"},
+      {"nothing at all: the current directory", {}, "./quill/quill.cfg", "./quill/files.2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QuillPaths paths = ResolveWindowsPaths(LookupIn(c.Variables));
+    EXPECT_EQ(paths.SettingsFile.generic_string(), c.SettingsFile);
+    EXPECT_EQ(paths.WorkFile.generic_string(), c.WorkFile);
+    EXPECT_EQ(paths.OwnDirectories, !c.Variables.contains("QUILL_ROOT"));
   }
 }
 

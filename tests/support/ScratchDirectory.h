@@ -3,9 +3,8 @@
 // removed with everything in it afterwards (permissions first, so a test
 // that made it read-only cannot leave it behind).
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,9 +14,24 @@ namespace quill::test_support {
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quill-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
+    // create_directory makes it only when the name is new, on every system.
+    // Six characters, as mkdtemp gives: tests that show a path on the
+    // screen depend on its length.
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof Letters - 2);
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = "quill-test-";
+      for (int i = 0; i < 6; ++i) name += Letters[pick(seed)];
+      std::filesystem::path candidate = base / name;
+      if (std::filesystem::create_directory(candidate)) {
+        std::filesystem::permissions(candidate, std::filesystem::perms::owner_all);
+        path_ = std::move(candidate);
+        return;
+      }
+    }
+    throw std::runtime_error("cannot make a scratch directory");
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;

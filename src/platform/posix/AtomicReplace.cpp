@@ -143,12 +143,6 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   return replacement;
 }
 
-AtomicReplace::AtomicReplace(std::filesystem::path target, std::filesystem::path temporary, FileDescriptor file)
-    : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
-
-AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})), file_(std::move(other.file_)) {}
-
 AtomicReplace::~AtomicReplace() {
   // Removed before the lock goes, so nobody else ever sees it unlocked.
   if (!temporary_.empty()) ::unlink(temporary_.c_str());

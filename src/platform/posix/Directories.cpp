@@ -15,11 +15,6 @@ bool IsDirectory(const std::filesystem::path& path) {
 }
 }  // namespace
 
-std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
-  const std::filesystem::path parent = file.parent_path();
-  return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
 Status CreateParentDirectories(const std::filesystem::path& file) {
   // Walked down from the top so that every directory made here gets 0700,
   // which create_directories would not give.

@@ -7,6 +7,14 @@
 
 namespace quill {
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+PathRules SystemPathRules() { return PathRules::Xdg; }
+
+NativeFile StandardOutputFile() { return StandardOutputFd; }
+
 std::optional<std::string> EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;

@@ -17,6 +17,8 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+std::filesystem::path StoredSpelling(const std::filesystem::path& path) { return path; }
+
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   // Looked at first, so that a FIFO is never opened (even a non-blocking
   // open would wake a writer waiting on it) ...
@@ -43,32 +45,6 @@ Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem:
     const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) return Error{ReadAction, path, LastSystemError()};
-  }
-}
-
-Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
-  std::string bytes(limit, '\0');
-  std::size_t filled = 0;
-  while (filled < limit) {
-    const Result<std::size_t> got = ReadBlock(file, path, std::span(bytes).subspan(filled));
-    if (!got) return got.Failure();
-    if (got.Value() == 0) break;
-    filled += got.Value();
-  }
-  bytes.resize(filled);
-  return bytes;
-}
-
-Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  Result<FileDescriptor> file = OpenRegularFile(path);
-  if (!file) return file.Failure();
-  constexpr std::size_t BlockSize = 1 << 20;
-  std::string whole;
-  for (;;) {
-    Result<std::string> block = ReadUpTo(file.Value(), path, BlockSize);
-    if (!block) return block.Failure();
-    whole += block.Value();
-    if (block.Value().size() < BlockSize) return whole;
   }
 }
 

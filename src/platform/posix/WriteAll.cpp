@@ -7,7 +7,7 @@
 
 namespace quill {
 
-std::error_code WriteAll(int fd, std::string_view bytes) {
+std::error_code WriteAll(NativeFile fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written > 0) {

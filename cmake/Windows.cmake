@@ -1,32 +1,6 @@
-# The Windows build, for now: the parts that call no POSIX service (the
-# emulated screen, CP437, the key decoder and the Windows key translation,
-# the renderer, the line rules, the screens drawn over the emulated console)
-# with their tests, which ctest runs under wine. quill.exe itself follows
-# once the system calls sit behind one platform layer.
-
-function(quill_windows_layer name)
-  cmake_parse_arguments(LAYER "" "" "SOURCES;DEPENDS" ${ARGN})
-  list(TRANSFORM LAYER_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/src/${name}/)
-  list(TRANSFORM LAYER_SOURCES APPEND .cpp)
-  add_library(quill_${name} STATIC ${LAYER_SOURCES})
-  target_include_directories(quill_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(quill_${name} PUBLIC ${LAYER_DEPENDS})
-endfunction()
-
-quill_windows_layer(platform SOURCES MonotonicTime windows/Signals)
-quill_windows_layer(screen SOURCES Cp437 ScreenDump ScreenModel TextConsole VgaPorts DEPENDS quill_platform)
-quill_windows_layer(terminal SOURCES
-  BuiltInKeySequences KeyDecoder Renderer SteadyClock TerminalColours WindowsKeyTranslation
-  ConsoleCellWriter ConsoleOutputPath
-  DEPENDS quill_screen)
-quill_windows_layer(toolkit SOURCES Banner PopupMenu VideoHelpers DEPENDS quill_terminal)
-quill_windows_layer(convert SOURCES
-  ColourPass ConversionScreen LineReader NotFoundScreen ProgressMeter SeparatorPass
-  DEPENDS quill_toolkit)
-quill_windows_layer(setup SOURCES
-  AboutScreen ColourScreens LineEditor SeparatorEditor SetupHeader
-  DEPENDS quill_toolkit)
-quill_windows_layer(driver SOURCES CommandLine DEPENDS quill_terminal)
+# The Windows build past the layers (CMakeLists.txt builds those and
+# quill.exe as on Linux): the tests that need no POSIX service, run under
+# wine, and the .zip that cpack makes.
 
 if(QUILL_TESTS AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   message(STATUS "No wine to run the Windows tests: they are not built")
@@ -43,6 +17,8 @@ elseif(QUILL_TESTS)
   target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quill_test_support PUBLIC quill_screen)
 
+  # A layer's tests that run here: the portable ones (the others drive
+  # POSIX files, terminals and signals) and those in its windows/ folder.
   function(quill_windows_tests layer)
     list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
     list(TRANSFORM ARGN APPEND Test.cpp)
@@ -56,11 +32,35 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(screen Cp437 ScreenModel)
+  quill_windows_tests(platform windows/AtomicReplace windows/RegularFile)
+  quill_windows_tests(screen Cp437 ScreenModel Utf8 WordWrap)
   quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
-    ConsoleCellWriter ConsoleOutputPath)
+    ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
   quill_windows_tests(toolkit PopupMenu VideoHelpers)
   quill_windows_tests(convert ColourPass SeparatorPass)
   quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
   quill_windows_tests(driver CommandLine)
 endif()
+
+# The package: quill.exe, the README and the manual rendered as text (a
+# Windows machine has no man).
+find_program(QUILL_MAN man)
+set(QUILL_MANUAL_TEXT ${CMAKE_BINARY_DIR}/quill-manual.txt)
+if(QUILL_MAN)
+  add_custom_command(OUTPUT ${QUILL_MANUAL_TEXT}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/render-manual.sh ${PROJECT_SOURCE_DIR}/man/quill.1 ${QUILL_MANUAL_TEXT}
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/quill.1
+    COMMENT "The manual as text" VERBATIM)
+  add_custom_target(quill_manual_text ALL DEPENDS ${QUILL_MANUAL_TEXT})
+  install(FILES ${QUILL_MANUAL_TEXT} DESTINATION . RENAME quill.txt)
+else()
+  message(STATUS "No man to render the manual: the package has none")
+endif()
+install(TARGETS quill RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME quill-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES TRUE)  # the debug information is most of its size
+include(CPack)

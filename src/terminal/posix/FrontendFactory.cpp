@@ -4,7 +4,6 @@
 
 #include "platform/LocaleCodeset.h"
 #include "platform/ProcessEnvironment.h"
-#include "terminal/Charset.h"
 #include "terminal/PlainTextFrontend.h"
 #include "terminal/SteadyClock.h"
 #include "terminal/TerminalFrontend.h"
@@ -32,11 +31,6 @@ ConsoleDevices OpenConsoleDevices() {
     }
   }
   return ConsoleDevices{std::make_unique<PlainTextFrontend>(environment.OutputFd), std::make_unique<UnpacedClock>()};
-}
-
-GlyphEncoding PrintedGlyphEncoding() {
-  return GlyphEncodingFor(ChooseCharset(LocaleCodeset(), EnvironmentValue("TERM").value_or(""),
-                                        EnvironmentValue("QUILL_CHARSET").value_or("")));
 }
 
 }  // namespace quill

@@ -29,13 +29,6 @@ KeyDecoder DecoderFor(const TerminalEnvironment& environment, const std::optiona
 
 }  // namespace
 
-std::string TerminalRestoreSequence(bool cursorShapes, bool cursorVisibility) {
-  std::string bytes = "\x1b[0m";
-  if (cursorVisibility) bytes += "\x1b[?25h";
-  if (cursorShapes) bytes += "\x1b[0 q";
-  return bytes;
-}
-
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
                                  Charset charset) {
   if (charset == Charset::Cp437) return TerminalTraits{ColourMode::AnsiSys, false};

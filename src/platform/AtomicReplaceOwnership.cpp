@@ -1,0 +1,14 @@
+// What a replacement owns and how it is handed on, the same on every system.
+#include "platform/AtomicReplace.h"
+
+#include <utility>
+
+namespace quill {
+
+AtomicReplace::AtomicReplace(std::filesystem::path target, std::filesystem::path temporary, FileDescriptor file)
+    : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+
+AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})), file_(std::move(other.file_)) {}
+
+}  // namespace quill

@@ -1,0 +1,181 @@
+#include "platform/AtomicReplace.h"
+
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Directories.h"
+#include "platform/FileLock.h"
+
+namespace quill {
+
+namespace {
+
+constexpr const char* ReplaceAction = "Cannot replace";
+constexpr const char* CreateAction = "Cannot create a file in";
+constexpr std::wstring_view TemporaryTag = L".quill-";
+constexpr std::size_t UniqueSize = 6;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Held while a temporary file is made and locked, while leftovers are
+// looked for and while one is renamed: no run is ever between creating
+// its file and locking it, or between unlocking it and renaming it, while
+// another looks. A directory handle takes no lock on Windows, so a named
+// mutex stands in for the directory's lock; one for all directories, as it
+// is held only for moments. Global, so that a scheduled task and the
+// sysop's own session see the same one.
+class ReplaceGuard {
+ public:
+  ReplaceGuard() {
+    mutex_ = ::CreateMutexW(nullptr, FALSE, L"Global\\quill-atomic-replace");
+    if (mutex_ == nullptr) mutex_ = ::CreateMutexW(nullptr, FALSE, L"Local\\quill-atomic-replace");
+    if (mutex_ == nullptr) return;
+    // An abandoned mutex (its holder died) is ours all the same.
+    const DWORD waited = ::WaitForSingleObject(mutex_, INFINITE);
+    held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  }
+  ReplaceGuard(const ReplaceGuard&) = delete;
+  ReplaceGuard& operator=(const ReplaceGuard&) = delete;
+  ~ReplaceGuard() {
+    if (held_) ::ReleaseMutex(mutex_);
+    if (mutex_ != nullptr) ::CloseHandle(mutex_);
+  }
+  bool Held() const { return held_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool held_ = false;
+};
+
+// Hidden by its dot where a Unix tool looks, and named after the target,
+// so a sysop who finds one after a power cut knows what it was.
+std::wstring TemporaryPrefix(const std::filesystem::path& target) {
+  return L"." + target.filename().native() + std::wstring(TemporaryTag);
+}
+
+std::wstring UniqueSuffix() {
+  static constexpr std::wstring_view Letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+  std::wstring suffix;
+  for (std::size_t i = 0; i < UniqueSize; ++i) suffix += Letters[pick(generator)];
+  return suffix;
+}
+
+bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// Whether the target may be replaced: it is a file, not read-only, and
+// nobody holds it open against writers (a board program with the list
+// open would otherwise make the final rename fail after all the work).
+Status CheckTarget(const std::filesystem::path& target, AtomicReplace::Existing existing) {
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (Missing(error) && existing == AtomicReplace::Existing::Optional) return {};
+    return Error{ReplaceAction, target, LastSystemError()};
+  }
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return Error{ReplaceAction, target, MakeErrorCode(FileProblem::NotARegularFile)};
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Error{ReplaceAction, target, std::error_code(ERROR_ACCESS_DENIED, std::system_category())};
+  }
+  const FileDescriptor probe(
+      ::CreateFileW(target.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!probe.IsOpen()) return Error{ReplaceAction, target, LastSystemError()};
+  return {};
+}
+
+// Removes the temporary files of runs that are gone: their lock is free.
+void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring& prefix) {
+  const std::size_t nameSize = prefix.size() + UniqueSize;
+  std::vector<std::filesystem::path> candidates;
+  std::error_code reason;
+  for (std::filesystem::directory_iterator entry(directory, reason), end; !reason && entry != end;
+       entry.increment(reason)) {
+    const std::wstring name = entry->path().filename().native();
+    if (name.size() == nameSize && name.starts_with(prefix)) candidates.push_back(entry->path());
+  }
+  for (const std::filesystem::path& candidate : candidates) {
+    bool gone = false;
+    {
+      const FileDescriptor leftover(::CreateFileW(candidate.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+      if (!leftover.IsOpen() || ::GetFileType(leftover.Get()) != FILE_TYPE_DISK) continue;
+      const Result<bool> locked = LockExclusive(leftover, candidate, LockWait::DoNotBlock);
+      gone = locked && locked.Value();
+    }
+    if (gone) ::DeleteFileW(candidate.c_str());
+  }
+}
+
+}  // namespace
+
+Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
+  std::error_code reason;
+  const std::filesystem::path file = std::filesystem::absolute(target, reason);
+  if (reason) return Error{ReplaceAction, target, reason};
+  if (const Status usable = CheckTarget(file, existing); !usable) return usable.Failure();
+
+  const std::filesystem::path directory = DirectoryOf(file);
+  const std::wstring prefix = TemporaryPrefix(file);
+  const ReplaceGuard guard;
+  if (guard.Held()) RemoveLeftovers(directory, prefix);
+
+  for (;;) {
+    const std::filesystem::path temporary = directory / (prefix + UniqueSuffix());
+    FileDescriptor handle(::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.IsOpen()) {
+      if (::GetLastError() == ERROR_FILE_EXISTS) continue;
+      return Error{CreateAction, directory, LastSystemError()};
+    }
+    // From here the replacement owns the file: a failure below removes it.
+    AtomicReplace replacement(file, temporary, std::move(handle));
+    const Result<bool> locked = LockExclusive(replacement.file_, replacement.temporary_, LockWait::DoNotBlock);
+    if (!locked) return locked.Failure();
+    return replacement;
+  }
+}
+
+AtomicReplace::~AtomicReplace() {
+  if (temporary_.empty()) return;
+  // Closed first: a file still open is only marked for deletion.
+  static_cast<void>(file_.Close());
+  ::DeleteFileW(temporary_.c_str());
+}
+
+Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
+  // A second handle of the same open file: closing it after the writing
+  // leaves the lock with file_.
+  HANDLE writer = nullptr;
+  const HANDLE self = ::GetCurrentProcess();
+  if (!::DuplicateHandle(self, file_.Get(), self, &writer, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return Error{ReplaceAction, target_, LastSystemError()};
+  }
+  return FileDescriptor(writer);
+}
+
+Status AtomicReplace::Commit() {
+  const ReplaceGuard guard;
+  // The rename needs the file closed; the guard keeps the sweep of other
+  // runs away from it meanwhile.
+  if (const std::error_code closed = file_.Close()) return Error{ReplaceAction, target_, closed};
+  // ReplaceFileW keeps the old file's attributes and access list, as the
+  // POSIX side keeps the mode; a target that is not there yet is moved to.
+  if (::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+    temporary_.clear();
+    return {};
+  }
+  if (!Missing(::GetLastError())) return Error{ReplaceAction, target_, LastSystemError()};
+  if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return Error{ReplaceAction, target_, LastSystemError()};
+  }
+  temporary_.clear();
+  return {};
+}
+
+}  // namespace quill

@@ -1,0 +1,17 @@
+#include "platform/CodesetConverter.h"
+
+namespace quill {
+
+// No iconv here: an 8-bit set is never chosen on Windows (the locale names
+// none), and one named by QUILL_CHARSET gets the ASCII stand-ins.
+struct CodesetConverter::State {};
+
+std::optional<CodesetConverter> CodesetConverter::Open(const std::string&, const std::string&) { return std::nullopt; }
+
+CodesetConverter::CodesetConverter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+CodesetConverter::CodesetConverter(CodesetConverter&& other) noexcept = default;
+CodesetConverter::~CodesetConverter() = default;
+
+std::optional<std::string> CodesetConverter::Convert(std::string_view) { return std::nullopt; }
+
+}  // namespace quill

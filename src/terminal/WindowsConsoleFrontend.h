@@ -1,0 +1,64 @@
+#pragma once
+// The emulated screen in a Windows console: the renderer's VT bytes where
+// the console interprets them, else cells with their attribute bytes and
+// the palette in the console's colour table; keys from the console's key
+// events as the BIOS made them. Ctrl-C and Ctrl-Break, from the control
+// handler or as a key, are Ctrl-Break; a size change repaints.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/WindowsConsole.h"
+#include "screen/Frontend.h"
+#include "terminal/ConsoleCellWriter.h"
+#include "terminal/ConsoleOutputPath.h"
+#include "terminal/Renderer.h"
+
+namespace quill {
+
+// The control handler's side, as SignalWatch gives it.
+struct ConsoleSignals {
+  std::function<int()> Take;      // the signal that came, or 0; taking clears it
+  std::function<bool()> Pending;  // one is there, not taken yet
+};
+
+class WindowsConsoleFrontend final : public Frontend {
+ public:
+  // forcedPath is QUILL_CONSOLE; without "vt" or "cells" the console is
+  // probed.
+  WindowsConsoleFrontend(std::unique_ptr<WindowsConsole> console, ConsoleSignals signals,
+                         const std::optional<std::string>& forcedPath);
+  ~WindowsConsoleFrontend() override;
+
+  ConsoleOutputPath Path() const { return path_; }
+
+  void Present(const ScreenModel& screen) override;
+  void Bell() override;
+  std::optional<Key> ReadKey(bool wait) override;
+  bool HasKeyboard() const override { return true; }
+  int TakePendingSignal() override;
+  void DiscardKeys() override;
+  // Never throws; the console is put back whatever happens.
+  void Finish(const ScreenModel& screen) override;
+
+ private:
+  bool SignalPending() const { return ctrlBreak_ || signals_.Pending(); }
+  void Show(const ScreenModel& screen);
+  // Takes one input; false when nothing came.
+  bool TakeInput(bool wait);
+
+  std::unique_ptr<WindowsConsole> console_;
+  ConsoleSignals signals_;
+  ConsoleOutputPath path_;
+  Renderer renderer_;
+  ConsoleCellWriter cells_;
+  std::deque<Key> keys_;
+  const ScreenModel* shown_ = nullptr;  // for the repaint after a size change
+  bool ctrlBreak_ = false;              // Ctrl-C read as a key
+  bool finished_ = false;
+};
+
+}  // namespace quill

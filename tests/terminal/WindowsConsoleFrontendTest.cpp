@@ -1,0 +1,183 @@
+#include "terminal/WindowsConsoleFrontend.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/Signals.h"
+
+namespace quill {
+namespace {
+
+// A console that records what the front end asks of it and hands out
+// scripted input.
+struct ConsoleLog {
+  bool ModeHolds = true;
+  bool EscapeMoves = false;
+  std::vector<std::string> Calls;  // probe and restore calls, in order
+  std::string Bytes;
+  std::vector<std::pair<int, std::u16string>> Rows;  // row, glyphs written
+  int ColourTables = 0;
+  std::vector<ConsoleCursor> Cursors;
+  std::deque<ConsoleInput> Input;
+};
+
+class ScriptedConsole final : public WindowsConsole {
+ public:
+  explicit ScriptedConsole(ConsoleLog& log) : log_(log) {}
+  bool EnableVtProcessing() override { return Call("enable vt"), log_.ModeHolds; }
+  void DisableVtProcessing() override { Call("disable vt"); }
+  bool EscapeMovesCursor() override { return Call("probe"), log_.EscapeMoves; }
+  void WriteBytes(std::string_view bytes) override { log_.Bytes += bytes; }
+  void WriteCells(int row, int, std::span<const ConsoleCell> cells) override {
+    std::u16string glyphs;
+    for (const ConsoleCell& cell : cells) glyphs += cell.Glyph;
+    log_.Rows.emplace_back(row, glyphs);
+  }
+  void SetColourTable(const ConsoleColourTable&) override { ++log_.ColourTables; }
+  void SetCursor(const ConsoleCursor& cursor) override { log_.Cursors.push_back(cursor); }
+  void Beep() override { Call("beep"); }
+  std::optional<ConsoleInput> ReadInput(std::optional<std::chrono::milliseconds>) override {
+    if (log_.Input.empty()) {
+      // A script that runs dry would wait for ever: stand for Ctrl-Break.
+      ++dry_;
+      return std::nullopt;
+    }
+    const ConsoleInput input = log_.Input.front();
+    log_.Input.pop_front();
+    return input;
+  }
+  void DiscardInput() override { log_.Input.clear(); }
+  void Restore() override { Call("restore"); }
+  int Dry() const { return dry_; }
+
+ private:
+  void Call(const char* what) { log_.Calls.emplace_back(what); }
+  ConsoleLog& log_;
+  int dry_ = 0;
+};
+
+struct Harness {
+  explicit Harness(const std::optional<std::string>& forced, ConsoleLog& log) : log(log) {
+    auto console = std::make_unique<ScriptedConsole>(log);
+    scripted = console.get();
+    frontend =
+        std::make_unique<WindowsConsoleFrontend>(std::move(console),
+                                                 ConsoleSignals{[this] { return std::exchange(signal, 0); },
+                                                                [this] { return signal != 0 || scripted->Dry() > 0; }},
+                                                 forced);
+  }
+  ConsoleLog& log;
+  ScriptedConsole* scripted = nullptr;
+  int signal = 0;
+  std::unique_ptr<WindowsConsoleFrontend> frontend;
+};
+
+ConsoleInput KeyDown(std::uint16_t virtualKey, std::uint16_t scan, char16_t character, int repeat = 1) {
+  return ConsoleInput{ConsoleInput::Kind::Key, ConsoleKeyEvent{true, virtualKey, scan, character, 0}, repeat};
+}
+
+TEST(WindowsConsoleFrontendTest, TheOutputPathIsForcedOrProbed) {
+  struct Case {
+    std::optional<std::string> Forced;
+    bool ModeHolds;
+    bool EscapeMoves;
+    ConsoleOutputPath Path;
+    std::vector<std::string> Calls;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, true, false, ConsoleOutputPath::Vt, {"enable vt", "probe"}},
+      // Wine: the mode reads back, but the bytes land as text.
+      {std::nullopt, true, true, ConsoleOutputPath::Cells, {"enable vt", "probe", "disable vt"}},
+      {std::nullopt, false, false, ConsoleOutputPath::Cells, {"enable vt"}},
+      {"cells", true, false, ConsoleOutputPath::Cells, {}},
+      {"vt", true, true, ConsoleOutputPath::Vt, {"enable vt"}},
+      {"nonsense", true, false, ConsoleOutputPath::Vt, {"enable vt", "probe"}},
+  };
+  for (const Case& c : cases) {
+    ConsoleLog log;
+    log.ModeHolds = c.ModeHolds;
+    log.EscapeMoves = c.EscapeMoves;
+    const Harness harness(c.Forced, log);
+    EXPECT_EQ(harness.frontend->Path(), c.Path) << c.Forced.value_or("(unset)");
+    EXPECT_EQ(log.Calls, c.Calls) << c.Forced.value_or("(unset)");
+  }
+}
+
+TEST(WindowsConsoleFrontendTest, CellsGoOnlyWhereTheyChangedAndAResizeRepaintsAll) {
+  ConsoleLog log;
+  Harness harness("cells", log);
+  ScreenModel screen;
+  harness.frontend->Present(screen);
+  EXPECT_EQ(log.Rows.size(), static_cast<std::size_t>(ScreenModel::Rows));
+  EXPECT_EQ(log.ColourTables, 1);
+  EXPECT_TRUE(log.Bytes.empty());  // never an escape byte
+
+  log.Rows.clear();
+  screen.MoveTo(10, 3);
+  screen.Write(std::string_view("\x01\xB0"));
+  harness.frontend->Present(screen);
+  ASSERT_EQ(log.Rows.size(), 1u);
+  EXPECT_EQ(log.Rows[0], (std::pair<int, std::u16string>{2, u"\u263A\u2591"}));
+  EXPECT_EQ(log.Cursors.back(), (ConsoleCursor{11, 2, true, 25}));
+
+  // One step of a fade: the colour table changes, no cell does.
+  log.Rows.clear();
+  screen.SetDacEntry(7, Rgb6{41, 41, 41});
+  harness.frontend->Present(screen);
+  EXPECT_TRUE(log.Rows.empty());
+  EXPECT_EQ(log.ColourTables, 2);
+
+  // A size change comes while a key is awaited.
+  log.Input = {ConsoleInput{ConsoleInput::Kind::Resize}, KeyDown(0x41, 0x1E, u'a')};
+  EXPECT_EQ(harness.frontend->ReadKey(true), Key::Char('a'));
+  EXPECT_EQ(log.Rows.size(), static_cast<std::size_t>(ScreenModel::Rows));
+}
+
+TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
+  ConsoleLog log;
+  Harness harness("cells", log);
+  log.Input = {KeyDown(0x70, 0x3B, 0), KeyDown(0x41, 0x1E, u'a', 3),
+               ConsoleInput{ConsoleInput::Kind::Key, ConsoleKeyEvent{false, 0x41, 0x1E, u'a', 0}, 1},
+               KeyDown(0x43, 0x2E, u'\x03'), KeyDown(0x42, 0x30, u'b')};
+  EXPECT_EQ(harness.frontend->ReadKey(true), Key::Scan(59));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(harness.frontend->ReadKey(true), Key::Char('a'));
+  // Ctrl-C ends the wait and stands for Ctrl-Break, once.
+  EXPECT_EQ(harness.frontend->ReadKey(true), std::nullopt);
+  EXPECT_EQ(harness.frontend->TakePendingSignal(), InterruptSignal);
+  EXPECT_EQ(harness.frontend->TakePendingSignal(), 0);
+  EXPECT_EQ(harness.frontend->ReadKey(false), Key::Char('b'));
+  // The control handler's signal comes through as it is.
+  harness.signal = SIGTERM;
+  EXPECT_EQ(harness.frontend->ReadKey(true), std::nullopt);
+  EXPECT_EQ(harness.frontend->TakePendingSignal(), SIGTERM);
+}
+
+TEST(WindowsConsoleFrontendTest, FinishShowsTheLastScreenAndPutsTheConsoleBackOnEveryWayOut) {
+  {
+    ConsoleLog log;
+    Harness harness(std::nullopt, log);
+    ASSERT_EQ(harness.frontend->Path(), ConsoleOutputPath::Vt);
+    ScreenModel screen;
+    screen.Write(std::string_view("DoNe."));
+    harness.frontend->Finish(screen);
+    EXPECT_NE(log.Bytes.find("DoNe."), std::string::npos);
+    EXPECT_TRUE(log.Bytes.ends_with(TerminalRestoreSequence(true)));
+    harness.frontend->Present(screen);
+    harness.frontend.reset();
+    EXPECT_EQ(std::count(log.Calls.begin(), log.Calls.end(), "restore"), 2);  // the console acts on the first only
+    EXPECT_EQ(log.Calls.back(), "restore");
+  }
+  {
+    // Unwinding past the front end without Finish.
+    ConsoleLog log;
+    Harness harness("cells", log);
+    harness.frontend.reset();
+    EXPECT_EQ(log.Calls, (std::vector<std::string>{"restore"}));
+  }
+}
+
+}  // namespace
+}  // namespace quill
