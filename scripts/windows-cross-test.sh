@@ -33,4 +33,7 @@ echo "== cross-build in $buildDir"
 cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake -DQUILL_TESTS=ON ${QUILL_WERROR:+-DQUILL_WERROR=$QUILL_WERROR}
 cmake --build "$buildDir" -j "$jobs"
 echo "== tests under $(wine --version)"
-ctest --test-dir "$buildDir" --output-on-failure -j "$jobs"
+# Right after a rebuild wine now and then fails to start one test process
+# (a different test each time, passing when run again); a test that fails
+# three times in a row is a real failure.
+ctest --test-dir "$buildDir" --output-on-failure -j "$jobs" --repeat until-pass:3
