@@ -27,7 +27,8 @@ using namespace quill;
 // that the save's syncs cost nothing.
 const std::filesystem::path& WorkDirectory() {
   static const std::filesystem::path directory = [] {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "quill-config-fuzz-XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
     std::atexit([] { std::filesystem::remove_all(WorkDirectory()); });
@@ -47,7 +48,8 @@ struct Row {
   std::uint8_t Screen, Ansi;
   const char* Code;
 };
-constexpr Row Table[] = {{2, 2, "32"}, {3, 6, "36"}, {4, 1, "31"}, {5, 5, "35"}, {9, 4, "34"}, {14, 3, "33"}, {15, 7, "37"}};
+constexpr Row Table[] = {{2, 2, "32"}, {3, 6, "36"},  {4, 1, "31"}, {5, 5, "35"},
+                         {9, 4, "34"}, {14, 3, "33"}, {15, 7, "37"}};
 const Row* Find(std::uint8_t screen) {
   for (const Row& row : Table) {
     if (row.Screen == screen) return &row;

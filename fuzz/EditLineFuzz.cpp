@@ -28,9 +28,17 @@ bool HasRule(std::uint8_t code, bool anyChars) {
   if (anyChars ? ((code >= 0x20 && code <= 0x3A) || code >= 0x56) : (code >= '0' && code <= '9')) return true;
   if (code >= 0x3B && code <= 0x43) return true;
   switch (code) {
-    case 0x08: case 0x0D: case 0x47: case 0x53: return true;
-    case 0x4B: case 0x4D: case 0x4F: return anyChars;
-    default: return false;
+    case 0x08:
+    case 0x0D:
+    case 0x47:
+    case 0x53:
+      return true;
+    case 0x4B:
+    case 0x4D:
+    case 0x4F:
+      return anyChars;
+    default:
+      return false;
   }
 }
 
@@ -87,8 +95,8 @@ void CheckEditLine(InputReader& input) {
   constexpr int highestBracket = ScreenModel::Columns - 3;
   const std::int16_t x = static_cast<std::int16_t>(2 + input.Byte() % (highestBracket - 3));  // 2..75
   const std::int16_t y = static_cast<std::int16_t>(1 + input.Byte() % ScreenModel::Rows);
-  const std::int16_t length =
-      static_cast<std::int16_t>(static_cast<int>(input.Byte() % (highestBracket - x + 4)) - 3);  // up to highestBracket - x
+  const std::int16_t length = static_cast<std::int16_t>(static_cast<int>(input.Byte() % (highestBracket - x + 4)) -
+                                                        3);  // up to highestBracket - x
   const bool anyChars = (input.Byte() & 1) != 0;
   std::string text(input.Bytes(input.Byte() % 100));
   std::vector<Key> keys = quill::fuzz::TakeKeys(input, 2000);

@@ -21,8 +21,8 @@ using namespace std::chrono_literals;
 // Gaps around the interesting points of the wait, and some plain ones.
 KeyDecoder::Time Gap(std::uint8_t choice, std::chrono::milliseconds wait) {
   const KeyDecoder::Time w = wait;
-  const std::array<KeyDecoder::Time, 16> gaps = {
-      0ns, 1ns, w / 2, w - 1ns, w, w + 1ns, 2 * w, 1ms, 3ms, 7ms, 20ms, 24ms, 26ms, 49ms, 51ms, 1s};
+  const std::array<KeyDecoder::Time, 16> gaps = {0ns, 1ns, w / 2, w - 1ns, w,    w + 1ns, 2 * w, 1ms,
+                                                 3ms, 7ms, 20ms,  24ms,    26ms, 49ms,    51ms,  1s};
   return gaps[choice % gaps.size()] < 0ns ? 0ns : gaps[choice % gaps.size()];
 }
 

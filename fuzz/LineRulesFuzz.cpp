@@ -121,7 +121,8 @@ void CheckChunkedReader(std::string_view bytes, std::size_t chunk, const std::ve
     chunk = std::max(chunk, bytes.size() / 128 + 1);  // few enough packets to fit the socket buffer
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
       const std::string_view packet = bytes.substr(at, chunk);
-      FUZZ_CHECK(::send(writing.Get(), packet.data(), packet.size(), MSG_DONTWAIT) == static_cast<ssize_t>(packet.size()));
+      FUZZ_CHECK(::send(writing.Get(), packet.data(), packet.size(), MSG_DONTWAIT) ==
+                 static_cast<ssize_t>(packet.size()));
     }
   }
   FUZZ_CHECK(ReadAllLines(reading, bytes.size()) == expected);
@@ -140,7 +141,8 @@ std::string ContinuationForm(std::string_view line) {
   return "+\xFF" + std::string(line.substr(dropped, 80));
 }
 
-void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config, std::vector<std::string>& out) {
+void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config,
+                        std::vector<std::string>& out) {
   const std::string separator = MakeSeparatorLine(config);
   FUZZ_CHECK(separator.size() <= 79);
   FUZZ_CHECK(separator.rfind("\x1b[", 0) == 0);
@@ -161,8 +163,7 @@ void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecor
     std::string entryMarked(current.substr(0, 18));
     if (current.size() >= 18) entryMarked += '\xFF';
     if (current.size() > 18) entryMarked += current.substr(18, 80);
-    const bool allowed = output == line || output == "\x08" + line ||
-                         (current.size() >= 19 && output == entryMarked) ||
+    const bool allowed = output == line || output == "\x08" + line || (current.size() >= 19 && output == entryMarked) ||
                          output == ContinuationForm(current);
     FUZZ_CHECK(allowed);
     out.push_back(output);
@@ -180,8 +181,10 @@ std::string ExpectedColourLine(std::string_view line, const ColourSelections& se
       int colour = 0;
       if (code.size() == 2 && code[0] == '0') {
         const char digit = code[1];
-        if (digit >= '0' && digit <= '9') colour = digit == '0' ? 1 : digit - '0';
-        else if ((digit | 0x20) >= 'a' && (digit | 0x20) <= 'f') colour = (digit | 0x20) - 'a' + 10;
+        if (digit >= '0' && digit <= '9')
+          colour = digit == '0' ? 1 : digit - '0';
+        else if ((digit | 0x20) >= 'a' && (digit | 0x20) <= 'f')
+          colour = (digit | 0x20) - 'a' + 10;
       }
       if (colour != 0) out += selections[static_cast<std::size_t>(colour - 1)];
       at += 4;

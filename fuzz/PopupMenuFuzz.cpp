@@ -39,11 +39,22 @@ Outcome ExpectedOutcome(const std::vector<Key>& keys, int count) {
       continue;
     }
     switch (key.Code) {
-      case ScanCode::Up: case ScanCode::Left: current = current == 1 ? count : current - 1; break;
-      case ScanCode::Down: case ScanCode::Right: current = current == count ? 1 : current + 1; break;
-      case ScanCode::Home: current = 1; break;
-      case ScanCode::End: current = count; break;
-      default: break;
+      case ScanCode::Up:
+      case ScanCode::Left:
+        current = current == 1 ? count : current - 1;
+        break;
+      case ScanCode::Down:
+      case ScanCode::Right:
+        current = current == count ? 1 : current + 1;
+        break;
+      case ScanCode::Home:
+        current = 1;
+        break;
+      case ScanCode::End:
+        current = count;
+        break;
+      default:
+        break;
     }
   }
   FUZZ_CHECK(false);  // the appended Enter or Esc ends every script

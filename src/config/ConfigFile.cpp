@@ -26,7 +26,8 @@ Status WriteRecord(const AtomicReplace& replacement, const ConfigRecord& record)
   if (!file) return file.Failure();
   std::string bytes(ConfigRecordSize, '\0');
   std::memcpy(bytes.data(), &record, bytes.size());
-  if (const std::error_code reason = WriteAll(file.Value().Get(), bytes)) return Error{WriteAction, replacement.Target(), reason};
+  if (const std::error_code reason = WriteAll(file.Value().Get(), bytes))
+    return Error{WriteAction, replacement.Target(), reason};
   if (const std::error_code reason = file.Value().Sync()) return Error{WriteAction, replacement.Target(), reason};
   if (const std::error_code reason = file.Value().Close()) return Error{WriteAction, replacement.Target(), reason};
   return {};

@@ -16,7 +16,7 @@ struct ConfigRecord {
   static constexpr std::size_t SeparatorCodeCapacity = 2;
   static constexpr int PcbColours = 15;
 
-  std::uint8_t SeparatorTextLength = 0;                         // offset 0
+  std::uint8_t SeparatorTextLength = 0;                          // offset 0
   std::array<char, SeparatorTextCapacity> SeparatorTextChars{};  // offset 1
   std::uint8_t SeparatorAttr = 0;                                // offset 73
   std::uint8_t SeparatorCodeLength = 0;                          // offset 74

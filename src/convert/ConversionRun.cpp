@@ -42,10 +42,12 @@ struct PassDescription {
   std::function<std::unique_ptr<LineStream>(const ConfigRecord&)> MakeRule;
 };
 
-const PassDescription SeparatorPassDescription{
-    SeparatorMeter, [](const ConfigRecord& config) { return std::make_unique<SeparatorStream>(config); }};
-const PassDescription ColourPassDescription{
-    ColourMeter, [](const ConfigRecord& config) { return std::make_unique<ColourStream>(config); }};
+const PassDescription SeparatorPassDescription{SeparatorMeter, [](const ConfigRecord& config) {
+                                                 return std::make_unique<SeparatorStream>(config);
+                                               }};
+const PassDescription ColourPassDescription{ColourMeter, [](const ConfigRecord& config) {
+                                              return std::make_unique<ColourStream>(config);
+                                            }};
 
 // The separator pass always; with pcb the colour pass after it, reading the
 // first pass's result.

@@ -37,7 +37,8 @@ bool LineReader::HaveByte() {
 std::size_t LineReader::NextOf(std::size_t& cached, char byte) const {
   if (cached < position_ || (cached == position_ && block_[cached] != byte)) {
     const void* const found = std::memchr(block_.data() + position_, byte, block_.size() - position_);
-    cached = found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - block_.data()) : block_.size();
+    cached =
+        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - block_.data()) : block_.size();
   }
   return cached;
 }
@@ -59,7 +60,8 @@ Result<LinePiece> LineReader::ReadPiece() {
     // it ends a later line that is looked for again then.
     const std::size_t limit = std::min(NextOf(nextCarriageReturn_, CarriageReturn), NextOf(nextEndOfText_, EndOfText));
     const void* const lineFeed = std::memchr(block_.data() + position_, LineFeed, limit - position_);
-    const std::size_t stop = lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block_.data()) : limit;
+    const std::size_t stop =
+        lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block_.data()) : limit;
     const LinePiece piece{block_.substr(position_, stop - position_), stop < block_.size()};
     position_ = stop;
     if (piece.EndsLine) {

@@ -24,7 +24,9 @@ bool IsListName(std::string_view name) {
 std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) {
   std::vector<std::string> names;
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error), end; !error && entry != end; entry.increment(error)) {
+  for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error),
+       end;
+       !error && entry != end; entry.increment(error)) {
     std::string name = PathToUtf8(entry->path().filename());
     if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
   }

@@ -85,7 +85,9 @@ void SeparatorLineRule(std::string_view currentLine, SeparatorState& state, Sepa
   }
   // The output line is never empty, so its first byte is that of Head or,
   // when Head is empty, of Mark.
-  const char first = !produced.Head.empty() ? produced.Head.front() : produced.Mark.empty() ? '\0' : produced.Mark.front();
+  const char first = !produced.Head.empty()  ? produced.Head.front()
+                     : produced.Mark.empty() ? '\0'
+                                             : produced.Mark.front();
   const bool marked = first == TextLineMark || first == ContinuationMark;
   const bool previousQualifies = !CharIs(state.PreviousStart, 2, '[') && !CharIs(state.PreviousStart, 1, TextLineMark);
   produced.WritesSeparator = !marked && previousQualifies;

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "toolkit/Banner.h"
-#include "platform/Utf8Path.h"
 
 namespace quill {
 
@@ -60,7 +60,7 @@ void ShowUsage(TextConsole& console, const QuillPaths& paths) {
   console.WriteLine("Settings file: " + PathForScreen(paths.SettingsFile));
   console.WriteLine("Working file:  " + PathForScreen(paths.WorkFile));
   console.WriteLine(paths.OwnDirectories ? "Set QUILL_ROOT to a directory to keep both there instead."
-                                          : "Both are in QUILL_ROOT, as the environment sets it.");
+                                         : "Both are in QUILL_ROOT, as the environment sets it.");
   console.WriteLine("More in `man quill`.");
 }
 

@@ -8,8 +8,8 @@
 #include "convert/ConversionRun.h"
 #include "driver/CommandLine.h"
 #include "driver/Dispatch.h"
-#include "driver/ProgramOptions.h"
 #include "driver/HelpScreen.h"
+#include "driver/ProgramOptions.h"
 #include "driver/ViewCommand.h"
 #include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
@@ -139,7 +139,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     actions.RunConversion = [&](bool pcbMode) {
       TextConsole& console = session.Open();
       HideCursor(console);
-      const Status converted = services.RunConversion(console, LoadConfig(paths.SettingsFile), pcbMode, paths, CurrentDirectory);
+      const Status converted =
+          services.RunConversion(console, LoadConfig(paths.SettingsFile), pcbMode, paths, CurrentDirectory);
       if (converted) return 0;
       return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
     };

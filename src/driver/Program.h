@@ -27,7 +27,8 @@ struct ProgramServices {
   std::function<Status(TextConsole&, const Result<ConfigRecord>&, bool pcbMode, const QuillPaths&,
                        const std::filesystem::path&)>
       RunConversion;
-  std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)> RunView;
+  std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)>
+      RunView;
   QuillPaths Paths;
   std::ostream* Out = nullptr;
   std::ostream* Err = nullptr;

@@ -5,11 +5,16 @@ namespace quill {
 ProgramOptions ReadOptions(const std::vector<std::string>& options) {
   ProgramOptions read;
   for (const std::string& option : options) {
-    if (option == "-q" || option == "--quiet") read.Quiet = true;
-    else if (option == "-h" || option == "--help") read.Help = true;
-    else if (option == "--version") read.Version = true;
-    else if (option == "--preview") read.Preview = true;
-    else read.Unknown.push_back(option);
+    if (option == "-q" || option == "--quiet")
+      read.Quiet = true;
+    else if (option == "-h" || option == "--help")
+      read.Help = true;
+    else if (option == "--version")
+      read.Version = true;
+    else if (option == "--preview")
+      read.Preview = true;
+    else
+      read.Unknown.push_back(option);
   }
   return read;
 }

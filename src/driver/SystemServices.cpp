@@ -17,8 +17,8 @@ ProgramServices SystemServices() {
   services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
   services.RunConversion = RunConversion;
-  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
-                        std::ostream& out, std::ostream& err) {
+  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
+                        std::ostream& err) {
     ViewRequest printed = request;
     printed.PrintGlyphs = PrintedGlyphEncoding();
     return RunView(console, config, printed, out, err);

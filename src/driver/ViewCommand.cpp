@@ -1,7 +1,8 @@
 #include "driver/ViewCommand.h"
-#include "platform/Utf8Path.h"
 
 #include <algorithm>
+
+#include "platform/Utf8Path.h"
 
 namespace quill {
 

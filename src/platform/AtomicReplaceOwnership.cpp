@@ -1,7 +1,7 @@
 // What a replacement owns and how it is handed on, the same on every system.
-#include "platform/AtomicReplace.h"
-
 #include <utility>
+
+#include "platform/AtomicReplace.h"
 
 namespace quill {
 
@@ -9,6 +9,8 @@ AtomicReplace::AtomicReplace(std::filesystem::path target, std::filesystem::path
     : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
 AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})), file_(std::move(other.file_)) {}
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      file_(std::move(other.file_)) {}
 
 }  // namespace quill

@@ -1,7 +1,6 @@
 #pragma once
 // Text from one character set to another through iconv.
 
-
 #include <memory>
 #include <optional>
 #include <string>

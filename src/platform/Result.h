@@ -12,8 +12,8 @@ namespace quill {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : content_(std::move(value)) {}         // NOLINT: a value is a success
-  Result(Error error) : content_(std::move(error)) {}     // NOLINT: an error is a failure
+  Result(T value) : content_(std::move(value)) {}      // NOLINT: a value is a success
+  Result(Error error) : content_(std::move(error)) {}  // NOLINT: an error is a failure
 
   bool Ok() const { return std::holds_alternative<T>(content_); }
   explicit operator bool() const { return Ok(); }

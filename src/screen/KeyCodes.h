@@ -27,11 +27,11 @@ inline constexpr std::uint8_t Down = 0x50;
 inline constexpr std::uint8_t PageDown = 0x51;
 inline constexpr std::uint8_t Insert = 0x52;
 inline constexpr std::uint8_t Delete = 0x53;
-inline constexpr std::uint8_t ShiftF1 = 0x54;   // Shift+F1..F10 run 0x54..0x5D
+inline constexpr std::uint8_t ShiftF1 = 0x54;  // Shift+F1..F10 run 0x54..0x5D
 inline constexpr std::uint8_t ShiftF10 = 0x5D;
-inline constexpr std::uint8_t CtrlF1 = 0x5E;    // Ctrl+F1..F10 run 0x5E..0x67
-inline constexpr std::uint8_t AltF1 = 0x68;     // Alt+F1..F10 run 0x68..0x71
-inline constexpr std::uint8_t Alt1 = 0x78;      // Alt+1..9, Alt+0 run 0x78..0x81
+inline constexpr std::uint8_t CtrlF1 = 0x5E;  // Ctrl+F1..F10 run 0x5E..0x67
+inline constexpr std::uint8_t AltF1 = 0x68;   // Alt+F1..F10 run 0x68..0x71
+inline constexpr std::uint8_t Alt1 = 0x78;    // Alt+1..9, Alt+0 run 0x78..0x81
 
 }  // namespace quill::ScanCode
 
@@ -60,9 +60,8 @@ struct Key {
 // The scan code of Alt with a letter, as the PC keyboard reports it
 // (Alt+X gives 2Dh); 0 for anything that is not an ASCII letter.
 constexpr std::uint8_t AltLetterScanCode(char letter) {
-  constexpr std::uint8_t byLetter[26] = {
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  constexpr std::uint8_t byLetter[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   if (letter >= 'a' && letter <= 'z') return byLetter[letter - 'a'];
   if (letter >= 'A' && letter <= 'Z') return byLetter[letter - 'A'];
   return 0;

@@ -9,8 +9,8 @@ namespace quill {
 
 struct ProgramExit {
   int ExitCode = 0;
-  int Signal = 0;          // when set, the process ends by this signal instead
-  std::string Message{};   // for standard error, when there is something to say
+  int Signal = 0;         // when set, the process ends by this signal instead
+  std::string Message{};  // for standard error, when there is something to say
 };
 
 }  // namespace quill

@@ -47,8 +47,7 @@ void ScreenModel::ClearScreen() {
 }
 
 void ScreenModel::SetForeground(std::uint8_t colour) {
-  const std::uint8_t foreground =
-      colour > 15 ? static_cast<std::uint8_t>((colour & 0x0F) | BlinkBit) : colour;
+  const std::uint8_t foreground = colour > 15 ? static_cast<std::uint8_t>((colour & 0x0F) | BlinkBit) : colour;
   attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | foreground);
 }
 

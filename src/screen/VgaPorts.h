@@ -49,7 +49,7 @@ class VgaPorts {
   std::uint8_t crtcIndex_ = 0;
   std::uint8_t dacReadIndex_ = 0;
   std::uint8_t dacWriteIndex_ = 0;
-  int dacReadPart_ = 0;   // 0 red, 1 green, 2 blue
+  int dacReadPart_ = 0;  // 0 red, 1 green, 2 blue
   int dacWritePart_ = 0;
   Rgb6 dacWriteLatch_{};
 };

@@ -14,8 +14,7 @@ constexpr int BlockCursorPercent = 50;
 }  // namespace
 
 ConsoleCell ConsoleCellOf(Cell cell) {
-  return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)),
-                     static_cast<std::uint16_t>(cell.Attr & ~BlinkBit)};
+  return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)), static_cast<std::uint16_t>(cell.Attr & ~BlinkBit)};
 }
 
 ConsoleColourTable ConsoleColoursOf(const ScreenModel& screen) {

@@ -9,8 +9,8 @@ namespace quill {
 enum class ConsoleOutputPath { Vt, Cells };
 
 struct ConsoleVtProbe {
-  bool ModeKept = false;       // the console mode read back has VT processing on
-  bool CursorMoved = false;    // writing "ESC [ m" moved the cursor: the bytes were taken as text
+  bool ModeKept = false;     // the console mode read back has VT processing on
+  bool CursorMoved = false;  // writing "ESC [ m" moved the cursor: the bytes were taken as text
 };
 
 // forced is QUILL_CONSOLE ("vt" or "cells"; anything else, or null, lets

@@ -1,7 +1,7 @@
 #include "terminal/GlyphEncoding.h"
 
-#include "terminal/AsciiStandIns.h"
 #include "platform/CodesetConverter.h"
+#include "terminal/AsciiStandIns.h"
 
 namespace quill {
 
@@ -14,7 +14,8 @@ constexpr const char* CodePoints = "UTF-32BE";
 
 std::string CodePointBytes(char32_t codePoint) {
   std::string bytes(4, '\0');
-  for (int at = 3; at >= 0; --at, codePoint >>= 8) bytes[static_cast<std::size_t>(at)] = static_cast<char>(codePoint & 0xFF);
+  for (int at = 3; at >= 0; --at, codePoint >>= 8)
+    bytes[static_cast<std::size_t>(at)] = static_cast<char>(codePoint & 0xFF);
   return bytes;
 }
 
@@ -80,10 +81,14 @@ GlyphEncoding GlyphEncoding::EightBit(const Encode& encode, const Decode& decode
 
 GlyphEncoding GlyphEncodingFor(const CharsetChoice& choice) {
   switch (choice.Kind) {
-    case Charset::Utf8: return GlyphEncoding::Utf8();
-    case Charset::Cp437: return GlyphEncoding::Cp437();
-    case Charset::Ascii: return GlyphEncoding::Ascii();
-    case Charset::EightBit: break;
+    case Charset::Utf8:
+      return GlyphEncoding::Utf8();
+    case Charset::Cp437:
+      return GlyphEncoding::Cp437();
+    case Charset::Ascii:
+      return GlyphEncoding::Ascii();
+    case Charset::EightBit:
+      break;
   }
   std::optional<CodesetConverter> toSet = CodesetConverter::Open(choice.Codeset, CodePoints);
   std::optional<CodesetConverter> fromSet = CodesetConverter::Open(CodePoints, choice.Codeset);

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "terminal/Charset.h"
 #include "screen/Cp437.h"
+#include "terminal/Charset.h"
 
 namespace quill {
 

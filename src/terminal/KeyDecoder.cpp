@@ -62,10 +62,14 @@ std::optional<Key> ApplyModifier(Key key, int modifier) {
   if (!IsFunctionKey(key)) return key;
   const int number = key.Code - ScanCode::F1;
   switch (modifier) {
-    case ShiftModifier: return Key::Scan(static_cast<std::uint8_t>(ScanCode::ShiftF1 + number));
-    case CtrlModifier: return Key::Scan(static_cast<std::uint8_t>(ScanCode::CtrlF1 + number));
-    case AltModifier: return Key::Scan(static_cast<std::uint8_t>(ScanCode::AltF1 + number));
-    default: return std::nullopt;
+    case ShiftModifier:
+      return Key::Scan(static_cast<std::uint8_t>(ScanCode::ShiftF1 + number));
+    case CtrlModifier:
+      return Key::Scan(static_cast<std::uint8_t>(ScanCode::CtrlF1 + number));
+    case AltModifier:
+      return Key::Scan(static_cast<std::uint8_t>(ScanCode::AltF1 + number));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -80,12 +84,16 @@ std::optional<Key> AltKey(unsigned char byte) {
 
 std::optional<Key> PlainByteKey(unsigned char byte) {
   switch (byte) {
-    case 0x00: return std::nullopt;  // Ctrl-@: a 0 would read as an extended key
+    case 0x00:
+      return std::nullopt;  // Ctrl-@: a 0 would read as an extended key
     case 0x7F:
-    case KeyChar::Backspace: return Key::Char(KeyChar::Backspace);
+    case KeyChar::Backspace:
+      return Key::Char(KeyChar::Backspace);
     case '\n':
-    case '\r': return Key::Char(KeyChar::Enter);
-    default: return Key::Char(byte);
+    case '\r':
+      return Key::Char(KeyChar::Enter);
+    default:
+      return Key::Char(byte);
   }
 }
 
@@ -125,8 +133,10 @@ std::optional<std::pair<std::size_t, std::optional<Key>>> SplitUtf8(std::string_
     case Utf8Step::Outcome::Incomplete:
       if (waitOver) return Result{step.Length, std::nullopt};
       return std::nullopt;
-    case Utf8Step::Outcome::Invalid: return Result{step.Length, std::nullopt};
-    case Utf8Step::Outcome::Character: break;
+    case Utf8Step::Outcome::Invalid:
+      return Result{step.Length, std::nullopt};
+    case Utf8Step::Outcome::Character:
+      break;
   }
   return Result{step.Length, CharacterKey(Cp437FromCodePoint(step.CodePoint))};
 }
@@ -289,9 +299,12 @@ std::optional<Key> KeyDecoder::DecodeControlSequence(std::string_view sequence) 
   if (final == '~' || final == '$' || final == '^' || final == '@') {
     if (introducer != "\x1b[") return std::nullopt;
     plain = "\x1b[" + std::to_string((*parameters)[0]) + "~";
-    if (final == '~') modifier = parameters->size() == 2 ? (*parameters)[1] : NoModifier;
-    else if (parameters->size() != 1) return std::nullopt;
-    else modifier = final == '$' ? ShiftModifier : final == '^' ? CtrlModifier : CtrlShiftModifier;
+    if (final == '~')
+      modifier = parameters->size() == 2 ? (*parameters)[1] : NoModifier;
+    else if (parameters->size() != 1)
+      return std::nullopt;
+    else
+      modifier = final == '$' ? ShiftModifier : final == '^' ? CtrlModifier : CtrlShiftModifier;
   } else {
     // ESC [ 1 ; m X, and the older ESC O m X.
     if (parameters->size() == 2 && (*parameters)[0] > 1) return std::nullopt;

@@ -119,8 +119,10 @@ void Renderer::EmitCells(std::string& out) {
       shown_[index] = wanted;
       // In the terminal's last column the cursor waits to wrap; where it
       // stands then differs between terminals, so it is not relied on.
-      if (column == size_.Columns) terminalCursor_.reset();
-      else terminalCursor_ = CursorPlace{column + 1, row};
+      if (column == size_.Columns)
+        terminalCursor_.reset();
+      else
+        terminalCursor_ = CursorPlace{column + 1, row};
     }
   }
 }

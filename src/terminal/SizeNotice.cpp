@@ -7,7 +7,9 @@
 
 namespace quill {
 
-bool TooSmallForScreen(TerminalSize size) { return size.Columns < ScreenModel::Columns || size.Rows < ScreenModel::Rows; }
+bool TooSmallForScreen(TerminalSize size) {
+  return size.Columns < ScreenModel::Columns || size.Rows < ScreenModel::Rows;
+}
 
 std::string SizeNotice(TerminalSize size) {
   const std::string text = "quill needs a window of " + std::to_string(ScreenModel::Columns) + " x " +

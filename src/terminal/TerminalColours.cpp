@@ -162,7 +162,8 @@ void TerminalColours::AppendAnsiSysChange(std::string& out, const std::optional<
   bool first = !reset;
   for (const bool background : {false, true}) {
     const TerminalColour colour = background ? wanted.Background : wanted.Foreground;
-    const TerminalColour before = background ? shown.value_or(CellStyle{}).Background : shown.value_or(CellStyle{}).Foreground;
+    const TerminalColour before =
+        background ? shown.value_or(CellStyle{}).Background : shown.value_or(CellStyle{}).Foreground;
     if (!reset && (colour & 7) == (before & 7)) continue;
     if (!first) out += ';';
     first = false;

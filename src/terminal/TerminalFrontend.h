@@ -12,10 +12,10 @@
 #include "platform/TerminalSession.h"
 #include "platform/Terminfo.h"
 #include "screen/Frontend.h"
-#include "terminal/KeyDecoder.h"
-#include "terminal/Renderer.h"
 #include "terminal/Charset.h"
 #include "terminal/GlyphEncoding.h"
+#include "terminal/KeyDecoder.h"
+#include "terminal/Renderer.h"
 
 namespace quill {
 
@@ -76,9 +76,9 @@ class TerminalFrontend final : public Frontend {
   SignalWatch signals_;
   Renderer renderer_;
   KeyDecoder decoder_;
-  bool ctrlBreak_ = false;    // Ctrl-C read as a byte
-  bool hungUp_ = false;       // the terminal went away
-  bool outputLost_ = false;   // a write failed while the run was being stopped
+  bool ctrlBreak_ = false;   // Ctrl-C read as a byte
+  bool hungUp_ = false;      // the terminal went away
+  bool outputLost_ = false;  // a write failed while the run was being stopped
   bool finished_ = false;
   bool noticeShown_ = false;  // the size notice stands for the current size
 };

@@ -27,9 +27,18 @@ struct ModifiedCodes {
 
 // F1..F12.
 constexpr std::array<ModifiedCodes, 12> FunctionKeyCodes = {{
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A}, {0x3E, 0x57, 0x61, 0x6B},
-    {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D}, {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F},
-    {0x43, 0x5C, 0x66, 0x70}, {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},
+    {0x3B, 0x54, 0x5E, 0x68},
+    {0x3C, 0x55, 0x5F, 0x69},
+    {0x3D, 0x56, 0x60, 0x6A},
+    {0x3E, 0x57, 0x61, 0x6B},
+    {0x3F, 0x58, 0x62, 0x6C},
+    {0x40, 0x59, 0x63, 0x6D},
+    {0x41, 0x5A, 0x64, 0x6E},
+    {0x42, 0x5B, 0x65, 0x6F},
+    {0x43, 0x5C, 0x66, 0x70},
+    {0x44, 0x5D, 0x67, 0x71},
+    {0x85, 0x87, 0x89, 0x8B},
+    {0x86, 0x88, 0x8A, 0x8C},
 }};
 
 struct NavigationKey {
@@ -139,7 +148,8 @@ std::optional<Key> CharacterKey(char16_t character) {
 
 std::optional<Key> AltKey(const ConsoleKeyEvent& event, Modifiers modifiers) {
   const std::uint16_t virtualKeyCode = event.VirtualKeyCode;
-  if (IsLetter(virtualKeyCode)) return ScanKey(AltLetterScanCode(static_cast<char>('A' + virtualKeyCode - VirtualKey::LetterA)));
+  if (IsLetter(virtualKeyCode))
+    return ScanKey(AltLetterScanCode(static_cast<char>('A' + virtualKeyCode - VirtualKey::LetterA)));
   if (IsDigit(virtualKeyCode)) {
     const int digit = virtualKeyCode - VirtualKey::Digit0;
     return Key::Scan(static_cast<std::uint8_t>(ScanCode::Alt1 + (digit == 0 ? 9 : digit - 1)));
@@ -150,11 +160,16 @@ std::optional<Key> AltKey(const ConsoleKeyEvent& event, Modifiers modifiers) {
   if (const auto* key = Find(NavigationKeys, virtualKeyCode)) return ScanKey(key->Codes.Alt);
   if (const auto* key = Find(KeypadOperators, virtualKeyCode)) return ScanKey(key->Codes.Alt);
   switch (event.VirtualScanCode) {
-    case PhysicalKey::Enter: return Key::Scan(modifiers.Enhanced ? KeypadEnterAlt : static_cast<std::uint8_t>(PhysicalKey::Enter));
-    case PhysicalKey::Tab: return Key::Scan(AltTab);
-    case PhysicalKey::Minus: return Key::Scan(AltMinus);
-    case PhysicalKey::Equals: return Key::Scan(AltEquals);
-    case PhysicalKey::Space: return Key::Char(' ');
+    case PhysicalKey::Enter:
+      return Key::Scan(modifiers.Enhanced ? KeypadEnterAlt : static_cast<std::uint8_t>(PhysicalKey::Enter));
+    case PhysicalKey::Tab:
+      return Key::Scan(AltTab);
+    case PhysicalKey::Minus:
+      return Key::Scan(AltMinus);
+    case PhysicalKey::Equals:
+      return Key::Scan(AltEquals);
+    case PhysicalKey::Space:
+      return Key::Char(' ');
     case PhysicalKey::Escape:
     case PhysicalKey::Backspace:
     case PhysicalKey::OpenBracket:
@@ -165,8 +180,10 @@ std::optional<Key> AltKey(const ConsoleKeyEvent& event, Modifiers modifiers) {
     case PhysicalKey::Backslash:
     case PhysicalKey::Comma:
     case PhysicalKey::Period:
-    case PhysicalKey::Slash: return Key::Scan(static_cast<std::uint8_t>(event.VirtualScanCode));
-    default: return std::nullopt;
+    case PhysicalKey::Slash:
+      return Key::Scan(static_cast<std::uint8_t>(event.VirtualScanCode));
+    default:
+      return std::nullopt;
   }
 }
 
@@ -176,18 +193,30 @@ std::optional<Key> CtrlKey(const ConsoleKeyEvent& event) {
   if (const auto* key = Find(NavigationKeys, virtualKeyCode)) return ScanKey(key->Codes.Ctrl);
   if (const auto* key = Find(KeypadOperators, virtualKeyCode)) return ScanKey(key->Codes.Ctrl);
   switch (event.VirtualScanCode) {
-    case PhysicalKey::Digit2: return Key::Scan(static_cast<std::uint8_t>(PhysicalKey::Digit2));  // Ctrl+@ is NUL
-    case PhysicalKey::Digit6: return Key::Char(0x1E);
-    case PhysicalKey::Minus: return Key::Char(0x1F);
-    case PhysicalKey::OpenBracket: return Key::Char(0x1B);
-    case PhysicalKey::Backslash: return Key::Char(0x1C);
-    case PhysicalKey::CloseBracket: return Key::Char(0x1D);
-    case PhysicalKey::Enter: return Key::Char(0x0A);
-    case PhysicalKey::Backspace: return Key::Char(0x7F);
-    case PhysicalKey::Tab: return Key::Scan(CtrlTab);
-    case PhysicalKey::Escape: return Key::Char(KeyChar::Escape);
-    case PhysicalKey::Space: return Key::Char(' ');
-    default: return std::nullopt;  // Ctrl+1, Ctrl+; ... had no code
+    case PhysicalKey::Digit2:
+      return Key::Scan(static_cast<std::uint8_t>(PhysicalKey::Digit2));  // Ctrl+@ is NUL
+    case PhysicalKey::Digit6:
+      return Key::Char(0x1E);
+    case PhysicalKey::Minus:
+      return Key::Char(0x1F);
+    case PhysicalKey::OpenBracket:
+      return Key::Char(0x1B);
+    case PhysicalKey::Backslash:
+      return Key::Char(0x1C);
+    case PhysicalKey::CloseBracket:
+      return Key::Char(0x1D);
+    case PhysicalKey::Enter:
+      return Key::Char(0x0A);
+    case PhysicalKey::Backspace:
+      return Key::Char(0x7F);
+    case PhysicalKey::Tab:
+      return Key::Scan(CtrlTab);
+    case PhysicalKey::Escape:
+      return Key::Char(KeyChar::Escape);
+    case PhysicalKey::Space:
+      return Key::Char(' ');
+    default:
+      return std::nullopt;  // Ctrl+1, Ctrl+; ... had no code
   }
 }
 

@@ -18,7 +18,9 @@ void Canvas::GrowTo(int row) {
 
 Cell Canvas::At(int column, int row) const { return row <= rows_ ? cells_[Index(column, row)] : Blank; }
 
-std::span<const Cell> Canvas::Row(int row) const { return std::span<const Cell>(cells_).subspan(Index(1, row), Columns); }
+std::span<const Cell> Canvas::Row(int row) const {
+  return std::span<const Cell>(cells_).subspan(Index(1, row), Columns);
+}
 
 void Canvas::Set(int column, int row, Cell cell) {
   GrowTo(row);

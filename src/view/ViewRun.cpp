@@ -6,11 +6,11 @@
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "view/CanvasLayout.h"
 #include "view/PlainPrinter.h"
 #include "view/ViewerScreen.h"
-#include "platform/Utf8Path.h"
 
 namespace quill {
 

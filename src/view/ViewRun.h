@@ -14,10 +14,10 @@
 namespace quill {
 
 struct ViewRequest {
-  bool PcbMode = false;  // PCBoard codes as colours; a preview of a pcb run
-  bool Preview = false;  // what a conversion would make of it, in memory
-  std::optional<std::filesystem::path> File;  // the FILES.BBS of ListDirectory, in any case, when not given
-  std::filesystem::path ListDirectory;        // empty: the current directory, the name then bare
+  bool PcbMode = false;                               // PCBoard codes as colours; a preview of a pcb run
+  bool Preview = false;                               // what a conversion would make of it, in memory
+  std::optional<std::filesystem::path> File;          // the FILES.BBS of ListDirectory, in any case, when not given
+  std::filesystem::path ListDirectory;                // empty: the current directory, the name then bare
   GlyphEncoding PrintGlyphs = GlyphEncoding::Utf8();  // for the text printed without a terminal
 };
 

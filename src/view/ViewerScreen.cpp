@@ -62,7 +62,8 @@ std::string ViewerStatusText(std::string_view title, const Canvas& canvas, const
 void DrawViewer(ScreenModel& screen, std::string_view title, const Canvas& canvas, const ViewerPosition& position) {
   for (int row = 1; row <= ViewerWindowRows; ++row) {
     const int canvasRow = position.FirstRow() + row - 1;
-    for (int column = 1; column <= ScreenModel::Columns; ++column) screen.SetCell(column, row, canvas.At(column, canvasRow));
+    for (int column = 1; column <= ScreenModel::Columns; ++column)
+      screen.SetCell(column, row, canvas.At(column, canvasRow));
   }
   SetRow(screen, StatusRow, ViewerStatusText(title, canvas, position), StatusAttr);
 }

@@ -1,11 +1,11 @@
 #include "config/ConfigFile.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -77,8 +77,10 @@ TEST_F(ConfigFileTest, APathThatIsNoRegularFileIsRefusedWithoutWaiting) {
   const Case cases[] = {
       {"directory", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
       {"FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
-      {"device through a link", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
-      {"socket", [](const std::filesystem::path& at) {
+      {"device through a link",
+       [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"socket",
+       [](const std::filesystem::path& at) {
          const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
          sockaddr_un address{};
          address.sun_family = AF_UNIX;
@@ -120,7 +122,7 @@ TEST_F(ConfigFileTest, DeriveCodesFollowsTheColourTable) {
     std::uint8_t AnsiIndex;
     const char* Code;
   };
-  const Case cases[] = {{2, 2, "32"}, {3, 6, "36"}, {4, 1, "31"}, {5, 5, "35"},
+  const Case cases[] = {{2, 2, "32"}, {3, 6, "36"},  {4, 1, "31"}, {5, 5, "35"},
                         {9, 4, "34"}, {14, 3, "33"}, {15, 7, "37"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int{c.ScreenColour});

@@ -132,7 +132,9 @@ TEST_P(BadRecordConversionTest, EveryFieldValueConvertsWithinTheFields) {
 // Cuts inside the text, the code, the colour map and the ANSI map, a whole
 // record, and a record with bytes after it.
 INSTANTIATE_TEST_SUITE_P(FileSizes, BadRecordConversionTest, ::testing::Values(1, 74, 76, 84, 100, 107, 200),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return "Bytes" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return "Bytes" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace quill::test

@@ -16,7 +16,8 @@ using namespace std::string_literals;
 // Selections that name their colour, so the rule's cases read plainly.
 ColourSelections Tagged() {
   ColourSelections tagged;
-  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) tagged[static_cast<std::size_t>(n - 1)] = Concat({"<", std::to_string(n), ">"});
+  for (int n = 1; n <= ConfigRecord::PcbColours; ++n)
+    tagged[static_cast<std::size_t>(n - 1)] = Concat({"<", std::to_string(n), ">"});
   return tagged;
 }
 
@@ -37,28 +38,26 @@ TEST_P(ColourRuleTable, ReplacesTheCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColourRuleTable,
-    testing::Values(
-        RuleCase{"NoCode", "FOO.ZIP      [00] Foo game", "FOO.ZIP      [00] Foo game"},
-        RuleCase{"EmptyLine", "", ""},
-        RuleCase{"CapitalHexDigit", "a@X0Fb", "a<15>b"},
-        RuleCase{"SmallHexDigit", "a@X0fb", "a<15>b"},
-        RuleCase{"DoubleZeroIsColourOne", "@X00x@X01", "<1>x<1>"},
-        RuleCase{"SmallXIsNoCode", "@x0F", "@x0F"},
-        RuleCase{"FirstDigitNotZero", "a@X1Fb", "ab"},
-        RuleCase{"SecondDigitNotHex", "a@X0Gb@X0gc@X0 d", "abcd"},
-        RuleCase{"SpaceAfterX", "a@X 7b", "ab"},
-        RuleCase{"OneCharacterLeft", "text@X0", "text"},
-        RuleCase{"AtXAtTheEnd", "text@X", "text"},
-        RuleCase{"LoneAtAtTheEnd", "text@", "text@"},
-        RuleCase{"AtBeforeACode", "@@X07", "@<7>"},
-        RuleCase{"AtXTwiceBeforeDigits", "@X@X07", "07"},
-        RuleCase{"CodesBackToBack", "@X07@X0c@X09", "<7><12><9>"},
-        RuleCase{"ConsumedCharactersStartNoCode", "@X0@X07", "X07"},
-        RuleCase{"TextLineMark", "\x08@X0Ahello", "\x08<10>hello"},
-        RuleCase{"MarksPassUnchanged", "+\xFF" "desc \x08\xFF\x1B[0m", "+\xFF" "desc \x08\xFF\x1B[0m"},
-        RuleCase{"SeparatorLine", "\x1B[36;1m\xC4\xC4\xC4", "\x1B[36;1m\xC4\xC4\xC4"},
-        RuleCase{"SeparatorTextWithACode", "\x1B[36;1m@X0E*", "\x1B[36;1m<14>*"},
-        RuleCase{"NulBytesStay", "a\0@X02\0"s, "a\0<2>\0"s}),
+    testing::Values(RuleCase{"NoCode", "FOO.ZIP      [00] Foo game", "FOO.ZIP      [00] Foo game"},
+                    RuleCase{"EmptyLine", "", ""}, RuleCase{"CapitalHexDigit", "a@X0Fb", "a<15>b"},
+                    RuleCase{"SmallHexDigit", "a@X0fb", "a<15>b"},
+                    RuleCase{"DoubleZeroIsColourOne", "@X00x@X01", "<1>x<1>"},
+                    RuleCase{"SmallXIsNoCode", "@x0F", "@x0F"}, RuleCase{"FirstDigitNotZero", "a@X1Fb", "ab"},
+                    RuleCase{"SecondDigitNotHex", "a@X0Gb@X0gc@X0 d", "abcd"}, RuleCase{"SpaceAfterX", "a@X 7b", "ab"},
+                    RuleCase{"OneCharacterLeft", "text@X0", "text"}, RuleCase{"AtXAtTheEnd", "text@X", "text"},
+                    RuleCase{"LoneAtAtTheEnd", "text@", "text@"}, RuleCase{"AtBeforeACode", "@@X07", "@<7>"},
+                    RuleCase{"AtXTwiceBeforeDigits", "@X@X07", "07"},
+                    RuleCase{"CodesBackToBack", "@X07@X0c@X09", "<7><12><9>"},
+                    RuleCase{"ConsumedCharactersStartNoCode", "@X0@X07", "X07"},
+                    RuleCase{"TextLineMark", "\x08@X0Ahello", "\x08<10>hello"},
+                    RuleCase{"MarksPassUnchanged",
+                             "+\xFF"
+                             "desc \x08\xFF\x1B[0m",
+                             "+\xFF"
+                             "desc \x08\xFF\x1B[0m"},
+                    RuleCase{"SeparatorLine", "\x1B[36;1m\xC4\xC4\xC4", "\x1B[36;1m\xC4\xC4\xC4"},
+                    RuleCase{"SeparatorTextWithACode", "\x1B[36;1m@X0E*", "\x1B[36;1m<14>*"},
+                    RuleCase{"NulBytesStay", "a\0@X02\0"s, "a\0<2>\0"s}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.Name); });
 
 TEST(ColourPassTest, AllTwentyTwoSpellingsAndNoOthers) {
@@ -84,7 +83,7 @@ ConfigRecord WithAnsiMap(std::uint8_t value) {
 
 TEST(ColourPassTest, SelectionsFromTheChosenColours) {
   // a = 1..7: that colour, bold for the indices only light screen colours derive.
-  const std::array<std::string, 8> chosen = {"", "\x1B[0;31m", "\x1B[0;32m", "\x1B[0;1;33m", "\x1B[0;1;34m",
+  const std::array<std::string, 8> chosen = {"",           "\x1B[0;31m", "\x1B[0;32m",  "\x1B[0;1;33m", "\x1B[0;1;34m",
                                              "\x1B[0;35m", "\x1B[0;36m", "\x1B[0;1;37m"};
   for (std::uint8_t a = 1; a <= 7; ++a) {
     const ColourSelections selections = MakeColourSelections(WithAnsiMap(a));
@@ -93,10 +92,10 @@ TEST(ColourPassTest, SelectionsFromTheChosenColours) {
 }
 
 TEST(ColourPassTest, SelectionsWithoutAChoiceFollowThePcbColour) {
-  const std::array<std::string, 15> own = {
-      "\x1B[0;34m",   "\x1B[0;32m",   "\x1B[0;36m",   "\x1B[0;31m",   "\x1B[0;35m",
-      "\x1B[0;33m",   "\x1B[0;37m",   "\x1B[0;1;30m", "\x1B[0;1;34m", "\x1B[0;1;32m",
-      "\x1B[0;1;36m", "\x1B[0;1;31m", "\x1B[0;1;35m", "\x1B[0;1;33m", "\x1B[0;1;37m"};
+  const std::array<std::string, 15> own = {"\x1B[0;34m",   "\x1B[0;32m",   "\x1B[0;36m",   "\x1B[0;31m",
+                                           "\x1B[0;35m",   "\x1B[0;33m",   "\x1B[0;37m",   "\x1B[0;1;30m",
+                                           "\x1B[0;1;34m", "\x1B[0;1;32m", "\x1B[0;1;36m", "\x1B[0;1;31m",
+                                           "\x1B[0;1;35m", "\x1B[0;1;33m", "\x1B[0;1;37m"};
   for (const std::uint8_t a : {0, 8, 9, 200, 255}) {
     EXPECT_EQ(MakeColourSelections(WithAnsiMap(a)), own) << int{a};
   }

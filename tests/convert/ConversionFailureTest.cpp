@@ -1,11 +1,10 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
@@ -31,7 +30,8 @@ const bool RunningAsRoot = ::geteuid() == 0;
 // to a directory; it is cleared again when the guard goes.
 class Immutable {
  public:
-  explicit Immutable(const std::filesystem::path& path) : file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+  explicit Immutable(const std::filesystem::path& path)
+      : file_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     int flags = 0;
     set_ = file_.IsOpen() && ::ioctl(file_.Get(), FS_IOC_GETFLAGS, &flags) == 0 &&
            (flags |= FS_IMMUTABLE_FL, ::ioctl(file_.Get(), FS_IOC_SETFLAGS, &flags) == 0);
@@ -78,8 +78,8 @@ class FailureTest : public ConversionTest {
   // A failed run: exit code 1, the list byte for byte as it was and
   // nothing left beside it, and the reason in light red where "DoNe."
   // would have stood.
-  void ExpectFailure(int exitCode, const std::filesystem::path& list, const std::string& before, const std::string& start,
-                     int row = SeparatorMeter.DoneRow) {
+  void ExpectFailure(int exitCode, const std::filesystem::path& list, const std::string& before,
+                     const std::string& start, int row = SeparatorMeter.DoneRow) {
     EXPECT_EQ(exitCode, 1);
     EXPECT_EQ(ReadFile(list), before);
     EXPECT_EQ(Entries(list.parent_path()), (std::vector<std::string>{list.filename().string()}));
@@ -164,7 +164,8 @@ TEST_F(FailureTest, ALongReasonWrapsAtWordsOnTheScreen) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "a-directory-with-a-long-name" / "files.2";
   const int exitCode = Run();
-  const std::string message = "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.";
+  const std::string message =
+      "Cannot create " + paths.WorkFile.string() + ": No such file or directory - the list is unchanged.";
   constexpr auto Columns = static_cast<std::size_t>(ScreenModel::Columns);
   ASSERT_GT(message.size(), Columns);
   ASSERT_LT(paths.WorkFile.string().size(), Columns);
@@ -179,7 +180,8 @@ TEST_F(FailureTest, AnUnreadableListIsAFailureThatSaysWhy) {
   std::filesystem::permissions(List(), std::filesystem::perms::owner_write);
   const int exitCode = Run();
   std::filesystem::permissions(List(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  ExpectFailure(exitCode, List(), before, "Cannot read " + List().string() + ": Permission denied - the list is unchanged.");
+  ExpectFailure(exitCode, List(), before,
+                "Cannot read " + List().string() + ": Permission denied - the list is unchanged.");
 }
 
 TEST_F(FailureTest, SettingsThatCannotBeReadStopTheRunBeforeTheList) {
@@ -217,7 +219,8 @@ TEST_F(FailureTest, FullDiskUnderTheList) {
   WriteFile(disk / "FILES.BBS", big);
   const int exitCode = RunConversion(console, config, false, paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", big, "Cannot replace ");
-  EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"), std::string::npos);
+  EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"),
+            std::string::npos);
 }
 
 TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
@@ -238,7 +241,8 @@ TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
 // the list is then the old one or the new one, and nothing is left beside it.
 TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
   std::string list;
-  for (int entry = 0; entry < 40; ++entry) list += "FILE.ZIP     [01]  one @X0E\r\n                                  more\r\n";
+  for (int entry = 0; entry < 40; ++entry)
+    list += "FILE.ZIP     [01]  one @X0E\r\n                                  more\r\n";
   WriteFile(List(), list);
   ASSERT_EQ(Run(true), 0);
   const std::string converted = ListBytes();

@@ -1,8 +1,7 @@
 #include "convert/ConversionRun.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -30,7 +29,9 @@ std::string Snapshot(const ScreenModel& screen) {
   return out;
 }
 
-std::string Fixture(const std::string& name) { return ReadFile(std::filesystem::path(QUILL_SOURCE_DIR) / "tests/convert/fixtures" / name); }
+std::string Fixture(const std::string& name) {
+  return ReadFile(std::filesystem::path(QUILL_SOURCE_DIR) / "tests/convert/fixtures" / name);
+}
 
 // A short list with a header, two entries, a continuation line and an
 // unindented last line; the expected list is the separator pass's output
@@ -45,10 +46,12 @@ constexpr std::string_view SmallListConverted =
     "\x08My BBS files\r\n"
     "\x1b[32;1m----\r\n"
     "FILE1.ZIP    [01] \xff First file\r\n"
-    "+\xff" "continued\r\n"
+    "+\xff"
+    "continued\r\n"
     "\x1b[32;1m----\r\n"
     "FILE2.ZIP    [02] 01-01-96 Second @X0Cred\r\n"
-    "+\xff" "Last\r\n";
+    "+\xff"
+    "Last\r\n";
 
 class RunTest : public ConversionTest {
  protected:
@@ -107,7 +110,8 @@ TEST_F(RunTest, TheScreenIsFadedAndResetBeforeTheRunDraws) {
   EXPECT_EQ(clock.Retraces(), 64);
   EXPECT_EQ(RowText(console.Screen(), 20), RowText(fresh, 20));
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(console.Screen().TextColour(static_cast<std::uint8_t>(colour)), fresh.TextColour(static_cast<std::uint8_t>(colour)))
+    EXPECT_EQ(console.Screen().TextColour(static_cast<std::uint8_t>(colour)),
+              fresh.TextColour(static_cast<std::uint8_t>(colour)))
         << "colour " << colour;
   }
 }
@@ -128,18 +132,25 @@ TEST_P(ListCaseTest, RunGivesThisList) {
   EXPECT_EQ(WorkBytes(), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ListCaseTest,
-    ::testing::Values(ListCase{"Empty", "", "\x08\r\n"},
-                      ListCase{"CtrlZFirst", "\x1a" "after\r\n", "\x08\r\n"},
-                      ListCase{"CtrlZCutsTheRest", "one\r\ntwo\x1a" "three\r\nfour\r\n", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"LastLineWithoutLineEnd", "one\r\ntwo", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"LoneCrEndsALine", "one\rtwo\r\n", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"LfEndsALineInADosList", "one\ntwo\r\n", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"LfOnlyListGetsCrLf", "one\ntwo\n", "\x08one\r\n\x08two\r\n"},
-                      ListCase{"UnixListWithACrLfLastLine", "one\ntwo\nthree\r\n", "\x08one\r\n\x08two\r\n\x08three\r\n"},
-                      ListCase{"LfOnlyListWithCtrlZ", "one\ntwo\n\x1a\r\n", "\x08one\r\n\x08two\r\n"}),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Lists, ListCaseTest,
+                         ::testing::Values(ListCase{"Empty", "", "\x08\r\n"},
+                                           ListCase{"CtrlZFirst",
+                                                    "\x1a"
+                                                    "after\r\n",
+                                                    "\x08\r\n"},
+                                           ListCase{"CtrlZCutsTheRest",
+                                                    "one\r\ntwo\x1a"
+                                                    "three\r\nfour\r\n",
+                                                    "\x08one\r\n\x08two\r\n"},
+                                           ListCase{"LastLineWithoutLineEnd", "one\r\ntwo", "\x08one\r\n\x08two\r\n"},
+                                           ListCase{"LoneCrEndsALine", "one\rtwo\r\n", "\x08one\r\n\x08two\r\n"},
+                                           ListCase{"LfEndsALineInADosList", "one\ntwo\r\n", "\x08one\r\n\x08two\r\n"},
+                                           ListCase{"LfOnlyListGetsCrLf", "one\ntwo\n", "\x08one\r\n\x08two\r\n"},
+                                           ListCase{"UnixListWithACrLfLastLine", "one\ntwo\nthree\r\n",
+                                                    "\x08one\r\n\x08two\r\n\x08three\r\n"},
+                                           ListCase{"LfOnlyListWithCtrlZ", "one\ntwo\n\x1a\r\n",
+                                                    "\x08one\r\n\x08two\r\n"}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.Name; });
 
 // A DOS list that an upload script appended LF-ended entries to.
 constexpr std::string_view AppendedList =

@@ -60,7 +60,8 @@ Lines ReadLines(const fs::path& path) {
 // except the line ends (every CR and every LF), counted straight from the file.
 std::size_t TextBytes(const std::string& bytes) {
   const std::string text = bytes.substr(0, bytes.find('\x1A'));
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) { return byte != '\r' && byte != '\n'; }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char byte) { return byte != '\r' && byte != '\n'; }));
 }
 
 // What the written lines read back as, the way the copy back reads them.
@@ -118,11 +119,11 @@ class CorpusRulesTest : public testing::TestWithParam<CorpusSource> {
   const ConfigRecord config_ = CorpusSettings();
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, CorpusRulesTest,
-    testing::Values(CorpusSource{"Lists", fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs", false},
-                    CorpusSource{"PcbScreens", fs::path(QUILL_CORPUS_DIR) / "pcb", true}),
-    [](const testing::TestParamInfo<CorpusSource>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sources, CorpusRulesTest,
+                         testing::Values(CorpusSource{"Lists", fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs",
+                                                      false},
+                                         CorpusSource{"PcbScreens", fs::path(QUILL_CORPUS_DIR) / "pcb", true}),
+                         [](const testing::TestParamInfo<CorpusSource>& info) { return std::string(info.param.Name); });
 
 TEST_P(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
   for (const fs::path& path : files_) {

@@ -27,7 +27,8 @@ constexpr std::string_view MixedEndsList =
     "NEW.ZIP      [ 0]  New upload\n"
     "                               | piped\n"
     "x[old separator\r"
-    "\x1A" "after the end";
+    "\x1A"
+    "after the end";
 
 class InMemoryConversionTest : public ConversionTest, public testing::WithParamInterface<InMemoryCase> {
  protected:
@@ -58,11 +59,11 @@ const fs::path Corpus = QUILL_CORPUS_DIR;
 INSTANTIATE_TEST_SUITE_P(
     Lists, InMemoryConversionTest,
     testing::Values(InMemoryCase{"MixedEndsPlain", {}, false}, InMemoryCase{"MixedEndsPcb", {}, true},
-                    InMemoryCase{"TabIndentedListPlain", Corpus / "files_bbs/files_bbs-gus_archive-toastednet_org.bbs", false},
+                    InMemoryCase{"TabIndentedListPlain", Corpus / "files_bbs/files_bbs-gus_archive-toastednet_org.bbs",
+                                 false},
                     InMemoryCase{"LfOnlyListPcb", Corpus / "files_bbs/files_bbs-aminet_cd_10-1996.bbs", true},
                     InMemoryCase{"PcbScreenPcb", Corpus / "pcb/blade.pcb", true}),
     [](const testing::TestParamInfo<InMemoryCase>& info) { return std::string(info.param.Name); });
-
 
 // The corner cases of line ends, end marks and codes cut short, each
 // against what a real run leaves in the list.
@@ -78,9 +79,11 @@ TEST_F(ConversionTest, InMemoryConversionGivesWhatARunWritesForLineEndCases) {
       "FILE.ZIP  [0] text\r\n  more"s,
       "A.ZIP x\nB.ZIP y\n  +cont\n"s,
       "A.ZIP x\rB.ZIP y\r\r\nC.ZIP\n z\r"s,
-      "A.ZIP x\r\n\x1a" "B.ZIP never\r\n"s,
+      "A.ZIP x\r\n\x1a"
+      "B.ZIP never\r\n"s,
       "\x1a"s,
-      "@X0Fcolour @X1 @X0c@X\r\n\x08marked\r\n+\xff" "cont\r\n"s,
+      "@X0Fcolour @X1 @X0c@X\r\n\x08marked\r\n+\xff"
+      "cont\r\n"s,
       std::string(600, 'L') + "\r\n" + std::string(300, '@') + "X0A\r\n",
   };
   for (const std::string& list : lists) {

@@ -78,25 +78,27 @@ TEST_P(LineReaderTable, SplitsTheSameInBlocksOfAnySize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReaderTable,
-    testing::Values(
-        ReadCase{"EmptyFileIsOneEmptyLine", "", {""}},
-        ReadCase{"CtrlZFirstIsOneEmptyLine", "\x1A" "abc\r\n", {""}},
-        ReadCase{"CrLfEndsLines", "one\r\ntwo\r\n", {"one", "two"}},
-        ReadCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
-        ReadCase{"LfEndsALine", "one\ntwo\n", {"one", "two"}},
-        ReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
-        ReadCase{"AllThreeEndsMixed", "a\r\nb\nc\rd\r\ne", {"a", "b", "c", "d", "e"}},
-        ReadCase{"LfLinesAppendedToADosList", "old\r\nnew1\nnew2\n", {"old", "new1", "new2"}},
-        ReadCase{"UnixListWithACrLfLastLine", "a\nb\nc\r\n", {"a", "b", "c"}},
-        ReadCase{"LfThenCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
-        ReadCase{"CrThenCrLfIsTwoEnds", "a\r\r\nb", {"a", "", "b"}},
-        ReadCase{"OnlyOneLfAfterCrBelongsToIt", "one\r\n\ntwo\r\n", {"one", "", "two"}},
-        ReadCase{"EmptyLinesKept", "\r\n\n\r\ra", {"", "", "", "", "a"}},
-        ReadCase{"CtrlZCutsTheFile", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
-        ReadCase{"CtrlZAfterTheLastLineEnd", "one\r\n\x1A", {"one"}},
-        ReadCase{"CtrlZBetweenCrAndLf", "one\r\x1A\ntwo", {"one"}},
-        ReadCase{"LfAfterCtrlZDoesNotCount", "one\x1A\ntwo", {"one"}},
-        ReadCase{"EveryOtherByteKept", "\x00\x08\xFF\x1B[0m\x7F\r\n"s, {"\x00\x08\xFF\x1B[0m\x7F"s}}),
+    testing::Values(ReadCase{"EmptyFileIsOneEmptyLine", "", {""}},
+                    ReadCase{"CtrlZFirstIsOneEmptyLine",
+                             "\x1A"
+                             "abc\r\n",
+                             {""}},
+                    ReadCase{"CrLfEndsLines", "one\r\ntwo\r\n", {"one", "two"}},
+                    ReadCase{"LoneCrEndsALine", "one\rtwo\r", {"one", "two"}},
+                    ReadCase{"LfEndsALine", "one\ntwo\n", {"one", "two"}},
+                    ReadCase{"LastLineWithoutEnd", "one\r\ntwo", {"one", "two"}},
+                    ReadCase{"AllThreeEndsMixed", "a\r\nb\nc\rd\r\ne", {"a", "b", "c", "d", "e"}},
+                    ReadCase{"LfLinesAppendedToADosList", "old\r\nnew1\nnew2\n", {"old", "new1", "new2"}},
+                    ReadCase{"UnixListWithACrLfLastLine", "a\nb\nc\r\n", {"a", "b", "c"}},
+                    ReadCase{"LfThenCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+                    ReadCase{"CrThenCrLfIsTwoEnds", "a\r\r\nb", {"a", "", "b"}},
+                    ReadCase{"OnlyOneLfAfterCrBelongsToIt", "one\r\n\ntwo\r\n", {"one", "", "two"}},
+                    ReadCase{"EmptyLinesKept", "\r\n\n\r\ra", {"", "", "", "", "a"}},
+                    ReadCase{"CtrlZCutsTheFile", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+                    ReadCase{"CtrlZAfterTheLastLineEnd", "one\r\n\x1A", {"one"}},
+                    ReadCase{"CtrlZBetweenCrAndLf", "one\r\x1A\ntwo", {"one"}},
+                    ReadCase{"LfAfterCtrlZDoesNotCount", "one\x1A\ntwo", {"one"}},
+                    ReadCase{"EveryOtherByteKept", "\x00\x08\xFF\x1B[0m\x7F\r\n"s, {"\x00\x08\xFF\x1B[0m\x7F"s}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
 TEST(LineReaderTest, ALongLineComesWhole) {
@@ -116,7 +118,9 @@ TEST(LineReaderTest, LineEndsAcrossTheReadBoundary) {
   EXPECT_EQ(ReadAll(head + "\rnext"), (Lines{head, "next"}));
   EXPECT_EQ(ReadAll(head + "\r\n"), Lines{head});
   const std::string full(ReadBufferSize, 'f');
-  EXPECT_EQ(ReadAll(full + "\x1A" "after"), Lines{full});
+  EXPECT_EQ(ReadAll(full + "\x1A"
+                           "after"),
+            Lines{full});
   EXPECT_EQ(ReadAll(full + "\nnext"), (Lines{full, "next"}));
 }
 

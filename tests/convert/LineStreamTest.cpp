@@ -44,8 +44,10 @@ const std::vector<std::string> Lists = {
     "HEAD.ZIP     [00]  " + Numbered(95) + "\r\n" + std::string(34, ' ') + Numbered(79) + "\n" + std::string(34, ' ') +
         Numbered(80) + "\n" + std::string(34, ' ') + Numbered(81) + "\n" + std::string(20, ' ') + Numbered(300) + "\n",
     Numbered(113) + "\r\n" + Numbered(114) + "\r\n" + Numbered(115) + "\r\n" + Numbered(1000),
-    "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@\r\n@X@X07\r\n" + Numbered(110) + "@X0C" + Numbered(3) + "@X" + "\r\n" + "\x08tail@X0",
-    "one\x1A" "two@X0F\r\n",
+    "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@\r\n@X@X07\r\n" + Numbered(110) + "@X0C" + Numbered(3) + "@X" + "\r\n" +
+        "\x08tail@X0",
+    "one\x1A"
+    "two@X0F\r\n",
 };
 
 Lines ReadLines(const std::string& list) {
@@ -104,7 +106,9 @@ TEST(LineStreamTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
   EXPECT_TRUE(StreamLines(reader, pass, out, progress).Ok());
   EXPECT_EQ(progress.Lengths, (std::vector<std::size_t>{7, 2, 0, 1}));
   EXPECT_EQ(progress.Reads, 7);  // abc, def, g, xy, the empty line, z, the end of the file
-  EXPECT_EQ(written, "\x08" "abcdefg\r\n\x08xy\r\n\x08\r\n\x08z\r\n");
+  EXPECT_EQ(written,
+            "\x08"
+            "abcdefg\r\n\x08xy\r\n\x08\r\n\x08z\r\n");
 }
 
 }  // namespace

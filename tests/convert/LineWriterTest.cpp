@@ -1,7 +1,6 @@
 #include "convert/LineWriter.h"
 
 #include <fcntl.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +15,8 @@ TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
   const std::filesystem::path file = scratch / "out";
   const std::string huge(600'000, 'x');  // longer than the buffer
   LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
-  for (const std::string_view line : {std::string_view("a"), std::string_view(""), std::string_view(huge), std::string_view("b\nc")}) {
+  for (const std::string_view line :
+       {std::string_view("a"), std::string_view(""), std::string_view(huge), std::string_view("b\nc")}) {
     writer.WriteLine(line);
     ASSERT_TRUE(writer.Written().Ok());
   }

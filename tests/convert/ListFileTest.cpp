@@ -1,9 +1,8 @@
 #include "convert/ListFile.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -86,11 +85,22 @@ TEST_P(NotFoundTest, ShowsTheNotFoundScreenAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, NotFoundTest,
-    ::testing::Values(MissingCase{"NoList", [](const std::filesystem::path& area) { WriteFile(area / "FILES.BAK", "x"); }},
-                      MissingCase{"Directory", [](const std::filesystem::path& area) { std::filesystem::create_directory(area / "FILES.BBS"); }},
-                      MissingCase{"Fifo", [](const std::filesystem::path& area) { ASSERT_EQ(::mkfifo((area / "FILES.BBS").c_str(), 0644), 0); }},
-                      MissingCase{"Device", [](const std::filesystem::path& area) { std::filesystem::create_symlink("/dev/zero", area / "FILES.BBS"); }},
-                      MissingCase{"DanglingLink", [](const std::filesystem::path& area) { std::filesystem::create_symlink("gone", area / "FILES.BBS"); }}),
+    ::testing::Values(
+        MissingCase{"NoList", [](const std::filesystem::path& area) { WriteFile(area / "FILES.BAK", "x"); }},
+        MissingCase{"Directory",
+                    [](const std::filesystem::path& area) { std::filesystem::create_directory(area / "FILES.BBS"); }},
+        MissingCase{"Fifo",
+                    [](const std::filesystem::path& area) {
+                      ASSERT_EQ(::mkfifo((area / "FILES.BBS").c_str(), 0644), 0);
+                    }},
+        MissingCase{"Device",
+                    [](const std::filesystem::path& area) {
+                      std::filesystem::create_symlink("/dev/zero", area / "FILES.BBS");
+                    }},
+        MissingCase{"DanglingLink",
+                    [](const std::filesystem::path& area) {
+                      std::filesystem::create_symlink("gone", area / "FILES.BBS");
+                    }}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return info.param.Name; });
 
 }  // namespace

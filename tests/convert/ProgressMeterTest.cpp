@@ -21,7 +21,9 @@ TEST(BarImagesTest, ImageKIsKPlusOneBlocksThenLines) {
   for (int k = 1; k <= BarImageCount; ++k) {
     const std::string& image = images[static_cast<std::size_t>(k - 1)];
     ASSERT_EQ(image.size(), 21u) << k;
-    EXPECT_EQ(image, std::string(static_cast<std::size_t>(k + 1), block) + std::string(static_cast<std::size_t>(20 - k), line)) << k;
+    EXPECT_EQ(image,
+              std::string(static_cast<std::size_t>(k + 1), block) + std::string(static_cast<std::size_t>(20 - k), line))
+        << k;
   }
 }
 
@@ -86,13 +88,12 @@ TEST_P(MeterRunTest, TheBarShowsTheseImages) {
 // 1 300 000-byte list, past the 16-bit range, after 664 lines. Neither
 // takes more than 19 steps, and the last step image is repeated by the
 // fixed image 19 before 20.
-INSTANTIATE_TEST_SUITE_P(
-    Lists, MeterRunTest,
-    ::testing::Values(MeterCase{"Empty", "", {19, 20}},
-                      MeterCase{"TwelveBytes", "ab\r\ncd\r\n\r\nef", {1, 2, 3, 19, 20}},
-                      MeterCase{"HundredThousandBytes", LinesOf(98, 1000), Then(Steps(19), {20})},
-                      MeterCase{"PastSixteenBits", LinesOf(98, 13'000), Then(Steps(19), {20})}),
-    [](const ::testing::TestParamInfo<MeterCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Lists, MeterRunTest,
+                         ::testing::Values(MeterCase{"Empty", "", {19, 20}},
+                                           MeterCase{"TwelveBytes", "ab\r\ncd\r\n\r\nef", {1, 2, 3, 19, 20}},
+                                           MeterCase{"HundredThousandBytes", LinesOf(98, 1000), Then(Steps(19), {20})},
+                                           MeterCase{"PastSixteenBits", LinesOf(98, 13'000), Then(Steps(19), {20})}),
+                         [](const ::testing::TestParamInfo<MeterCase>& info) { return info.param.Name; });
 
 TEST_F(ConversionTest, ColourPassMeterUsesTheSizeOfTheRewrittenList) {
   // 20 one-byte lines, 60 bytes: the separator pass steps every 4 lines

@@ -37,7 +37,7 @@ std::string C(std::string_view kept) { return Concat({"+\xFF", kept}); }
 // A description line indented to column 35, as lists lay them out.
 std::string Indented(std::string_view text) { return std::string(34, ' ') + std::string(text); }
 
-const std::string H1 = Head("FOO.ZIP", " Foo game");  // column 19 is "F": no entry mark
+const std::string H1 = Head("FOO.ZIP", " Foo game");   // column 19 is "F": no entry mark
 const std::string H2 = Head("BAR.ZIP", "  Bar tool");  // column 19 is a space
 const std::string H2Marked = "BAR.ZIP      [00] \xFF Bar tool";
 const std::string BoxTop = "\xDA\xC4\xC4 Games \xC4\xC4\xBF";
@@ -61,8 +61,7 @@ TEST_P(SeparatorRuleTable, ProducesTheMarkedLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SeparatorRuleTable,
     testing::Values(
-        RuleCase{"FirstLineEntryHead", {H1}, {S, H1}},
-        RuleCase{"EntryMarkWhereColumn19IsASpace", {H2}, {S, H2Marked}},
+        RuleCase{"FirstLineEntryHead", {H1}, {S, H1}}, RuleCase{"EntryMarkWhereColumn19IsASpace", {H2}, {S, H2Marked}},
         RuleCase{"TextBeforeTheFirstEntry", {"Welcome", "", H1}, {T("Welcome"), T(""), S, H1}},
         RuleCase{"LeadingBracketIsText", {"[Games]"}, {T("[Games]")}},
         RuleCase{"SecondCharBracketBecomesASeparator", {" [old"}, {S}},
@@ -93,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {S, H1, T(H1.substr(1)), T(Indented("x"))}},
         // "]" at 17 and a space at 19 without "[" at 14: not a head.
         RuleCase{"ClosingBracketOutsideAnEntry", {"Price list      ]  cheap"}, {T("Price list      ]  cheap")}},
-        RuleCase{"ClosingBracketInsideAnEntry", {H1, "Price list      ]  cheap"}, {S, H1, C("Price list      ]  cheap")}}),
+        RuleCase{"ClosingBracketInsideAnEntry",
+                 {H1, "Price list      ]  cheap"},
+                 {S, H1, C("Price list      ]  cheap")}}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.Name); });
 
 std::string Numbered(std::size_t length) {
@@ -154,7 +155,10 @@ TEST(SeparatorPassTest, SeparatorLineFromTheSettings) {
 }
 
 TEST(SeparatorPassTest, SeparatorLineLeavesOutLineAndFileEnds) {
-  EXPECT_EQ(MakeSeparatorLine(Settings("3\r", "a\rb\nc\x1A" "d\r\n")), "\x1B[3;1mabcd");
+  EXPECT_EQ(MakeSeparatorLine(Settings("3\r",
+                                       "a\rb\nc\x1A"
+                                       "d\r\n")),
+            "\x1B[3;1mabcd");
   EXPECT_EQ(MakeSeparatorLine(Settings("\x1A\n", "\x00\x08\xFF"s)), "\x1B[;1m\x00\x08\xFF"s);
 }
 
@@ -164,12 +168,12 @@ const Lines List = {BoxTop, Box, "\xC0\xC4\xC4\xC4\xD9", H1, Indented("Second li
 
 TEST(SeparatorPassTest, SecondRunDropsTheSeparatorAfterAHeaderBlockThirdChangesNothing) {
   const Lines first = RunSeparatorPass(List, Cyan);
-  const Lines expectedFirst = {T(List[0]), T(List[1]), T(List[2]), S,    H1, C("Second line"), S,
-                               H2Marked,   C(""),      S,          H1, T(List[8]), S,  H2Marked};
+  const Lines expectedFirst = {T(List[0]), T(List[1]), T(List[2]), S,          H1, C("Second line"), S, H2Marked,
+                               C(""),      S,          H1,         T(List[8]), S,  H2Marked};
   ASSERT_EQ(first, expectedFirst);
   const Lines second = RunSeparatorPass(first, Cyan);
-  const Lines expectedSecond = {T(List[0]), T(List[1]), T(List[2]), H1,         C("Second line"), S,
-                                H2Marked,   C(""),      S,          H1, T(List[8]), H2Marked};
+  const Lines expectedSecond = {T(List[0]), T(List[1]), T(List[2]), H1, C("Second line"), S,
+                                H2Marked,   C(""),      S,          H1, T(List[8]),       H2Marked};
   EXPECT_EQ(second, expectedSecond);
   EXPECT_EQ(RunSeparatorPass(second, Cyan), second);
 }

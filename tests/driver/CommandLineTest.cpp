@@ -20,19 +20,19 @@ TEST(CommandLineTest, OptionsComeOutWhereverTheyStandAndTheFirstWordLeftIsTheMod
       {"pcb", "pcb", {}, {}},
       {"  pcb  extra", "pcb", {}, {"extra"}},
       {"\tpcb\t/s", "pcb", {}, {"/s"}},
-      {"\x01/s\x1f", "/s", {}, {}},                 // every byte up to 20h separates
-      {std::string("a\0b", 3), "a", {}, {"b"}},     // 00h too
-      {"\x7f!", "\x7f!", {}, {}},                   // DEL is no separator
-      {"\xe9t\xe9 x", "\xe9t\xe9", {}, {"x"}},      // bytes from 80h on belong to the word
-      {"\"pcb\"", "\"pcb\"", {}, {}},               // no quoting
+      {"\x01/s\x1f", "/s", {}, {}},              // every byte up to 20h separates
+      {std::string("a\0b", 3), "a", {}, {"b"}},  // 00h too
+      {"\x7f!", "\x7f!", {}, {}},                // DEL is no separator
+      {"\xe9t\xe9 x", "\xe9t\xe9", {}, {"x"}},   // bytes from 80h on belong to the word
+      {"\"pcb\"", "\"pcb\"", {}, {}},            // no quoting
       {"-q", "", {"-q"}, {}},
       {"-q pcb", "pcb", {"-q"}, {}},
       {"pcb -q", "pcb", {"-q"}, {}},
       {"view --preview pcb FILE -q", "view", {"--preview", "-q"}, {"pcb", "FILE"}},
       {"-x\t--help\x01?", "?", {"-x", "--help"}, {}},
-      {"pcb-q", "pcb-q", {}, {}},                   // a dash inside a word is no option
+      {"pcb-q", "pcb-q", {}, {}},  // a dash inside a word is no option
       {"- pcb", "pcb", {"-"}, {}},
-      {"-- -q", "-q", {}, {}},                      // "--" ends the options
+      {"-- -q", "-q", {}, {}},  // "--" ends the options
       {"-q -- pcb --help", "pcb", {"-q"}, {"--help"}},
       {"pcb -- -- x", "pcb", {}, {"--", "x"}},
   };

@@ -14,11 +14,26 @@ namespace {
 std::string Started(const std::vector<std::string>& arguments) {
   std::string started;
   ModeActions actions;
-  actions.RefuseOption = [&] { started += "refused;"; return 2; };
-  actions.RunSetup = [&] { started += "setup;"; return 0; };
-  actions.ShowHelp = [&] { started += "help;"; return 0; };
-  actions.ShowUsage = [&] { started += "usage;"; return 0; };
-  actions.ShowVersion = [&] { started += "version;"; return 0; };
+  actions.RefuseOption = [&] {
+    started += "refused;";
+    return 2;
+  };
+  actions.RunSetup = [&] {
+    started += "setup;";
+    return 0;
+  };
+  actions.ShowHelp = [&] {
+    started += "help;";
+    return 0;
+  };
+  actions.ShowUsage = [&] {
+    started += "usage;";
+    return 0;
+  };
+  actions.ShowVersion = [&] {
+    started += "version;";
+    return 0;
+  };
   actions.RunConversion = [&](bool pcbMode) {
     started += pcbMode ? "pcb conversion;" : "plain conversion;";
     return 0;

@@ -1,7 +1,6 @@
 #include "driver/Program.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <csignal>
@@ -127,7 +126,9 @@ TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
 }
 
 TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
-  conversionResult = [](TextConsole&) { return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::io_error)}; };
+  conversionResult = [](TextConsole&) {
+    return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::io_error)};
+  };
   setupResult = [](TextConsole&) { return 1; };
   EXPECT_EQ(Run({}).ExitCode, 1);
   EXPECT_EQ(Run({"/s"}).ExitCode, 1);
@@ -229,8 +230,8 @@ TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands)
     return Status{Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)}};
   };
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"-q"}, "plain;"}, {{"-q", "pcb"}, "pcb;"}, {{"pcb", "-q"}, "pcb;"},
-      {{"--quiet", "x", "pcb"}, "plain;"}, {{"-q pcb"}, "pcb;"},
+      {{"-q"}, "plain;"},   {{"-q", "pcb"}, "pcb;"}, {{"pcb", "-q"}, "pcb;"}, {{"--quiet", "x", "pcb"}, "plain;"},
+      {{"-q pcb"}, "pcb;"},
   };
   for (const auto& [arguments, mode] : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));

@@ -1,10 +1,9 @@
 #include "platform/AtomicReplace.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -103,7 +102,8 @@ TEST(AtomicReplaceTest, RefusalsNameTheFileOrTheDirectoryThatRefused) {
     std::string Message;
   };
   const Case cases[] = {
-      {"missing", scratch / "FILES.BBS", "Cannot replace " + (scratch / "FILES.BBS").string() + ": No such file or directory"},
+      {"missing", scratch / "FILES.BBS",
+       "Cannot replace " + (scratch / "FILES.BBS").string() + ": No such file or directory"},
       {"directory", scratch / "taken", "Cannot replace " + (scratch / "taken").string() + ": Not a regular file"},
       {"no directory", scratch / "none" / "quill.cfg",
        "Cannot create a file in " + (scratch / "none").string() + ": No such file or directory"},
@@ -112,7 +112,7 @@ TEST(AtomicReplaceTest, RefusalsNameTheFileOrTheDirectoryThatRefused) {
     SCOPED_TRACE(c.Name);
     const Result<AtomicReplace> replacement =
         AtomicReplace::Begin(c.Target, c.Target.filename() == "quill.cfg" ? AtomicReplace::Existing::Optional
-                                                                           : AtomicReplace::Existing::Required);
+                                                                          : AtomicReplace::Existing::Required);
     ASSERT_FALSE(replacement.Ok());
     EXPECT_EQ(replacement.Failure().Message(), c.Message);
   }
@@ -126,7 +126,8 @@ TEST(AtomicReplaceTest, LeftoversOfKilledRunsGoAndLiveOnesStay) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path list = scratch / "FILES.BBS";
   WriteFile(list, "old\r\n");
-  const std::vector<std::string> kept = {".FILES.BBS.quill-toolong", ".OTHER.BBS.quill-abc123", "FILES.BBS.quill-abc123"};
+  const std::vector<std::string> kept = {".FILES.BBS.quill-toolong", ".OTHER.BBS.quill-abc123",
+                                         "FILES.BBS.quill-abc123"};
   for (const std::string& name : kept) WriteFile(scratch / name, "not ours");
   WriteFile(scratch / ".FILES.BBS.quill-Ab3xY9", std::string(1000, 'x'));  // a killed run's
   const AtomicReplace live = Begin(list);

@@ -1,8 +1,7 @@
 #include "platform/Directories.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 

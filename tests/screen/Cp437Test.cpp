@@ -36,7 +36,9 @@ TEST(Cp437Test, Utf8TextGoesBackToBytes) {
 // takes none of the characters after it.
 TEST(Cp437Test, Utf8ToCp437MarksEachBadSequenceAndKeepsWhatFollows) {
   EXPECT_EQ(Utf8ToCp437("caf\xE9.txt"), "caf?.txt");
-  EXPECT_EQ(Utf8ToCp437("\xC0\x80" "a"), "??a");  // overlong NUL
+  EXPECT_EQ(Utf8ToCp437("\xC0\x80"
+                        "a"),
+            "??a");                               // overlong NUL
   EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "?");        // cut short at the end
   EXPECT_EQ(Utf8ToCp437("\x80\xBF\xFF"), "???");  // no lead byte
 }

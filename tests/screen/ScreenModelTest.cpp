@@ -28,8 +28,8 @@ TEST(ScreenModelTest, MoveToIgnoresPositionsOffTheScreen) {
     int Column, Row;
     bool Moves;
   };
-  const Case cases[] = {{1, 1, true},   {80, 25, true}, {0, 5, false}, {81, 5, false},
-                        {5, 0, false},  {5, 26, false}, {-3, -3, false}, {40, 13, true}};
+  const Case cases[] = {{1, 1, true},  {80, 25, true}, {0, 5, false},   {81, 5, false},
+                        {5, 0, false}, {5, 26, false}, {-3, -3, false}, {40, 13, true}};
   for (const Case& c : cases) {
     ScreenModel screen;
     screen.MoveTo(10, 10);
@@ -48,8 +48,7 @@ TEST(ScreenModelTest, ForegroundAboveFifteenBlinksAndBackgroundIsKept) {
       {0x97, 3, 0x13},    // blink cleared by a colour up to 15
       {0x07, 140, 0x8C},  // light red blinking
       {0x20, 16, 0xA0},   // 16 is black, blinking
-      {0x70, 255, 0xFF},
-      {0x07, 15, 0x0F},
+      {0x70, 255, 0xFF}, {0x07, 15, 0x0F},
   };
   for (const Case& c : cases) {
     ScreenModel screen;
@@ -156,7 +155,7 @@ TEST(ScreenModelTest, CursorShapeFollowsTheControllerRegisters) {
     CursorLook Look;
   };
   const Case cases[] = {
-      {0x0D, 0x0E, CursorLook::Default}, {0x01, 0x08, CursorLook::Block}, {0x1F, 0x0E, CursorLook::Hidden},
+      {0x0D, 0x0E, CursorLook::Default}, {0x01, 0x08, CursorLook::Block},  {0x1F, 0x0E, CursorLook::Hidden},
       {0x2D, 0x0E, CursorLook::Hidden},  {0x09, 0x03, CursorLook::Hidden}, {0x00, 0x0F, CursorLook::Block},
   };
   for (const Case& c : cases) {

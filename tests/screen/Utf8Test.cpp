@@ -27,7 +27,7 @@ TEST(Utf8Test, DecodesTheFirstCharacterOrSaysHowManyBytesToSkip) {
       {"\xED\xA0\x80", Outcome::Invalid, 0, 1},      // a surrogate
       {"\xF4\x90\x80\x80", Outcome::Invalid, 0, 1},  // past 10FFFFh
       {"\xF5\x80", Outcome::Invalid, 0, 1},
-      {"\xE2\x94x", Outcome::Invalid, 0, 2},         // the bytes that began it are skipped
+      {"\xE2\x94x", Outcome::Invalid, 0, 2},  // the bytes that began it are skipped
       {"\xE2\x94", Outcome::Incomplete, 0, 2},
       {"\xF0", Outcome::Incomplete, 0, 1},
   };

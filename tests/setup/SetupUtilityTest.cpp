@@ -1,8 +1,7 @@
 #include "setup/SetupUtility.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -127,7 +126,8 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
   WriteBytes(scratch.Path() / "plain", {1, 2, 3});
   const Case cases[] = {
       {"link into a missing directory", scratch.Path() / "linked.cfg",
-       "SeTTiNGS NoT SaVeD: Cannot create a file in " + (scratch.Path() / "nowhere").string() + ": No such file or directory"},
+       "SeTTiNGS NoT SaVeD: Cannot create a file in " + (scratch.Path() / "nowhere").string() +
+           ": No such file or directory"},
       {"parent is a file", scratch.Path() / "plain" / "quill.cfg",
        "SeTTiNGS NoT SaVeD: Cannot create a file in " + (scratch.Path() / "plain").string() + ": Not a directory"},
   };

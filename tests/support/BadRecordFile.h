@@ -27,7 +27,8 @@ inline std::vector<std::uint8_t> BadRecordFileContent(unsigned v, std::size_t si
   using namespace RecordOffset;
   std::vector<std::uint8_t> bytes(ConfigRecordSize);
   bytes[TextLength] = static_cast<std::uint8_t>(v);
-  for (std::size_t i = 0; i < ConfigRecord::SeparatorTextCapacity; ++i) bytes[Text + i] = static_cast<std::uint8_t>(v + i);
+  for (std::size_t i = 0; i < ConfigRecord::SeparatorTextCapacity; ++i)
+    bytes[Text + i] = static_cast<std::uint8_t>(v + i);
   bytes[Attr] = static_cast<std::uint8_t>(v);
   bytes[CodeLength] = static_cast<std::uint8_t>(v);
   bytes[Code] = static_cast<std::uint8_t>(v);

@@ -38,7 +38,8 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 // The names in a directory, sorted: what a run left there.
 inline std::vector<std::string> Entries(const std::filesystem::path& directory) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -20,7 +20,7 @@ TEST(CharsetTest, ChoiceFromTheCodesetTermAndOverride) {
       {"utf8", "xterm", "", utf8},
       {"ANSI_X3.4-1968", "xterm", "", utf8},  // glibc's C and POSIX locales
       {"US-ASCII", "xterm", "", utf8},
-      {"", "", "", utf8},                     // no locale at all
+      {"", "", "", utf8},  // no locale at all
       {"ISO-8859-1", "xterm", "", {Charset::EightBit, "ISO-8859-1"}},
       {"KOI8-R", "linux", "", {Charset::EightBit, "KOI8-R"}},
       {"IBM437", "xterm", "", cp437},
@@ -31,7 +31,7 @@ TEST(CharsetTest, ChoiceFromTheCodesetTermAndOverride) {
       {"UTF-8", "syncterm", "", cp437},
       {"UTF-8", "ansi-bbs", "", cp437},
       {"UTF-8", "cons25", "", cp437},
-      {"UTF-8", "cons25l1", "", utf8},        // the Latin-1 console of the BSDs is no PC-ANSI one
+      {"UTF-8", "cons25l1", "", utf8},  // the Latin-1 console of the BSDs is no PC-ANSI one
       {"UTF-8", "ansi-m", "", utf8},
       {"UTF-8", "xterm", "cp437", cp437},
       {"UTF-8", "xterm", "IBM437", cp437},
@@ -39,7 +39,7 @@ TEST(CharsetTest, ChoiceFromTheCodesetTermAndOverride) {
       {"ISO-8859-1", "xterm", "ASCII", ascii},
       {"ISO-8859-1", "ansi", "utf-8", utf8},  // the override before TERM and the locale
       {"IBM437", "xterm", "UTF8", utf8},
-      {"UTF-8", "ansi", "klingon", cp437},    // an unknown override is not looked at
+      {"UTF-8", "ansi", "klingon", cp437},  // an unknown override is not looked at
       {"ISO-8859-15", "xterm", "latin1", {Charset::EightBit, "ISO-8859-15"}},
   };
   for (const Case& c : cases) {

@@ -27,7 +27,8 @@ TEST(ConsoleOutputPathTest, ForcedPathOrTheProbe) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ChooseConsoleOutputPath(row.Forced, row.Probe), row.Expected)
-        << (row.Forced ? row.Forced : "(unset)") << " kept " << row.Probe.ModeKept << " moved " << row.Probe.CursorMoved;
+        << (row.Forced ? row.Forced : "(unset)") << " kept " << row.Probe.ModeKept << " moved "
+        << row.Probe.CursorMoved;
   }
 }
 

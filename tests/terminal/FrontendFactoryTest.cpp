@@ -14,8 +14,8 @@ TEST(FrontendFactory, TakesTheTerminalUnlessOutputIsNoneOrTermIsDumb) {
     std::optional<std::string> Term;
     bool Expected;
   } rows[] = {
-      {true, "xterm-256color", true}, {true, std::nullopt, true},  {true, "", true},
-      {true, "quill-unknown", true},  {true, "dumb", false},       {false, "xterm", false},
+      {true, "xterm-256color", true}, {true, std::nullopt, true}, {true, "", true},
+      {true, "quill-unknown", true},  {true, "dumb", false},      {false, "xterm", false},
       {false, std::nullopt, false},   {true, "dumb-ish", true},
   };
   for (const auto& row : rows) {

@@ -42,11 +42,11 @@ TEST(GlyphEncodingTest, EachChoiceWritesTheGlyphsItCanAndStandInsForTheRest) {
       {0xF0, "≡", "\xF0", "=", "="},
       {0xED, "φ", "\xED", "f", "f"},
       {0x00, " ", " ", " ", " "},
-      {0x07, "•", "*", "*", "*"},   // BEL
-      {0x0D, "♪", "*", "*", "*"},   // CR
-      {0x1B, "←", "<", "<", "<"},   // ESC
+      {0x07, "•", "*", "*", "*"},  // BEL
+      {0x0D, "♪", "*", "*", "*"},  // CR
+      {0x1B, "←", "<", "<", "<"},  // ESC
       {0x10, "►", ">", ">", ">"},
-      {0x7F, "⌂", "^", "^", "^"},   // DEL
+      {0x7F, "⌂", "^", "^", "^"},     // DEL
       {0x14, "¶", "P", "P", "\xB6"},  // Latin-1 has the glyph of this control byte
   };
   const GlyphEncoding utf8 = GlyphEncoding::Utf8();
@@ -103,9 +103,9 @@ TEST(GlyphEncodingTest, IconvGivesTheSameLatin1AsTheHandMadeOne) {
 
 TEST(GlyphEncodingTest, TypedBytesStandForTheCp437ByteOfTheSameGlyph) {
   const HighByteTable latin1 = *HandMadeLatin1().TypedBytes();
-  EXPECT_EQ(latin1[0xE9 - 0x80], 0x82);  // é
-  EXPECT_EQ(latin1[0xA3 - 0x80], 0x9C);  // £
-  EXPECT_EQ(latin1[0xB6 - 0x80], 0x14);  // ¶: the decoder drops it, a control byte
+  EXPECT_EQ(latin1[0xE9 - 0x80], 0x82);          // é
+  EXPECT_EQ(latin1[0xA3 - 0x80], 0x9C);          // £
+  EXPECT_EQ(latin1[0xB6 - 0x80], 0x14);          // ¶: the decoder drops it, a control byte
   EXPECT_EQ(latin1[0xFE - 0x80], std::nullopt);  // þ is not in the code page
   EXPECT_EQ(latin1[0x85 - 0x80], std::nullopt);  // a C1 control
 

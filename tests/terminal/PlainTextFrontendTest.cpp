@@ -1,9 +1,8 @@
 #include "terminal/PlainTextFrontend.h"
 
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>

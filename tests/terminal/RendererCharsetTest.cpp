@@ -47,14 +47,12 @@ TEST_P(RendererCharsetTest, ChangedCellsGoOutInTheTerminalsSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, RendererCharsetTest,
-    testing::Values(
-        CharsetCase{"Utf8", ColourMode::Ansi16, Charset::Utf8, "",
-                    "\x1b[93;44mé─♪A\x1b[5m█\x1b[1;1H"},
-        CharsetCase{"Cp437", ColourMode::AnsiSys, Charset::Cp437, "",
-                    "\x1b[0;1;33;44m\x82\xC4*A\x1b[0;1;5;33;44m\xDB\x1b[1;1H"},
-        CharsetCase{"Ascii", ColourMode::Ansi16, Charset::Ascii, "", "\x1b[93;44me-*A\x1b[5m#\x1b[1;1H"},
-        CharsetCase{"Latin1", ColourMode::Ansi16, Charset::EightBit, "ISO-8859-1",
-                    "\x1b[93;44m\xE9-*A\x1b[5m#\x1b[1;1H"}),
+    testing::Values(CharsetCase{"Utf8", ColourMode::Ansi16, Charset::Utf8, "", "\x1b[93;44mé─♪A\x1b[5m█\x1b[1;1H"},
+                    CharsetCase{"Cp437", ColourMode::AnsiSys, Charset::Cp437, "",
+                                "\x1b[0;1;33;44m\x82\xC4*A\x1b[0;1;5;33;44m\xDB\x1b[1;1H"},
+                    CharsetCase{"Ascii", ColourMode::Ansi16, Charset::Ascii, "", "\x1b[93;44me-*A\x1b[5m#\x1b[1;1H"},
+                    CharsetCase{"Latin1", ColourMode::Ansi16, Charset::EightBit, "ISO-8859-1",
+                                "\x1b[93;44m\xE9-*A\x1b[5m#\x1b[1;1H"}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
 
 TEST(RendererCharsetTest, AnAnsiSysTerminalGetsPositionColoursAndEraseOnly) {
@@ -80,7 +78,8 @@ TEST(RendererCharsetTest, AnAnsiSysTerminalGetsPositionColoursAndEraseOnly) {
   }
   EXPECT_GT(sequences, 4u);
   // Bright colours as bold, never the 90-97 of later terminals; no attribute switched off one by one.
-  EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[([0-9]*;)*(9[0-7]|2[25])(;[0-9]*)*m"))) << testing::PrintToString(bytes);
+  EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[([0-9]*;)*(9[0-7]|2[25])(;[0-9]*)*m")))
+      << testing::PrintToString(bytes);
 }
 
 }  // namespace

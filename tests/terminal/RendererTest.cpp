@@ -134,19 +134,24 @@ class PlayedTerminal {
     for (std::size_t part = 1; part < length; ++part) {
       codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[at + part]) & 0x3F);
     }
-    EXPECT_FALSE(codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0)) << "control code point " << static_cast<std::uint32_t>(codePoint);
+    EXPECT_FALSE(codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0))
+        << "control code point " << static_cast<std::uint32_t>(codePoint);
     if (pendingWrap_) {
       ADD_FAILURE() << "write past the last column of row " << row_;
       column_ = 1;
-      if (row_ == rows_) ADD_FAILURE() << "the terminal scrolled";
-      else ++row_;
+      if (row_ == rows_)
+        ADD_FAILURE() << "the terminal scrolled";
+      else
+        ++row_;
       pendingWrap_ = false;
     }
     cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] =
         Shown{codePoint, style_.Foreground, style_.Background, style_.Blink};
     ++glyphsWritten_;
-    if (column_ == columns_) pendingWrap_ = true;
-    else ++column_;
+    if (column_ == columns_)
+      pendingWrap_ = true;
+    else
+      ++column_;
     return at + length;
   }
 
@@ -226,8 +231,7 @@ TEST(RendererTest, NeighbouringChangesNeedNoSecondMoveAndSameColoursNoSecondSgr)
   screen.Write("!");
   // Row 5 ends in the last column, where the terminal cursor is not relied
   // on, so row 6 gets its own move; the colours are sent once.
-  EXPECT_EQ(renderer.Render(screen),
-            "\x1b[5;10H\x1b[38;5;227;48;5;19mabc\x1b[5;79Hyz\x1b[6;1H!");
+  EXPECT_EQ(renderer.Render(screen), "\x1b[5;10H\x1b[38;5;227;48;5;19mabc\x1b[5;79Hyz\x1b[6;1H!");
 }
 
 TEST(RendererTest, NoScreenByteReachesTheTerminalRaw) {

@@ -21,11 +21,16 @@ TEST(TerminalColoursTest, ModeFollowsColortermThenTerminfoColours) {
     ColourMode Expected;
   };
   const Case cases[] = {
-      {nullptr, -1, ColourMode::Ansi16},        {nullptr, 8, ColourMode::Ansi16},
-      {nullptr, 88, ColourMode::Ansi16},        {nullptr, 256, ColourMode::Xterm256},
-      {nullptr, 16777216, ColourMode::Xterm256}, {"truecolor", -1, ColourMode::TrueColour},
-      {"24bit", 8, ColourMode::TrueColour},     {"yes", 256, ColourMode::Xterm256},
-      {"", 8, ColourMode::Ansi16},              {"truecolour", 8, ColourMode::Ansi16},
+      {nullptr, -1, ColourMode::Ansi16},
+      {nullptr, 8, ColourMode::Ansi16},
+      {nullptr, 88, ColourMode::Ansi16},
+      {nullptr, 256, ColourMode::Xterm256},
+      {nullptr, 16777216, ColourMode::Xterm256},
+      {"truecolor", -1, ColourMode::TrueColour},
+      {"24bit", 8, ColourMode::TrueColour},
+      {"yes", 256, ColourMode::Xterm256},
+      {"", 8, ColourMode::Ansi16},
+      {"truecolour", 8, ColourMode::Ansi16},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseColourMode(c.ColorTerm, c.Colours), c.Expected)
@@ -38,7 +43,8 @@ TEST(TerminalColoursTest, SixBitPartsScaleRoundedToEightBits) {
     std::uint8_t Six;
     std::uint8_t Eight;
   };
-  for (const Case c : {Case{0, 0}, Case{1, 4}, Case{21, 85}, Case{32, 130}, Case{42, 170}, Case{62, 251}, Case{63, 255}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 4}, Case{21, 85}, Case{32, 130}, Case{42, 170}, Case{62, 251}, Case{63, 255}}) {
     EXPECT_EQ(ScaleToRgb8(Rgb6{c.Six, c.Six, c.Six}).Red, c.Eight) << int{c.Six};
   }
   EXPECT_EQ(ScaleToRgb8(Rgb6{63, 21, 0}), (Rgb8{255, 85, 0}));
@@ -136,11 +142,11 @@ TEST(TerminalColoursTest, AnsiSysSendsBrightAsBoldAndResetsToSwitchAnythingOff) 
       {{std::nullopt, 0x1E}, "\x1b[0;1;33;44m"},
       {{std::nullopt, 0x8C}, "\x1b[0;1;5;31;40m"},
       {{0x1E, 0x1E}, ""},
-      {{0x1E, 0x1C}, "\x1b[31m"},            // bright stays: only the colour
+      {{0x1E, 0x1C}, "\x1b[31m"},  // bright stays: only the colour
       {{0x1E, 0x4E}, "\x1b[41m"},
-      {{0x1E, 0x16}, "\x1b[0;33;44m"},       // bold off: from a reset
+      {{0x1E, 0x16}, "\x1b[0;33;44m"},  // bold off: from a reset
       {{0x06, 0x0E}, "\x1b[0;1;33;40m"},
-      {{0x8C, 0x0C}, "\x1b[0;1;31;40m"},     // blink off: from a reset
+      {{0x8C, 0x0C}, "\x1b[0;1;31;40m"},  // blink off: from a reset
       {{0x0C, 0x8C}, "\x1b[0;1;5;31;40m"},
   };
   for (const auto& [fromTo, expected] : cases) {

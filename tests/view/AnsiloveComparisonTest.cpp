@@ -52,7 +52,8 @@ bool HaveAnsilove() { return std::system("command -v ansilove >/dev/null 2>&1") 
 
 bool RunAnsilove(const std::string& type, const fs::path& input, const fs::path& output) {
   const std::string columns = type == "bin" ? " -c 80" : "";
-  const std::string command = "ansilove -q -t " + type + columns + " -o '" + output.string() + "' '" + input.string() + "'";
+  const std::string command =
+      "ansilove -q -t " + type + columns + " -o '" + output.string() + "' '" + input.string() + "'";
   return std::system(command.c_str()) == 0;
 }
 

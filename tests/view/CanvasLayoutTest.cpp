@@ -59,12 +59,21 @@ TEST(CanvasLayoutTest, TextAndTheControlBytesOfATerminal) {
       {"TAB from column 8", "1234567\tX", {"1234567 X"}},
       {"TAB from column 9", "12345678\tX", {"12345678        X"}},
       {"TAB stops at column 80", std::string(78, '-') + "\t\tX", {std::string(78, '-') + " X"}},
-      {"BEL is ignored", "a\x07" "b", {"ab"}},
+      {"BEL is ignored",
+       "a\x07"
+       "b",
+       {"ab"}},
       {"column 80 moves on at once", Eighty + "\r\nY", {Eighty, "", "Y"}},
       {"the 81st character wraps", Eighty + "Y", {Eighty, "Y"}},
-      {"Ctrl-Z ends the file", "ab\x1a" "cd\r\nef", {"ab"}},
+      {"Ctrl-Z ends the file",
+       "ab\x1a"
+       "cd\r\nef",
+       {"ab"}},
       {"other control bytes are glyphs", "\x01\x7f\x00\x0c"s, {"\x01\x7f\x00\x0c"s}},
-      {"a lone ESC is a glyph", Esc + "A", {"\x1b" "A"}},
+      {"a lone ESC is a glyph",
+       Esc + "A",
+       {"\x1b"
+        "A"}},
       {"trailing line ends add no rows", "a\r\n\r\n\r\n", {"a"}},
       {"an empty file is an empty canvas", "", {}},
   });
@@ -86,7 +95,9 @@ TEST(CanvasLayoutTest, ColourSequences) {
       {"other parameters are skipped one by one", Esc + "[38;5;32mA", {"A"}, {{1, 1, 'A', 0x82}}},
       {"an unknown parameter beside a colour", Esc + "[2;31;22mA", {"A"}, {{1, 1, 'A', 0x04}}},
       {"empty parameters reset", Esc + "[31;;1mA", {"A"}, {{1, 1, 'A', 0x0F}}},
-      {"parameters past the sixteenth are dropped", Esc + "[" + std::string(16 * 2, ';') + "31mA", {"A"},
+      {"parameters past the sixteenth are dropped",
+       Esc + "[" + std::string(16 * 2, ';') + "31mA",
+       {"A"},
        {{1, 1, 'A', 0x07}}},
   });
 }
@@ -106,7 +117,10 @@ TEST(CanvasLayoutTest, CursorMovesCountRowsFromTheCanvasTop) {
       {"left stops at column 1", "abcdef" + Esc + "[99DX", {"Xbcdef"}},
       {"save and restore", "ab" + Esc + "[s\r\ncd" + Esc + "[uX", {"abX", "cd"}},
       {"restore without a save goes home", "ab\r\ncd" + Esc + "[uX", {"Xb", "cd"}},
-      {"a far row is clamped to the last row", Esc + "[99999999999999;1HX", {"", "", "", "X"}, {},
+      {"a far row is clamped to the last row",
+       Esc + "[99999999999999;1HX",
+       {"", "", "", "X"},
+       {},
        LayoutOptions{false, 4}},
   });
 }

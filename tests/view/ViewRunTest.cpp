@@ -55,7 +55,8 @@ TEST_F(ViewRunTest, APreviewShowsTheConversionAndLeavesTheListAlone) {
   test::WriteFile(scratch / "FILES.BBS", list);
   EXPECT_EQ(View({false, true, {}, {}}), 0);
   // The separator line's light green runs on, as no code ends it.
-  EXPECT_EQ(out.str(), "\x1b[0;92;40m====\x1b[0m\n\x1b[0;92;40mAB.ZIP       [00] text\x1b[0m\n\x1b[0;92;40m+\u00a0more\x1b[0m\n");
+  EXPECT_EQ(out.str(),
+            "\x1b[0;92;40m====\x1b[0m\n\x1b[0;92;40mAB.ZIP       [00] text\x1b[0m\n\x1b[0;92;40m+\u00a0more\x1b[0m\n");
   EXPECT_EQ(test::ReadFile(scratch / "FILES.BBS"), list);
   EXPECT_EQ(test::Entries(scratch.Path()), std::vector<std::string>{"FILES.BBS"});
 }

@@ -107,8 +107,8 @@ TEST(ViewerScreenTest, ScrollingKeysMoveTheWindowAndStopAtBothEnds) {
     EXPECT_EQ(last.Top, "row " + std::to_string(c.FirstRow));
     EXPECT_EQ(last.Bottom, "row " + std::to_string(c.FirstRow + ViewerWindowRows - 1));
     const std::string place = "Row " + std::to_string(c.FirstRow) + "/100 " + std::to_string(c.PerCent) + "%";
-    EXPECT_EQ(last.Status, " FILES.BBS" + std::string(80 - 10 - place.size() - 32, ' ') + place +
-                               "  ↑↓ PgUp PgDn Home End  q Quit");
+    EXPECT_EQ(last.Status,
+              " FILES.BBS" + std::string(80 - 10 - place.size() - 32, ' ') + place + "  ↑↓ PgUp PgDn Home End  q Quit");
   }
 }
 
@@ -182,8 +182,8 @@ TEST(ViewerScreenTest, StatusRowFitsTitleNoticeAndPlaceIntoEightyColumns) {
       {"empty file", "FILES.BBS", "", Canvas::DefaultRowLimit, " FILES.BBS ", "Empty"},
       {"one row", "files.bbs", "x", Canvas::DefaultRowLimit, " files.bbs ", "Row 1/1 100%"},
       {"cut at its limit", "L", "1\r\n2\r\n3", 2, " L - cut at 2 rows ", "Row 1/2 100%"},
-      {"a long name keeps its end", longName, "x", Canvas::DefaultRowLimit, " <" + longName.substr(longName.size() - 33),
-       "Row 1/1 100%"},
+      {"a long name keeps its end", longName, "x", Canvas::DefaultRowLimit,
+       " <" + longName.substr(longName.size() - 33), "Row 1/1 100%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

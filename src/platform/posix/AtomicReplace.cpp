@@ -22,7 +22,7 @@ constexpr const char* ReplaceAction = "Cannot replace";
 constexpr const char* CreateAction = "Cannot create a file in";
 constexpr std::string_view TemporaryTag = ".quill-";
 constexpr std::string_view UniqueSuffix = "XXXXXX";  // what mkostemp fills in
-constexpr int MostLinks = 40;                         // as the kernel allows
+constexpr int MostLinks = 40;                        // as the kernel allows
 
 // The file a chain of symbolic links ends at; the path itself when it is
 // no link or names nothing yet (a settings file not made so far).
@@ -61,14 +61,16 @@ Result<TargetMode> ModeOf(const std::filesystem::path& target, AtomicReplace::Ex
   if (::stat(target.c_str(), &status) != 0) {
     // Not there, or below a file: the directory's refusal says more.
     const bool missing = errno == ENOENT || errno == ENOTDIR;
-    if (!missing || existing == AtomicReplace::Existing::Required) return Error{ReplaceAction, target, LastSystemError()};
+    if (!missing || existing == AtomicReplace::Existing::Required)
+      return Error{ReplaceAction, target, LastSystemError()};
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return TargetMode{static_cast<mode_t>(0666 & ~mask), std::nullopt, std::nullopt};
   }
   if (!S_ISREG(status.st_mode)) return Error{ReplaceAction, target, MakeErrorCode(FileProblem::NotARegularFile)};
   // Effective ids, as the kernel checks them for the write itself.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Error{ReplaceAction, target, LastSystemError()};
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return Error{ReplaceAction, target, LastSystemError()};
   return TargetMode{static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid};
 }
 
@@ -84,7 +86,8 @@ void RemoveLeftovers(const std::filesystem::path& path, const FileDescriptor& di
     if (name.size() == nameSize && name.starts_with(prefix)) candidates.push_back(std::move(name));
   }
   for (const std::string& name : candidates) {
-    const FileDescriptor leftover(::openat(directory.Get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor leftover(
+        ::openat(directory.Get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!leftover.IsOpen() || ::fstat(leftover.Get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
     const Result<bool> locked = LockExclusive(leftover, name, LockWait::DoNotBlock);
@@ -131,7 +134,8 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   AtomicReplace replacement(file, pattern, std::move(temporary));
   const Result<bool> locked = LockExclusive(replacement.file_, replacement.temporary_, LockWait::DoNotBlock);
   if (!locked) return locked.Failure();
-  if (::fchmod(replacement.file_.Get(), mode.Value().Permissions) != 0) return Error{ReplaceAction, file, LastSystemError()};
+  if (::fchmod(replacement.file_.Get(), mode.Value().Permissions) != 0)
+    return Error{ReplaceAction, file, LastSystemError()};
   // Keep the owner and group where this user may (root, or a group the
   // user belongs to); otherwise the new file is the user's, as after any
   // editor's save.

@@ -33,7 +33,7 @@ termios gSavedMode{};
 termios gRawMode{};
 std::array<char, 64> gRestoreBytes{};
 std::size_t gRestoreLength = 0;
-struct sigaction gStopAction{};
+struct sigaction gStopAction {};
 bool gWatching = false;
 
 constexpr std::array StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -57,9 +57,12 @@ void RestoreTerminalFromHandler() {
   std::size_t done = 0;
   while (done < gRestoreLength) {
     const ssize_t written = ::write(gTerminalOutput, gRestoreBytes.data() + done, gRestoreLength - done);
-    if (written > 0) done += static_cast<std::size_t>(written);
-    else if (written < 0 && errno == EINTR) continue;
-    else break;
+    if (written > 0)
+      done += static_cast<std::size_t>(written);
+    else if (written < 0 && errno == EINTR)
+      continue;
+    else
+      break;
   }
   while (::tcsetattr(gTerminalInput, TCSANOW, &gSavedMode) != 0 && errno == EINTR) {
   }
@@ -74,11 +77,20 @@ void TakeTerminalBackFromHandler() {
 extern "C" void OnStopRequest(int signal) {
   const int savedErrno = errno;
   switch (signal) {
-    case SIGINT: gInterrupt = 1; break;
-    case SIGTERM: gTerminate = 1; break;
-    case SIGHUP: gHangUp = 1; break;
-    case SIGQUIT: gQuit = 1; break;
-    default: break;
+    case SIGINT:
+      gInterrupt = 1;
+      break;
+    case SIGTERM:
+      gTerminate = 1;
+      break;
+    case SIGHUP:
+      gHangUp = 1;
+      break;
+    case SIGQUIT:
+      gQuit = 1;
+      break;
+    default:
+      break;
   }
   Wake();
   errno = savedErrno;

@@ -77,8 +77,10 @@ void TerminalFrontend::TakeSignalEffects() {
   if (resumed) session_.EnterRawMode();
   renderer_.SetSize(CurrentSize());
   noticeShown_ = false;
-  if (TooSmallForScreen(renderer_.Size())) ShowSizeNotice();
-  else Send(renderer_.Redraw());
+  if (TooSmallForScreen(renderer_.Size()))
+    ShowSizeNotice();
+  else
+    Send(renderer_.Redraw());
 }
 
 void TerminalFrontend::ShowSizeNotice() {

@@ -12,11 +12,11 @@ struct NamedKey {
 };
 
 const NamedKey EditingKeys[] = {
-    {"kcuu1", Key::Scan(ScanCode::Up)},       {"kcud1", Key::Scan(ScanCode::Down)},
-    {"kcub1", Key::Scan(ScanCode::Left)},     {"kcuf1", Key::Scan(ScanCode::Right)},
-    {"khome", Key::Scan(ScanCode::Home)},     {"kend", Key::Scan(ScanCode::End)},
-    {"kich1", Key::Scan(ScanCode::Insert)},   {"kdch1", Key::Scan(ScanCode::Delete)},
-    {"kpp", Key::Scan(ScanCode::PageUp)},     {"knp", Key::Scan(ScanCode::PageDown)},
+    {"kcuu1", Key::Scan(ScanCode::Up)},     {"kcud1", Key::Scan(ScanCode::Down)},
+    {"kcub1", Key::Scan(ScanCode::Left)},   {"kcuf1", Key::Scan(ScanCode::Right)},
+    {"khome", Key::Scan(ScanCode::Home)},   {"kend", Key::Scan(ScanCode::End)},
+    {"kich1", Key::Scan(ScanCode::Insert)}, {"kdch1", Key::Scan(ScanCode::Delete)},
+    {"kpp", Key::Scan(ScanCode::PageUp)},   {"knp", Key::Scan(ScanCode::PageDown)},
 };
 
 std::string FunctionKeyCapability(int number) { return "kf" + std::to_string(number); }
