@@ -12,6 +12,7 @@
 #include "config/ConfigFile.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
+#include "support/Concat.h"
 #include "support/HeadlessFrontend.h"
 #include "support/ScratchDirectory.h"
 #include "support/VirtualClock.h"
@@ -65,7 +66,8 @@ class ProgramTest : public ::testing::Test {
                                     const QuillPaths&, const std::filesystem::path& listDirectory) {
       calls += pcbMode ? "pcb;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
-      conversionSawText = config ? std::string(config.Value().SeparatorText()) : "(" + config.Failure().Message() + ")";
+      conversionSawText = config ? std::string(config.Value().SeparatorText())
+                                 : test_support::Concat({"(", config.Failure().Message(), ")"});
       conversionSawDirectory = listDirectory;
       return conversionResult(console);
     };

@@ -47,7 +47,12 @@ Result<std::filesystem::path> ResolveLinks(const std::filesystem::path& target) 
 // Hidden, and named after the target, so a sysop who finds one after a
 // power cut knows what it was.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + std::string(TemporaryTag);
+  // Built by appending: g++ 12 at -O3 takes "literal" + string for an
+  // overlapping copy and warns.
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += TemporaryTag;
+  return prefix;
 }
 
 struct TargetMode {

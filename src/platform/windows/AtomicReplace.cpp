@@ -53,7 +53,12 @@ class ReplaceGuard {
 // Hidden by its dot where a Unix tool looks, and named after the target,
 // so a sysop who finds one after a power cut knows what it was.
 std::wstring TemporaryPrefix(const std::filesystem::path& target) {
-  return L"." + target.filename().native() + std::wstring(TemporaryTag);
+  // Built by appending: g++ 12 at -O3 takes "literal" + string for an
+  // overlapping copy and warns.
+  std::wstring prefix = L".";
+  prefix += target.filename().native();
+  prefix += TemporaryTag;
+  return prefix;
 }
 
 std::wstring UniqueSuffix() {
