@@ -37,8 +37,8 @@ class LineSink {
 
  protected:
   LineSink() = default;
-  // A sink that moves keeps its buffer where it was (a vector's storage
-  // moves with it).
+  // A sink that moves keeps writing where it did: its buffer must be one
+  // that stays put when its owner moves (on the heap).
   LineSink(LineSink&&) = default;
   // For a write bigger than the room left in the buffer: the sink takes
   // the bytes some other way, and may give the buffer anew.

@@ -5,8 +5,11 @@
 namespace quill {
 
 LineWriter::LineWriter(FileDescriptor file, std::string action, std::filesystem::path path)
-    : buffer_(BufferCapacity), file_(std::move(file)), action_(std::move(action)), path_(std::move(path)) {
-  UseBuffer(buffer_);
+    : buffer_(std::make_unique_for_overwrite<char[]>(BufferCapacity)),
+      file_(std::move(file)),
+      action_(std::move(action)),
+      path_(std::move(path)) {
+  EmptyBuffer();
 }
 
 Status LineWriter::Written() const {
@@ -34,8 +37,10 @@ Status LineWriter::Finish(Durability durability) {
 void LineWriter::Flush() {
   if (failure_) return;
   WriteOut(Buffered());
-  if (!failure_) UseBuffer(buffer_);
+  if (!failure_) EmptyBuffer();
 }
+
+void LineWriter::EmptyBuffer() { UseBuffer({buffer_.get(), BufferCapacity}); }
 
 void LineWriter::WriteOut(std::string_view bytes) {
   failure_ = WriteAll(file_.Get(), bytes);

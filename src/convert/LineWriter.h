@@ -4,10 +4,10 @@
 // caller can look after each line or once at Finish.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "convert/LineSink.h"
 #include "platform/FileDescriptor.h"
@@ -39,9 +39,11 @@ class LineWriter final : public LineSink {
   static constexpr std::size_t BufferCapacity = 256 * 1024;
   void Overflow(std::string_view bytes) override;  // flushes first
   void Flush();
+  void EmptyBuffer();  // writes start again at its beginning
   void WriteOut(std::string_view bytes);
 
-  std::vector<char> buffer_;
+  // Not filled in advance: a writer the kernel copies for never touches it.
+  std::unique_ptr<char[]> buffer_;
   FileDescriptor file_;
   const std::string action_;
   const std::filesystem::path path_;
