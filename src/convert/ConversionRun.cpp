@@ -75,18 +75,6 @@ Result<PassFiles> OpenPass(const std::filesystem::path& source, const std::files
                    LineWriter(std::move(work).Value(), WriteAction, workFile)};
 }
 
-// The working file as a pass's sink.
-class WorkFileSink final : public LineSink {
- public:
-  explicit WorkFileSink(LineWriter& out) : out_(out) {}
-  void Write(std::string_view bytes) override { out_.WriteBytes(bytes); }
-  void EndLine() override { out_.WriteBytes(DosLineEnd); }
-  Status Written() const override { return out_.Written(); }
-
- private:
-  LineWriter& out_;
-};
-
 // Ctrl-Break is looked for before every read, and the meter steps after
 // each line's output, by the length of the line as read.
 class MeterProgress final : public PassProgress {
@@ -105,9 +93,8 @@ class MeterProgress final : public PassProgress {
 Status RunRule(TextConsole& console, PassFiles& files, ProgressMeter& meter, LineStream& rule) {
   DescriptorBlocks blocks(files.Source, files.SourcePath);
   LineReader reader(blocks);
-  WorkFileSink out(files.Work);
   MeterProgress progress(console, meter);
-  if (Status streamed = StreamLines(reader, rule, out, progress); !streamed) return streamed;
+  if (Status streamed = StreamLines(reader, rule, files.Work, progress); !streamed) return streamed;
   if (Status finished = files.Work.Finish(LineWriter::Durability::Buffered); !finished) return finished;
   files.Source.Close();
   return {};
@@ -123,7 +110,7 @@ Status CopyByHand(TextConsole& console, const FileDescriptor& work, const std::f
     const Result<std::string_view> block = blocks.Next();
     if (!block) return block.Failure();
     if (block.Value().empty()) return {};
-    list.WriteBytes(block.Value());
+    list.Write(block.Value());
     if (Status written = list.Written(); !written) return written;
   }
 }

@@ -8,7 +8,6 @@ namespace {
 
 constexpr char CarriageReturn = '\x0D';
 constexpr char LineFeed = '\x0A';
-constexpr char EndOfText = '\x1A';  // Ctrl-Z: nothing from here on belongs to the file
 
 }  // namespace
 
@@ -71,7 +70,12 @@ Result<LinePiece> LineReader::ReadPiece() {
         stopped_ = true;
       } else {
         ++position_;
-        skipLineFeed_ = end == CarriageReturn;
+        // The LF of a CR LF goes with its line: here when this block holds
+        // it, on the next read when the block ends at the CR.
+        if (end == CarriageReturn) {
+          skipLineFeed_ = position_ == block_.size();
+          if (!skipLineFeed_ && block_[position_] == LineFeed) ++position_;
+        }
       }
     }
     return piece;
@@ -88,7 +92,7 @@ Result<std::string> LineReader::ReadLine() {
   }
 }
 
-Result<bool> LineReader::AtEnd() {
+Result<bool> LineReader::AtEndAfterBlock() {
   const auto end = [this]() -> Result<bool> {
     if (failure_) return *failure_;
     return true;

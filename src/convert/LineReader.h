@@ -36,9 +36,16 @@ class LineReader {
   // The next line whole, for short files.
   Result<std::string> ReadLine();
   // No byte is left, or the next byte is Ctrl-Z.
-  Result<bool> AtEnd();
+  Result<bool> AtEnd() {
+    // Asked after every line, and the next byte is nearly always at hand.
+    if (!skipLineFeed_ && position_ < block_.size()) return block_[position_] == EndOfText;
+    return AtEndAfterBlock();
+  }
 
  private:
+  static constexpr char EndOfText = '\x1A';  // Ctrl-Z: nothing from here on belongs to the file
+
+  Result<bool> AtEndAfterBlock();  // the next byte may be in the next block, or nowhere
   bool HaveByte();  // false at the end of the file or on an error (kept in failure_)
   // Where the next byte of this kind stands in the block (its size when
   // there is none), looked for again only once the reading has passed it.

@@ -12,7 +12,7 @@ Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProg
     rule.Feed(got.Bytes, got.EndsLine, out);
     if (!got.EndsLine) continue;
     progress.LineDone();
-    if (Status written = out.Written(); !written) return written;
+    if (out.Failed()) return out.Written();
     const Result<bool> atEnd = reader.AtEnd();
     if (!atEnd) return atEnd.Failure();
     if (atEnd.Value()) return {};

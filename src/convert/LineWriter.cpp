@@ -1,18 +1,15 @@
 #include "convert/LineWriter.h"
 
-#include "convert/LineSink.h"
 #include "platform/WriteAll.h"
 
 namespace quill {
 
 LineWriter::LineWriter(FileDescriptor file, std::string action, std::filesystem::path path)
-    : file_(std::move(file)), action_(std::move(action)), path_(std::move(path)) {
-  buffer_.reserve(BufferCapacity);
-}
-
-void LineWriter::WriteLine(std::string_view line) {
-  WriteBytes(line);
-  WriteBytes(DosLineEnd);
+    : buffer_(std::make_unique_for_overwrite<char[]>(BufferCapacity)),
+      file_(std::move(file)),
+      action_(std::move(action)),
+      path_(std::move(path)) {
+  EmptyBuffer();
 }
 
 Status LineWriter::Written() const {
@@ -20,12 +17,12 @@ Status LineWriter::Written() const {
   return {};
 }
 
-void LineWriter::WriteThrough(std::string_view bytes) {
+void LineWriter::Overflow(std::string_view bytes) {
   Flush();
   if (failure_) return;
   // More than the buffer holds goes straight out.
-  if (bytes.size() > BufferCapacity) return WriteOut(bytes);
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  if (bytes.size() >= BufferCapacity) return WriteOut(bytes);
+  Write(bytes);
 }
 
 Status LineWriter::Finish(Durability durability) {
@@ -33,15 +30,21 @@ Status LineWriter::Finish(Durability durability) {
   if (!failure_ && durability == Durability::Synced) failure_ = file_.Sync();
   const std::error_code closeFailure = file_.Close();
   if (!failure_) failure_ = closeFailure;
+  if (failure_) MarkFailed();
   return Written();
 }
 
 void LineWriter::Flush() {
   if (failure_) return;
-  WriteOut(std::string_view(buffer_.data(), buffer_.size()));
-  buffer_.clear();
+  WriteOut(Buffered());
+  if (!failure_) EmptyBuffer();
 }
 
-void LineWriter::WriteOut(std::string_view bytes) { failure_ = WriteAll(file_.Get(), bytes); }
+void LineWriter::EmptyBuffer() { UseBuffer({buffer_.get(), BufferCapacity}); }
+
+void LineWriter::WriteOut(std::string_view bytes) {
+  failure_ = WriteAll(file_.Get(), bytes);
+  if (failure_) MarkFailed();
+}
 
 }  // namespace quill

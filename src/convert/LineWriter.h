@@ -4,30 +4,28 @@
 // caller can look after each line or once at Finish.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
+#include "convert/LineSink.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
 
 namespace quill {
 
-class LineWriter {
+class LineWriter final : public LineSink {
  public:
   // A failure is reported as action and path ("Cannot write" the file).
   LineWriter(FileDescriptor file, std::string action, std::filesystem::path path);
 
-  void WriteLine(std::string_view line);
-  // Bytes that already hold their line ends. Inline for the usual case, a
-  // few bytes into a buffer with room: a pass writes several per line.
-  void WriteBytes(std::string_view bytes) {
-    if (failure_ || buffer_.size() + bytes.size() > BufferCapacity) return WriteThrough(bytes);
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  void WriteLine(std::string_view line) {
+    Write(line);
+    EndLine();
   }
   // The first failure so far.
-  Status Written() const;
+  Status Written() const override;
   enum class Durability { Buffered, Synced };
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it.
@@ -39,14 +37,16 @@ class LineWriter {
 
  private:
   static constexpr std::size_t BufferCapacity = 256 * 1024;
-  void WriteThrough(std::string_view bytes);  // flushes first
+  void Overflow(std::string_view bytes) override;  // flushes first
   void Flush();
+  void EmptyBuffer();  // writes start again at its beginning
   void WriteOut(std::string_view bytes);
 
+  // Not filled in advance: a writer the kernel copies for never touches it.
+  std::unique_ptr<char[]> buffer_;
   FileDescriptor file_;
   const std::string action_;
   const std::filesystem::path path_;
-  std::vector<char> buffer_;
   std::error_code failure_;
 };
 

@@ -109,7 +109,8 @@ SeparatorOutput SeparatorLineRule(std::string_view currentLine, SeparatorState& 
   return produced;
 }
 
-SeparatorStream::SeparatorStream(const ConfigRecord& config) : separatorLine_(MakeSeparatorLine(config)) {
+SeparatorStream::SeparatorStream(const ConfigRecord& config)
+    : separatorLine_(MakeSeparatorLine(config) + std::string(DosLineEnd)) {
   head_.reserve(SeparatorRuleLookahead);
 }
 
@@ -137,17 +138,14 @@ void SeparatorStream::Feed(std::string_view piece, bool endsLine, LineSink& out)
 void SeparatorStream::Decide(std::string_view currentLine, LineSink& out) {
   SeparatorLines produced;
   SeparatorLineRule(currentLine, state_, produced);
-  if (produced.WritesSeparator) {
-    out.Write(separatorLine_);
-    out.EndLine();
-  }
+  if (produced.WritesSeparator) out.Write(separatorLine_);
   if (!produced.WritesOutput) {
     rest_ = Rest::NoOutput;
     return;
   }
-  for (const std::string_view part : {produced.Head, produced.Mark, produced.Tail}) {
-    if (!part.empty()) out.Write(part);
-  }
+  out.Write(produced.Head);
+  out.Write(produced.Mark);
+  out.Write(produced.Tail);
   rest_ = produced.RestFollows ? Rest::Copied : Rest::Dropped;
 }
 

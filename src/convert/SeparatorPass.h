@@ -68,7 +68,7 @@ class SeparatorStream final : public LineStream {
  private:
   void Decide(std::string_view currentLine, LineSink& out);
 
-  const std::string separatorLine_;
+  const std::string separatorLine_;  // with its line end: one write
   SeparatorState state_;
   std::string head_;  // the line's first bytes, while they come in short pieces
   enum class Rest { Undecided, Copied, Dropped, NoOutput };

@@ -24,6 +24,19 @@ TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
   EXPECT_EQ(ReadFile(file), "a\r\n\r\n" + huge + "\r\nb\nc\r\n");
 }
 
+TEST(LineWriterTest, AWriterThatMovesKeepsWhatItHasBuffered) {
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path file = scratch / "out";
+  LineWriter first(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
+  first.WriteLine("before the move");
+  LineWriter moved(std::move(first));
+  moved.Write("after");
+  moved.WriteLine(std::string(300'000, 'y'));  // makes the moved writer write its buffer out
+  moved.WriteLine("last");
+  ASSERT_TRUE(moved.Finish(LineWriter::Durability::Buffered).Ok());
+  EXPECT_EQ(ReadFile(file), "before the move\r\nafter" + std::string(300'000, 'y') + "\r\nlast\r\n");
+}
+
 TEST(LineWriterTest, AFullDeviceIsReportedAndTheFailureSticks) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot write", "/dev/full");
