@@ -46,7 +46,7 @@ class LineReader {
   static constexpr char EndOfText = '\x1A';  // Ctrl-Z: nothing from here on belongs to the file
 
   Result<bool> AtEndAfterBlock();  // the next byte may be in the next block, or nowhere
-  bool HaveByte();  // false at the end of the file or on an error (kept in failure_)
+  bool HaveByte();                 // false at the end of the file or on an error (kept in failure_)
   // Where the next byte of this kind stands in the block (its size when
   // there is none), looked for again only once the reading has passed it.
   std::size_t NextOf(std::size_t& cached, char byte) const;
