@@ -7,10 +7,6 @@
 
 namespace quill {
 
-namespace {
-constexpr std::size_t KernelBlockSize = 4 * 1024 * 1024;
-}  // namespace
-
 Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesystem::path& fromPath,
                                    const FileDescriptor& to, const std::filesystem::path& toPath,
                                    std::string_view writeAction, const std::function<void()>& beforeBlock) {
@@ -19,6 +15,7 @@ Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesy
   (void)from, (void)fromPath, (void)to, (void)toPath, (void)writeAction, (void)beforeBlock;
   return KernelCopyEnd::Unsupported;
 #else
+  constexpr std::size_t KernelBlockSize = 4 * 1024 * 1024;
   for (bool first = true;; first = false) {
     beforeBlock();
     const ssize_t copied = ::copy_file_range(from.Get(), nullptr, to.Get(), nullptr, KernelBlockSize, 0);
