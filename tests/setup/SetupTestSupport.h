@@ -22,16 +22,17 @@
 #include "screen/TextConsole.h"
 #include "support/FileContent.h"
 #include "support/HeadlessFrontend.h"
+#include "support/KeyNames.h"
 #include "support/ScratchDirectory.h"
 #include "support/VirtualClock.h"
 
 namespace quill::testing {
 
-inline const Key Up = Key::Scan(ScanCode::Up);
-inline const Key Down = Key::Scan(ScanCode::Down);
-inline const Key End = Key::Scan(ScanCode::End);
-inline const Key Enter = Key::Char(KeyChar::Enter);
-inline const Key Esc = Key::Char(KeyChar::Escape);
+using test_support::Down;
+using test_support::End;
+using test_support::Enter;
+using test_support::Esc;
+using test_support::Up;
 
 using test_support::ReadBytes;
 using test_support::ReadFile;
