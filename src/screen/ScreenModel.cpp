@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "screen/ControlBytes.h"
+
 namespace quill {
 
 namespace {
-constexpr std::uint8_t Bell = 7;
-constexpr std::uint8_t Backspace = 8;
-constexpr std::uint8_t LineFeedByte = 10;
-constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t BlinkBit = 0x80;
 constexpr std::uint8_t CursorOffBit = 0x20;
 constexpr std::uint8_t ScanLinesPerCell = 16;
@@ -57,16 +55,16 @@ void ScreenModel::SetBackground(std::uint8_t colour) {
 
 bool ScreenModel::Write(std::uint8_t byte) {
   switch (byte) {
-    case CarriageReturn:
+    case ControlByte::CarriageReturn:
       cursorColumn_ = 1;
       return false;
-    case LineFeedByte:
+    case ControlByte::LineFeed:
       LineFeed();
       return false;
-    case Backspace:
+    case ControlByte::Backspace:
       if (cursorColumn_ > 1) --cursorColumn_;
       return false;
-    case Bell:
+    case ControlByte::Bell:
       return true;
     default:
       At(cursorColumn_, cursorRow_) = Cell{byte, attr_};

@@ -4,18 +4,12 @@
 #include <utility>
 
 #include "screen/AnsiColourOrder.h"
+#include "screen/ControlBytes.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::uint8_t Bell = 0x07;
-constexpr std::uint8_t Backspace = 0x08;
-constexpr std::uint8_t Tab = 0x09;
-constexpr std::uint8_t LineFeedByte = 0x0A;
-constexpr std::uint8_t CarriageReturn = 0x0D;
-constexpr std::uint8_t EndOfFile = 0x1A;  // Ctrl-Z
-constexpr std::uint8_t Escape = 0x1B;
 constexpr int TabWidth = 8;
 
 constexpr std::uint8_t LightBit = 0x08;
@@ -63,7 +57,7 @@ void CanvasLayout::Write(std::string_view bytes) {
           state_ = State::Sequence;
           ++at;
         } else {
-          Draw(Escape);  // an ESC that starts no sequence shows, and the byte after it is text
+          Draw(ControlByte::Escape);  // an ESC that starts no sequence shows, and the byte after it is text
         }
         break;
       case State::Sequence:
@@ -116,27 +110,27 @@ std::size_t CanvasLayout::TakePcbCode(std::string_view rest) {
 
 void CanvasLayout::TakeControl(std::uint8_t byte) {
   switch (byte) {
-    case CarriageReturn:
+    case ControlByte::CarriageReturn:
       column_ = 1;
       return;
-    case LineFeedByte:
+    case ControlByte::LineFeed:
       // A new line, as ansilove and the BBS viewers draw it: a list with
       // Unix line ends reads as lines, not as a staircase.
       column_ = 1;
       LineFeed();
       return;
-    case Backspace:
+    case ControlByte::Backspace:
       column_ = std::max(column_ - 1, 1);
       return;
-    case Tab:
+    case ControlByte::Tab:
       column_ = std::min((column_ - 1) / TabWidth * TabWidth + TabWidth + 1, Canvas::Columns);
       return;
-    case Bell:
+    case ControlByte::Bell:
       return;
-    case EndOfFile:
+    case ControlByte::EndOfFile:
       ended_ = true;
       return;
-    case Escape:
+    case ControlByte::Escape:
       state_ = State::Escape;
       return;
     default:
