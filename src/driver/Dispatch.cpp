@@ -1,26 +1,76 @@
 #include "driver/Dispatch.h"
 
+#include <algorithm>
+
 #include "driver/ViewCommand.h"
 
 namespace quill {
 
+namespace {
+
+bool SameLetters(std::string_view word, std::string_view lowerCase) {
+  return word.size() == lowerCase.size() && std::equal(word.begin(), word.end(), lowerCase.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
+OptionScope ScopeOf(Mode mode) {
+  if (mode == Mode::View) return OptionScope::View;
+  if (mode == Mode::Conversion) return OptionScope::Conversion;
+  return OptionScope::Any;
+}
+
+// The first option given that belongs to a mode other than this one.
+const std::pair<std::string, OptionScope>* MisplacedOption(Mode mode, const ProgramOptions& options) {
+  const OptionScope scope = ScopeOf(mode);
+  const auto misplaced = std::find_if(options.Scoped.begin(), options.Scoped.end(),
+                                      [scope](const auto& option) { return option.second != scope; });
+  return misplaced == options.Scoped.end() ? nullptr : &*misplaced;
+}
+
+Mode ModeOfWord(std::string_view modeWord) {
+  if (SameLetters(modeWord, "/s")) return Mode::Setup;
+  if (modeWord == "?" || modeWord == "/?") return Mode::Help;
+  if (IsViewWord(modeWord)) return Mode::View;
+  if (modeWord.empty() || IsPcbWord(modeWord)) return Mode::Conversion;
+  return Mode::BadWord;
+}
+
+}  // namespace
+
+bool IsPcbWord(std::string_view word) { return SameLetters(word, "pcb"); }
+
+bool IsViewWord(std::string_view word) { return SameLetters(word, "view") || SameLetters(word, "/v"); }
+
 Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options) {
-  if (!options.Unknown.empty()) return Mode::BadOption;
+  if (!options.Problem.empty()) return Mode::BadOption;
   // The shell expands a bare ?, so --help gives the help a name it leaves alone.
   if (options.Help) return Mode::Usage;
   if (options.Version) return Mode::Version;
-  if (modeWord == "/s") return Mode::Setup;
-  if (modeWord == "?") return Mode::Help;
-  if (IsViewWord(modeWord)) return Mode::View;
-  // --preview belongs to the viewer alone.
-  if (options.Preview) return Mode::BadOption;
-  return Mode::Conversion;
+  const Mode mode = ModeOfWord(modeWord);
+  if (mode != Mode::BadWord && MisplacedOption(mode, options)) return Mode::BadOption;
+  return mode;
+}
+
+std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options) {
+  if (!options.Problem.empty()) return options.Problem + " (quill --help lists the options)";
+  const Mode mode = ModeOfWord(modeWord);
+  if (mode == Mode::BadWord) {
+    return "unknown word " + std::string(modeWord) + ": the modes are pcb, /s, ?, view (quill --help lists them)";
+  }
+  const auto* misplaced = MisplacedOption(mode, options);
+  if (!misplaced) return {};
+  if (misplaced->second == OptionScope::View) {
+    return misplaced->first + " works only with view (quill view [pcb] " + misplaced->first + " [FILE])";
+  }
+  return misplaced->first + " works only with a conversion (quill [pcb] " + misplaced->first + ")";
 }
 
 int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions) {
   switch (ChooseMode(modeWord, options)) {
     case Mode::BadOption:
-      return actions.RefuseOption();
+    case Mode::BadWord:
+      return actions.Refuse();
     case Mode::Usage:
       return actions.ShowUsage();
     case Mode::Version:
@@ -34,8 +84,7 @@ int Dispatch(std::string_view modeWord, const ProgramOptions& options, const Mod
     case Mode::Conversion:
       break;
   }
-  const bool pcbMode = modeWord == "pcb";
-  return actions.RunConversion(pcbMode);
+  return actions.RunConversion(IsPcbWord(modeWord));
 }
 
 }  // namespace quill

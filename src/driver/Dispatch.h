@@ -2,6 +2,7 @@
 // Which mode the command line starts, and starting it.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "driver/ProgramOptions.h"
@@ -9,23 +10,31 @@
 namespace quill {
 
 enum class Mode {
-  BadOption,   // an option the program does not know
+  BadOption,   // an option the program does not know, or one for another mode
+  BadWord,     // a first word that names no mode
   Usage,       // --help or -h: the help screen and how to call the program
   Version,     // --version
   Setup,       // "/s"
-  Help,        // "?"
+  Help,        // "?", or "/?" as Windows programs take it
   View,        // "view" or "/v"
-  Conversion,  // any other mode word, none included
+  Conversion,  // "pcb", or no mode word
 };
 
 // An unknown option first, then --help, then --version, wherever they
-// stand; else the mode word: exact, case-sensitive comparisons, "/s"
-// before "?" before the rest.
+// stand; else the mode word, in any case ("PCB" as the help screen writes
+// it, "/S"). A word that is no mode starts nothing: a typo must not rewrite
+// the list.
 Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options);
+
+// True for "pcb" in any case.
+bool IsPcbWord(std::string_view word);
+
+// Why the command line starts nothing, for BadOption and BadWord.
+std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);
 
 // Each returns the program's exit code.
 struct ModeActions {
-  std::function<int()> RefuseOption;
+  std::function<int()> Refuse;
   std::function<int()> RunSetup;
   std::function<int()> ShowHelp;
   std::function<int()> ShowUsage;
@@ -34,7 +43,6 @@ struct ModeActions {
   std::function<int(bool pcbMode)> RunConversion;
 };
 
-// Starts the mode; a conversion gets pcbMode when the word is exactly "pcb".
 int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
 
 }  // namespace quill

@@ -71,8 +71,9 @@ int PrintVersion(std::ostream& out, std::ostream& err) {
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   std::ostream& err = *services.Err;
   const QuillPaths& paths = services.Paths;
-  const CommandLine line = ParseCommandLine(JoinCommandTail(arguments));
-  const ProgramOptions options = ReadOptions(line.Options);
+  const ReadCommand command = ReadArguments(arguments);
+  const CommandLine& line = command.Line;
+  const ProgramOptions& options = command.Options;
   // Only a conversion run is quiet; the help and the version are what was
   // asked for, and are shown as without -q.
   ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
@@ -86,12 +87,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     };
 
     ModeActions actions;
-    actions.RefuseOption = [&] {
-      if (options.Unknown.empty()) {
-        err << "quill: --preview works only with view (quill view [pcb] --preview [FILE])\n";
-      } else {
-        err << "quill: unknown option " << options.Unknown.front() << " (quill --help lists the options)\n";
-      }
+    actions.Refuse = [&] {
+      err << "quill: " << RefusalLine(line.ModeWord, options) << '\n';
       return UsageExitCode;
     };
     actions.RunSetup = [&] {
@@ -117,14 +114,14 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     };
     actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
     actions.RunView = [&] {
-      const ViewCommand command = ParseViewCommand(arguments);
-      if (!command.Problem.empty()) {
-        err << "quill: " << command.Problem << '\n';
+      const ViewCommand view = ReadViewCommand(line.Words, options);
+      if (!view.Problem.empty()) {
+        err << "quill: " << view.Problem << '\n';
         return UsageExitCode;
       }
       // Only a preview needs the settings; plain viewing works with none.
       ConfigRecord record{};
-      if (command.Request.Preview) {
+      if (view.Request.Preview) {
         Result<ConfigRecord> loaded = LoadConfig(paths.SettingsFile);
         if (!loaded) {
           err << "quill: " << loaded.Failure().Message() << '\n';
@@ -132,7 +129,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
         }
         record = loaded.Value();
       }
-      return services.RunView(session.Open(), record, command.Request, *services.Out, err);
+      return services.RunView(session.Open(), record, view.Request, *services.Out, err);
     };
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.

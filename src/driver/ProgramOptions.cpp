@@ -1,22 +1,75 @@
 #include "driver/ProgramOptions.h"
 
+#include <array>
+#include <optional>
+
 namespace quill {
 
-ProgramOptions ReadOptions(const std::vector<std::string>& options) {
+namespace {
+
+enum class Value { None, Required };
+
+// A switch sets its flag; an option with a value reads it and says what is
+// wrong with it, if anything.
+using ValueReader = std::string (*)(ProgramOptions& options, const std::string& value);
+
+struct OptionRow {
+  std::string_view Long;
+  std::string_view Short;  // empty: none
+  OptionScope Scope;
+  bool ProgramOptions::*Flag = nullptr;
+  ValueReader ReadValue = nullptr;
+  Value Takes() const { return ReadValue ? Value::Required : Value::None; }
+};
+
+constexpr auto OptionTable = std::to_array<OptionRow>({
+    {"--quiet", "-q", OptionScope::Any, &ProgramOptions::Quiet},
+    {"--help", "-h", OptionScope::Any, &ProgramOptions::Help},
+    {"--version", "", OptionScope::Any, &ProgramOptions::Version},
+    {"--preview", "", OptionScope::View, &ProgramOptions::Preview},
+});
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : OptionTable) {
+    if (name == row.Long || (!row.Short.empty() && name == row.Short)) return &row;
+  }
+  return nullptr;
+}
+
+std::string Problem(const OptionWord& option) {
+  const OptionRow* row = FindOption(option.Name);
+  if (!row) return "unknown option " + option.Name;
+  if (row->Takes() == Value::None && option.Value) return "option " + option.Name + " takes no value";
+  if (row->Takes() == Value::Required && !option.Value) return "option " + option.Name + " needs a value";
+  return {};
+}
+
+}  // namespace
+
+ProgramOptions ReadOptions(const std::vector<OptionWord>& options) {
   ProgramOptions read;
-  for (const std::string& option : options) {
-    if (option == "-q" || option == "--quiet")
-      read.Quiet = true;
-    else if (option == "-h" || option == "--help")
-      read.Help = true;
-    else if (option == "--version")
-      read.Version = true;
-    else if (option == "--preview")
-      read.Preview = true;
-    else
-      read.Unknown.push_back(option);
+  for (const OptionWord& option : options) {
+    std::string problem = Problem(option);
+    if (problem.empty()) {
+      const OptionRow& row = *FindOption(option.Name);
+      if (row.Flag) read.*row.Flag = true;
+      if (row.ReadValue) problem = row.ReadValue(read, *option.Value);
+      if (row.Scope != OptionScope::Any) read.Scoped.emplace_back(option.Name, row.Scope);
+    }
+    if (!problem.empty() && read.Problem.empty()) read.Problem = std::move(problem);
   }
   return read;
+}
+
+bool TakesNextWord(std::string_view option) {
+  const OptionRow* row = FindOption(option);
+  return row && row->Takes() == Value::Required && option == row->Short;
+}
+
+ReadCommand ReadArguments(const std::vector<std::string>& arguments) {
+  ReadCommand command{ParseCommandLine(arguments, TakesNextWord), {}};
+  command.Options = ReadOptions(command.Line.Options);
+  return command;
 }
 
 }  // namespace quill

@@ -1,19 +1,41 @@
 #pragma once
-// What the options of the command line ask for.
+// What the options of the command line ask for, read by one table of the
+// options the program knows.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "driver/CommandLine.h"
+
 namespace quill {
+
+// The modes an option belongs to; one that is given for another mode
+// starts nothing.
+enum class OptionScope { Any, Conversion, View };
 
 struct ProgramOptions {
   bool Quiet = false;    // -q, --quiet: nothing drawn, nothing paced
   bool Help = false;     // -h, --help
   bool Version = false;  // --version
   bool Preview = false;  // --preview: the viewer shows a conversion's result
-  std::vector<std::string> Unknown;
+  // The first option that cannot be taken, and why: unknown, a value
+  // missing or not wanted, a value out of range. Empty when all are fine.
+  std::string Problem;
+  // The options given that belong to one mode only, by name, in order.
+  std::vector<std::pair<std::string, OptionScope>> Scoped;
 };
 
-ProgramOptions ReadOptions(const std::vector<std::string>& options);
+ProgramOptions ReadOptions(const std::vector<OptionWord>& options);
+
+// For ParseCommandLine: the short options whose value may be the next word.
+bool TakesNextWord(std::string_view option);
+
+// The arguments after the program name, words and options read.
+struct ReadCommand {
+  CommandLine Line;
+  ProgramOptions Options;
+};
+ReadCommand ReadArguments(const std::vector<std::string>& arguments);
 
 }  // namespace quill

@@ -1,17 +1,17 @@
 #pragma once
-// The words of `quill view [pcb] [--preview] [FILE]` (or `/v`). Unlike the
-// DOS modes they are read from the arguments one by one, so that a FILE
-// with blanks in its name stays one word.
+// The words of `quill view [pcb] [--preview] [FILE]` (or `/v`), as the
+// command line keeps them: a FILE with blanks in its name is one word.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "driver/ProgramOptions.h"
 #include "view/ViewRun.h"
 
 namespace quill {
 
-// True for the first words that start the viewer.
+// True for the words that start the viewer, in any case.
 bool IsViewWord(std::string_view word);
 
 struct ViewCommand {
@@ -19,7 +19,7 @@ struct ViewCommand {
   std::string Problem;  // set when the words make no view; says why
 };
 
-// arguments: everything after the program name, the mode word included.
-ViewCommand ParseViewCommand(const std::vector<std::string>& arguments);
+// words: those after the mode word.
+ViewCommand ReadViewCommand(const std::vector<std::string>& words, const ProgramOptions& options);
 
 }  // namespace quill

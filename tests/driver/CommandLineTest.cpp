@@ -2,56 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/ProgramOptions.h"
+
 namespace quill {
 namespace {
 
 using Words = std::vector<std::string>;
+using Options = std::vector<OptionWord>;
 
-TEST(CommandLineTest, OptionsComeOutWhereverTheyStandAndTheFirstWordLeftIsTheMode) {
+TEST(CommandLineTest, EachArgumentIsOneWordOptionsComeOutWhereverTheyStandAndTheFirstWordLeftIsTheMode) {
   struct Case {
-    std::string Tail;
+    Words Arguments;
     std::string Mode;
-    Words Options;
+    Options Given;
     Words Rest;
   };
   const Case cases[] = {
-      {"", "", {}, {}},
-      {"   \t ", "", {}, {}},
-      {"pcb", "pcb", {}, {}},
-      {"  pcb  extra", "pcb", {}, {"extra"}},
-      {"\tpcb\t/s", "pcb", {}, {"/s"}},
-      {"\x01/s\x1f", "/s", {}, {}},              // every byte up to 20h separates
-      {std::string("a\0b", 3), "a", {}, {"b"}},  // 00h too
-      {"\x7f!", "\x7f!", {}, {}},                // DEL is no separator
-      {"\xe9t\xe9 x", "\xe9t\xe9", {}, {"x"}},   // bytes from 80h on belong to the word
-      {"\"pcb\"", "\"pcb\"", {}, {}},            // no quoting
-      {"-q", "", {"-q"}, {}},
-      {"-q pcb", "pcb", {"-q"}, {}},
-      {"pcb -q", "pcb", {"-q"}, {}},
-      {"view --preview pcb FILE -q", "view", {"--preview", "-q"}, {"pcb", "FILE"}},
-      {"-x\t--help\x01?", "?", {"-x", "--help"}, {}},
-      {"pcb-q", "pcb-q", {}, {}},  // a dash inside a word is no option
-      {"- pcb", "pcb", {"-"}, {}},
-      {"-- -q", "-q", {}, {}},  // "--" ends the options
-      {"-q -- pcb --help", "pcb", {"-q"}, {"--help"}},
-      {"pcb -- -- x", "pcb", {}, {"--", "x"}},
+      {{}, "", {}, {}},
+      {{"", "   \t "}, "", {}, {}},  // arguments of blanks alone are no words
+      {{"pcb"}, "pcb", {}, {}},
+      {{"  pcb  ", "extra"}, "pcb", {}, {"extra"}},            // blanks at the ends are dropped
+      {{"\x01/s\x1f"}, "/s", {}, {}},                          // every byte up to 20h is a blank
+      {{"view", "my list.bbs"}, "view", {}, {"my list.bbs"}},  // blanks inside stay
+      {{"pcb\t/s"}, "pcb\t/s", {}, {}},
+      {{"\x7f!"}, "\x7f!", {}, {}},                  // DEL is no blank
+      {{"\xe9t\xe9", "x"}, "\xe9t\xe9", {}, {"x"}},  // bytes from 80h on belong to the word
+      {{"\"pcb\""}, "\"pcb\"", {}, {}},              // no quoting of our own
+      {{"-q"}, "", {{"-q", {}}}, {}},
+      {{"-q", "pcb"}, "pcb", {{"-q", {}}}, {}},
+      {{"pcb", "-q"}, "pcb", {{"-q", {}}}, {}},
+      {{"view", "--preview", "pcb", "FILE", "-q"}, "view", {{"--preview", {}}, {"-q", {}}}, {"pcb", "FILE"}},
+      {{"--wait=5", "-j4", "-j", "2"}, "", {{"--wait", "5"}, {"-j", "4"}, {"-j", "2"}}, {}},
+      {{"--png=", "--x=a=b"}, "", {{"--png", ""}, {"--x", "a=b"}}, {}},
+      {{"-j"}, "", {{"-j", {}}}, {}},  // the value missing at the end
+      {{"pcb-q"}, "pcb-q", {}, {}},    // a dash inside a word is no option
+      {{"-", "pcb"}, "pcb", {{"-", {}}}, {}},
+      {{"--", "-q"}, "-q", {}, {}},  // "--" ends the options
+      {{"-q", "--", "pcb", "--help"}, "pcb", {{"-q", {}}}, {"--help"}},
+      {{"pcb", "--", "--", "x"}, "pcb", {}, {"--", "x"}},
+      {{"-j", "--", "pcb"}, "pcb", {{"-j", "--"}}, {}},  // a value is taken whatever it is
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.Tail));
-    const CommandLine line = ParseCommandLine(c.Tail);
+    SCOPED_TRACE(testing::PrintToString(c.Arguments));
+    const CommandLine line = ParseCommandLine(c.Arguments, [](std::string_view name) { return name == "-j"; });
     EXPECT_EQ(line.ModeWord, c.Mode);
-    EXPECT_EQ(line.Options, c.Options);
+    EXPECT_EQ(line.Options, c.Given);
     EXPECT_EQ(line.Words, c.Rest);
   }
 }
 
-TEST(CommandLineTest, ArgumentsAreJoinedWithSingleSpaces) {
-  EXPECT_EQ(JoinCommandTail({}), "");
-  EXPECT_EQ(JoinCommandTail({"pcb"}), "pcb");
-  EXPECT_EQ(JoinCommandTail({"/s", "a b"}), "/s a b");
-  // An empty first argument still leaves its separator, so the word is the next one.
-  EXPECT_EQ(JoinCommandTail({"", "pcb"}), " pcb");
-  EXPECT_EQ(ParseCommandLine(JoinCommandTail({"", "pcb"})).ModeWord, "pcb");
+TEST(CommandLineTest, OptionsAreReadByTheirTable) {
+  struct Case {
+    Words Arguments;
+    std::string Problem;  // its start; empty: none
+  };
+  const Case cases[] = {
+      {{"-q", "--quiet", "-h", "--help", "--version", "--preview"}, ""},
+      {{"-x"}, "unknown option -x"},
+      {{"--HELP"}, "unknown option --HELP"},
+      {{"-Q"}, "unknown option -Q"},
+      {{"-qv"}, "option -q takes no value"},
+      {{"--quiet=yes"}, "option --quiet takes no value"},
+      {{"-q", "-x", "-y"}, "unknown option -x"},  // the first problem is said
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Arguments));
+    const ReadCommand command = ReadArguments(c.Arguments);
+    EXPECT_EQ(command.Options.Problem.substr(0, c.Problem.size()), c.Problem);
+    EXPECT_EQ(command.Options.Problem.empty(), c.Problem.empty()) << command.Options.Problem;
+  }
+  const ProgramOptions all = ReadArguments({"-q", "-h", "--version", "--preview"}).Options;
+  EXPECT_TRUE(all.Quiet && all.Help && all.Version && all.Preview);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/CommandLine.h"
+#include "driver/ProgramOptions.h"
 
 namespace quill {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 std::string Started(const std::vector<std::string>& arguments) {
   std::string started;
   ModeActions actions;
-  actions.RefuseOption = [&] {
+  actions.Refuse = [&] {
     started += "refused;";
     return 2;
   };
@@ -34,12 +34,16 @@ std::string Started(const std::vector<std::string>& arguments) {
     started += "version;";
     return 0;
   };
+  actions.RunView = [&] {
+    started += "view;";
+    return 0;
+  };
   actions.RunConversion = [&](bool pcbMode) {
     started += pcbMode ? "pcb conversion;" : "plain conversion;";
     return 0;
   };
-  const CommandLine line = ParseCommandLine(JoinCommandTail(arguments));
-  Dispatch(line.ModeWord, ReadOptions(line.Options), actions);
+  const ReadCommand command = ReadArguments(arguments);
+  Dispatch(command.Line.ModeWord, command.Options, actions);
   return started;
 }
 
@@ -52,28 +56,36 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{}, "plain conversion;"},
       {{""}, "plain conversion;"},
       {{"pcb"}, "pcb conversion;"},
-      {{"pcb", "more", "words"}, "pcb conversion;"},
       {{" pcb"}, "pcb conversion;"},
-      {{"pcb\t/s"}, "pcb conversion;"},
-      {{"PCB"}, "plain conversion;"},
-      {{"Pcb"}, "plain conversion;"},
-      {{"pcbx"}, "plain conversion;"},
+      {{"PCB"}, "pcb conversion;"},  // as the help screen writes it
+      {{"Pcb"}, "pcb conversion;"},
+      {{"pcbx"}, "refused;"},     // a typo changes nothing
+      {{"pcb\t/s"}, "refused;"},  // one argument is one word
+      {{"veiw"}, "refused;"},
+      {{"files"}, "refused;"},
       {{"/s"}, "setup;"},
+      {{"/S"}, "setup;"},
       {{"/s", "x"}, "setup;"},
-      {{"/s x"}, "setup;"},
-      {{"\t/s\tpcb"}, "setup;"},
-      {{"/S"}, "plain conversion;"},
-      {{"/sx"}, "plain conversion;"},
-      {{"x", "/s"}, "plain conversion;"},
+      {{"\t/s\t"}, "setup;"},
+      {{"/sx"}, "refused;"},
+      {{"/x"}, "refused;"},
+      {{"x", "/s"}, "refused;"},
       {{"?"}, "help;"},
+      {{"/?"}, "help;"},  // the help switch of Windows programs
       {{"?", "pcb"}, "help;"},
-      {{"??"}, "plain conversion;"},
-      {{"?x"}, "plain conversion;"},
+      {{"??"}, "refused;"},
+      {{"?x"}, "refused;"},
+      {{"'?'"}, "refused;"},  // cmd passes the quotes on: no conversion
+      {{"view"}, "view;"},
+      {{"/V"}, "view;"},
+      {{"VIEW", "pcb"}, "view;"},
+      {{"viewer"}, "refused;"},
       {{"--help"}, "usage;"},
       {{"-h"}, "usage;"},
       {{"--version"}, "version;"},
       {{"--version", "pcb"}, "version;"},
       {{"pcb", "--help"}, "usage;"},
+      {{"veiw", "--help"}, "usage;"},
       {{"--version", "--help"}, "usage;"},
       {{"/s", "--version"}, "version;"},
       {{"-q"}, "plain conversion;"},
@@ -82,17 +94,38 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"-q", "/s"}, "setup;"},
       {{"-q", "?"}, "help;"},
       {{"-", "pcb"}, "refused;"},
-      {{"-v"}, "refused;"},
+      {{"-v", "--bogus"}, "refused;"},
       {{"--HELP"}, "refused;"},
       {{"pcb", "-Q"}, "refused;"},
       {{"--help", "-x"}, "refused;"},
-      {{"--", "-q"}, "plain conversion;"},
+      {{"--", "-q"}, "refused;"},
       {{"-q", "--", "pcb"}, "pcb conversion;"},
+      {{"view", "--preview"}, "view;"},
+      {{"--preview"}, "refused;"},
+      {{"pcb", "--preview"}, "refused;"},
+      {{"/s", "--preview"}, "refused;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
     EXPECT_EQ(Started(c.Arguments), c.Mode);
   }
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
+  const auto line = [](const std::vector<std::string>& arguments) {
+    const ReadCommand command = ReadArguments(arguments);
+    return RefusalLine(command.Line.ModeWord, command.Options);
+  };
+  EXPECT_EQ(line({"veiw"}), "unknown word veiw: the modes are pcb, /s, ?, view (quill --help lists them)");
+  EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
+  EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
+  EXPECT_EQ(line({"pcb"}), "");
 }
 
 }  // namespace

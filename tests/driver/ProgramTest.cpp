@@ -112,7 +112,7 @@ TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
   ConfigRecord stored;
   stored.SetSeparatorText("-=[ next ]=-");
   ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
-  for (const auto& [word, expected] : {std::pair{"pcb", "pcb;"}, std::pair{"", "plain;"}, std::pair{"PCB", "plain;"}}) {
+  for (const auto& [word, expected] : {std::pair{"pcb", "pcb;"}, std::pair{"", "plain;"}, std::pair{"PCB", "pcb;"}}) {
     SCOPED_TRACE(word);
     calls.clear();
     record.Finishes = 0;
@@ -232,8 +232,10 @@ TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands)
     return Status{Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)}};
   };
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{"-q"}, "plain;"},   {{"-q", "pcb"}, "pcb;"}, {{"pcb", "-q"}, "pcb;"}, {{"--quiet", "x", "pcb"}, "plain;"},
-      {{"-q pcb"}, "pcb;"},
+      {{"-q"}, "plain;"},
+      {{"-q", "pcb"}, "pcb;"},
+      {{"pcb", "-q"}, "pcb;"},
+      {{"--quiet", "pcb", "x"}, "pcb;"},
   };
   for (const auto& [arguments, mode] : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));
@@ -270,6 +272,19 @@ TEST_F(ProgramTest, AnUnknownOptionStartsNothing) {
   EXPECT_EQ(calls, "");
   EXPECT_EQ(opens + quietOpens, 0);
   EXPECT_EQ(err.str(), "quill: unknown option -x (quill --help lists the options)\n");
+}
+
+TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
+  for (const char* word : {"veiw", "/x", "?x", "files", "'?'"}) {
+    SCOPED_TRACE(word);
+    err.str("");
+    const ProgramOutcome outcome = Run({word, "-q"});
+    EXPECT_EQ(outcome.ExitCode, 2);
+    EXPECT_EQ(calls, "");
+    EXPECT_EQ(opens + quietOpens, 0);
+    EXPECT_EQ(err.str(), std::string("quill: unknown word ") + word +
+                             ": the modes are pcb, /s, ?, view (quill --help lists them)\n");
+  }
 }
 
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {

@@ -22,6 +22,7 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
       {{"/v"}, false, false, "", ""},
       {{"", " ", "view"}, false, false, "", ""},
       {{"view", "pcb"}, true, false, "", ""},
+      {{"view", "PCB"}, true, false, "", ""},
       {{"view", "pcb", "--preview"}, true, true, "", ""},
       {{"view", "--preview", "pcb", "LIST.BBS"}, true, true, "LIST.BBS", ""},
       {{"view", "--preview"}, false, true, "", ""},
@@ -35,7 +36,9 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
-    const ViewCommand command = ParseViewCommand(c.Arguments);
+    const ReadCommand read = ReadArguments(c.Arguments);
+    ASSERT_EQ(ChooseMode(read.Line.ModeWord, read.Options), Mode::View);
+    const ViewCommand command = ReadViewCommand(read.Line.Words, read.Options);
     EXPECT_EQ(command.Problem.substr(0, c.Problem.size()), c.Problem);
     EXPECT_EQ(command.Problem.empty(), c.Problem.empty()) << command.Problem;
     if (!c.Problem.empty()) continue;
@@ -43,22 +46,6 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
     EXPECT_EQ(command.Request.Preview, c.Preview);
     EXPECT_EQ(command.Request.File.value_or("").string(), c.File);
   }
-}
-
-TEST(ViewCommandTest, ViewAndSlashVAreModesOfTheirOwnAndCaseMatters) {
-  const ProgramOptions none;
-  EXPECT_EQ(ChooseMode("view", none), Mode::View);
-  EXPECT_EQ(ChooseMode("/v", none), Mode::View);
-  EXPECT_EQ(ChooseMode("View", none), Mode::Conversion);
-  EXPECT_EQ(ChooseMode("/V", none), Mode::Conversion);
-  EXPECT_EQ(ChooseMode("viewer", none), Mode::Conversion);
-}
-
-TEST(ViewCommandTest, PreviewBelongsToTheViewerAndUnknownOptionsStartNothing) {
-  EXPECT_EQ(ChooseMode("view", ReadOptions({"--preview"})), Mode::View);
-  EXPECT_EQ(ChooseMode("", ReadOptions({"--preview"})), Mode::BadOption);
-  EXPECT_EQ(ChooseMode("pcb", ReadOptions({"--preview"})), Mode::BadOption);
-  EXPECT_EQ(ChooseMode("view", ReadOptions({"-x"})), Mode::BadOption);
 }
 
 }  // namespace
