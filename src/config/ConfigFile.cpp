@@ -34,19 +34,27 @@ Status WriteRecord(const AtomicReplace& replacement, const ConfigRecord& record)
 }
 }  // namespace
 
-Result<ConfigRecord> LoadConfig(const std::filesystem::path& settingsFile) {
+Result<LoadedSettings> LoadSettings(const std::filesystem::path& settingsFile) {
   Result<FileDescriptor> file = OpenRegularFile(settingsFile);
   if (!file) {
     // Not there, or a part of its path is a file: there is no such file.
     const std::error_code reason = file.Failure().Code;
-    if (reason == std::errc::no_such_file_or_directory || reason == std::errc::not_a_directory) return ConfigRecord{};
+    if (reason == std::errc::no_such_file_or_directory || reason == std::errc::not_a_directory) {
+      return LoadedSettings{};
+    }
     return AsSettingsRead(file.Failure());
   }
   const Result<std::string> bytes = ReadUpTo(file.Value(), settingsFile, ConfigRecordSize);
   if (!bytes) return AsSettingsRead(bytes.Failure());
-  ConfigRecord record{};
-  std::memcpy(&record, bytes.Value().data(), bytes.Value().size());
-  return record;
+  LoadedSettings loaded{{}, true};
+  std::memcpy(&loaded.Record, bytes.Value().data(), bytes.Value().size());
+  return loaded;
+}
+
+Result<ConfigRecord> LoadConfig(const std::filesystem::path& settingsFile) {
+  Result<LoadedSettings> loaded = LoadSettings(settingsFile);
+  if (!loaded) return loaded.Failure();
+  return loaded.Value().Record;
 }
 
 void DeriveCodes(ConfigRecord& record) {

@@ -14,6 +14,14 @@ namespace quill {
 // Error: running on with empty settings would lose the sysop's own.
 Result<ConfigRecord> LoadConfig(const std::filesystem::path& settingsFile);
 
+// The same, and whether there was a file: a run with no settings file
+// writes blank separators, which the sysop is told of.
+struct LoadedSettings {
+  ConfigRecord Record{};
+  bool Found = false;
+};
+Result<LoadedSettings> LoadSettings(const std::filesystem::path& settingsFile);
+
 // Fills AnsiMap from ColourMap and SeparatorCode from SeparatorAttr by the
 // colour table; other values leave the derived field as it was.
 void DeriveCodes(ConfigRecord& record);

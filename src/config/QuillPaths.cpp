@@ -1,5 +1,6 @@
 #include "config/QuillPaths.h"
 
+#include "platform/Directories.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/Utf8Path.h"
 
@@ -23,12 +24,10 @@ std::optional<std::filesystem::path> XdgBase(const EnvironmentLookup& lookup, co
   return base;
 }
 
-// HOME, else the passwd entry; without either the files go below the
-// current directory, which is still better than refusing to run.
-std::filesystem::path HomeDirectory(const EnvironmentLookup& lookup) {
+// HOME, else the passwd entry.
+std::optional<std::filesystem::path> HomeDirectory(const EnvironmentLookup& lookup) {
   if (const std::optional<std::string> home = NonEmpty(lookup, "HOME")) return PathFromUtf8(*home);
-  if (std::optional<std::filesystem::path> account = AccountHomeDirectory()) return *account;
-  return ".";
+  return AccountHomeDirectory();
 }
 
 // QUILL_ROOT stands for the drive root on every system.
@@ -36,7 +35,7 @@ std::optional<QuillPaths> RootPaths(const EnvironmentLookup& lookup) {
   const std::optional<std::string> root = NonEmpty(lookup, "QUILL_ROOT");
   if (!root) return std::nullopt;
   const std::filesystem::path base = PathFromUtf8(*root);
-  return QuillPaths{base / "quill.cfg", base / "files.2"};
+  return QuillPaths{base / "quill.cfg", base / "files.2", false, base};
 }
 
 // A Windows folder variable, else the profile's folder of that name.
@@ -60,11 +59,21 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
   if (std::optional<QuillPaths> root = RootPaths(lookup)) return *root;
   const std::optional<std::filesystem::path> configBase = XdgBase(lookup, "XDG_CONFIG_HOME");
   const std::optional<std::filesystem::path> stateBase = XdgBase(lookup, "XDG_STATE_HOME");
-  std::filesystem::path home;
+  std::optional<std::filesystem::path> home;
   if (!configBase || !stateBase) home = HomeDirectory(lookup);
-  const std::filesystem::path config = configBase ? *configBase : home / ".config";
-  const std::filesystem::path state = stateBase ? *stateBase : home / ".local" / "state";
+  if ((!configBase || !stateBase) && !home) return {{}, {}, true, std::nullopt, true};
+  const std::filesystem::path config = configBase ? *configBase : *home / ".config";
+  const std::filesystem::path state = stateBase ? *stateBase : *home / ".local" / "state";
   return {config / "quill" / "quill.cfg", state / "quill" / "files.2", true};
+}
+
+std::string FilesPlaceProblem(const QuillPaths& paths) {
+  if (paths.NoHome) return "no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory";
+  if (paths.Root && !IsDirectory(*paths.Root)) {
+    return "QUILL_ROOT names no directory: " + PathToUtf8(*paths.Root) +
+           " (it stands for the drive that holds quill.cfg and files.2)";
+  }
+  return {};
 }
 
 QuillPaths ResolvePaths() {

@@ -17,7 +17,19 @@ struct QuillPaths {
   // The XDG directories are this program's to create; a QUILL_ROOT stands
   // for a drive root and must exist already.
   bool OwnDirectories = false;
+  // QUILL_ROOT, when it is set.
+  std::optional<std::filesystem::path> Root{};
+  // Neither HOME nor the user database names a home directory (and the XDG
+  // variables do not place both files): the files have no place of their
+  // own, and putting them in the current directory, the file area, would
+  // show them to callers.
+  bool NoHome = false;
 };
+
+// Why the settings and the working file cannot be used where the paths put
+// them: no home directory, or a QUILL_ROOT that names no directory. Empty
+// when they can. Every mode that reads the settings asks first.
+std::string FilesPlaceProblem(const QuillPaths& paths);
 
 using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
 

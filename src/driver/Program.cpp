@@ -11,6 +11,7 @@
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
 #include "driver/ViewCommand.h"
+#include "platform/Utf8Path.h"
 #include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
@@ -59,6 +60,10 @@ class ConsoleSession {
 
 constexpr int UsageExitCode = 2;
 
+std::string MissingSettingsLine(const std::filesystem::path& settingsFile) {
+  return "no settings file at " + PathToUtf8(settingsFile) + ", so the separators are blank lines (quill /s sets them)";
+}
+
 int PrintVersion(std::ostream& out, std::ostream& err) {
   out << "quill " << QUILL_VERSION << '\n';
   if (out.flush()) return 0;
@@ -78,9 +83,24 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   // asked for, and are shown as without -q.
   ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
   try {
-    // The failure line of the mode, for standard error once the terminal
-    // is back.
+    // The failure line of the mode, and the warnings before it, for
+    // standard error once the terminal is back.
     std::string failure;
+    std::vector<std::string> warnings;
+    // The modes that read the settings stop first where the files have no place.
+    const auto filesUnplaced = [&] {
+      const std::string problem = FilesPlaceProblem(paths);
+      if (!problem.empty()) err << "quill: " << problem << '\n';
+      return !problem.empty();
+    };
+    // A missing settings file is no error, but a run that writes blank
+    // separators for it (a nightly job with another HOME) must say so.
+    const auto loadSettings = [&]() -> Result<ConfigRecord> {
+      Result<LoadedSettings> loaded = LoadSettings(paths.SettingsFile);
+      if (!loaded) return loaded.Failure();
+      if (!loaded.Value().Found) warnings.push_back(MissingSettingsLine(paths.SettingsFile));
+      return loaded.Value().Record;
+    };
     const auto keep = [&failure](ModeOutcome outcome) {
       failure = std::move(outcome.Failure);
       return outcome.ExitCode;
@@ -96,6 +116,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
         err << "quill: the setup cannot run quietly (-q)\n";
         return 1;
       }
+      if (filesUnplaced()) return 1;
       TextConsole& console = session.Open();
       if (!console.HasKeyboard()) {
         err << "quill: the setup needs a terminal\n";
@@ -122,7 +143,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       // Only a preview needs the settings; plain viewing works with none.
       ConfigRecord record{};
       if (view.Request.Preview) {
-        Result<ConfigRecord> loaded = LoadConfig(paths.SettingsFile);
+        if (filesUnplaced()) return 1;
+        Result<ConfigRecord> loaded = loadSettings();
         if (!loaded) {
           err << "quill: " << loaded.Failure().Message() << '\n';
           return 1;
@@ -134,16 +156,18 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
     actions.RunConversion = [&](bool pcbMode) {
+      if (filesUnplaced()) return 1;
+      const Result<ConfigRecord> settings = loadSettings();
       TextConsole& console = session.Open();
       HideCursor(console);
-      const Status converted =
-          services.RunConversion(console, LoadConfig(paths.SettingsFile), pcbMode, paths, CurrentDirectory);
+      const Status converted = services.RunConversion(console, settings, pcbMode, paths, CurrentDirectory);
       if (converted) return 0;
       return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
     };
 
     const int exitCode = Dispatch(line.ModeWord, options, actions);
     session.End();
+    for (const std::string& warning : warnings) err << "quill: " << warning << '\n';
     if (!failure.empty()) err << "quill: " << failure << '\n';
     return {exitCode, 0};
   } catch (const ProgramExit& exit) {

@@ -30,6 +30,7 @@ ProgramServices SystemServices() {
 }
 
 int ProgramMain(const std::vector<std::string>& arguments) {
+  IgnoreBrokenPipes();
   const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
   if (outcome.Signal == 0) return outcome.ExitCode;
   // End by the signal itself, so the parent sees what stopped us.

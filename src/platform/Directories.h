@@ -10,6 +10,9 @@ namespace quill {
 // The directory that holds file: "." for a bare name.
 std::filesystem::path DirectoryOf(const std::filesystem::path& file);
 
+// True when path names a directory, symbolic links followed.
+bool IsDirectory(const std::filesystem::path& path);
+
 // Creates the missing directories above file, each with mode 0700 (what
 // this program makes is private to the user). An existing part that is
 // not a directory fails with ENOTDIR.

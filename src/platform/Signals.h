@@ -7,6 +7,10 @@ namespace quill {
 extern const int InterruptSignal;  // Ctrl-Break
 extern const int HangUpSignal;     // the terminal went away
 
+// A write to a closed pipe fails with an error the program reports (exit
+// code 1) instead of killing it silently; call once at start-up.
+void IgnoreBrokenPipes();
+
 // Ends the process by signal with its default action, after unblocking it;
 // returns only where that did not end it.
 void RaiseWithDefaultAction(int signal);

@@ -10,6 +10,7 @@ quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")  # the tests chang
 work=$(mktemp -d)
 trap 'tmux_end; rm -rf "$work"' EXIT
 mkdir -p "$work/root" "$work/area"
+cp "$2/examples/quill.cfg" "$work/root/quill.cfg"  # a run without one says so below its screen
 # 24-bit colours, so each VGA colour is told by its exact value.
 TMUX_ENV="COLORTERM=truecolor QUILL_ROOT=$(printf %q "$work/root")"
 failures=0

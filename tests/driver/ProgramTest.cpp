@@ -139,6 +139,8 @@ TEST_F(ProgramTest, TheModesFailureExitCodeIsTheProgramsExitCode) {
 
 // After the terminal is put back, so that a log or a loop over areas keeps it.
 TEST_F(ProgramTest, AModesFailureLineGoesToStandardErrorAfterTheTerminal) {
+  ConfigRecord stored;
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
   conversionResult = [this](TextConsole&) {
     EXPECT_EQ(err.str(), "");
     return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)};
@@ -285,6 +287,45 @@ TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
     EXPECT_EQ(err.str(), std::string("quill: unknown word ") + word +
                              ": the modes are pcb, /s, ?, view (quill --help lists them)\n");
   }
+}
+
+TEST_F(ProgramTest, AMissingSettingsFileIsSaidAfterTheTerminalAndTheRunGoesOn) {
+  conversionResult = [this](TextConsole&) {
+    EXPECT_EQ(err.str(), "");
+    return Status{};
+  };
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"pcb"}, {"-q"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    err.str("");
+    calls.clear();
+    const ProgramOutcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_FALSE(calls.empty());
+    EXPECT_EQ(err.str(), "quill: no settings file at " + services.Paths.SettingsFile.string() +
+                             ", so the separators are blank lines (quill /s sets them)\n");
+  }
+}
+
+TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {
+  services.Paths.Root = services.Paths.SettingsFile.parent_path() / "no-such-root";
+  services.Paths.NoHome = false;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"pcb"}, {"/s"}, {"view", "--preview"}}) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    err.str("");
+    const ProgramOutcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.ExitCode, 1);
+    EXPECT_EQ(calls, "");
+    EXPECT_EQ(opens + quietOpens, 0);
+    EXPECT_EQ(err.str().rfind("quill: QUILL_ROOT names no directory: ", 0), 0u) << err.str();
+  }
+  services.Paths.Root.reset();
+  services.Paths.NoHome = true;
+  err.str("");
+  EXPECT_EQ(Run({"pcb"}).ExitCode, 1);
+  EXPECT_EQ(err.str(), "quill: no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory\n");
+  // The help and the version need no files.
+  EXPECT_EQ(Run({"--version"}).ExitCode, 0);
 }
 
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {

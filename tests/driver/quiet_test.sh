@@ -20,8 +20,10 @@ on_tty() {
 }
 empty() { [ ! -s "$scratch/$1" ] || fail "$1 is not empty: $(head -c 300 "$scratch/$1" | od -c | head -5)"; }
 
+mkdir -p "$scratch/root"
+cp "$SOURCE_DIR/examples/quill.cfg" "$scratch/root/quill.cfg"
 for words in "-q pcb" "pcb -q" "--quiet" "-q"; do
-  mkdir -p "$scratch/quiet" "$scratch/loud" "$scratch/root"
+  mkdir -p "$scratch/quiet" "$scratch/loud"
   for dir in quiet loud; do cp "$SOURCE_DIR/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs" "$scratch/$dir/FILES.BBS"; done
   loud_words=$(tr ' ' '\n' <<<"$words" | grep -vxE -- '-q|--quiet' | tr '\n' ' ')
   # shellcheck disable=SC2086
@@ -53,19 +55,44 @@ status=$?
 empty none.tty
 empty none.err
 
-# A failure (the working file cannot be created): exit code 1 both ways,
-# one line on standard error, nothing on the terminal, the list unchanged.
-mkdir -p "$scratch/failing"
+# A failure (the working file cannot be created: a directory has its
+# name): exit code 1 both ways, one line on standard error, nothing on the
+# terminal, the list unchanged.
+mkdir -p "$scratch/failing" "$scratch/blocked/files.2"
+cp "$SOURCE_DIR/examples/quill.cfg" "$scratch/blocked/quill.cfg"
 cp "$SOURCE_DIR/examples/FILES.BBS" "$scratch/failing/FILES.BBS"
-(cd "$scratch/failing" && QUILL_ROOT=$scratch/missing "$quill" </dev/null >/dev/null 2>&1)
+(cd "$scratch/failing" && QUILL_ROOT=$scratch/blocked "$quill" </dev/null >/dev/null 2>&1)
 loud_status=$?
-on_tty failing "$scratch/failing" "$scratch/missing" -q
+on_tty failing "$scratch/failing" "$scratch/blocked" -q
 status=$?
 [ "$status" = 1 ] && [ "$loud_status" = 1 ] || fail "failing run: exit code $status with -q, $loud_status without"
 empty failing.tty
 [ "$(wc -l <"$scratch/failing.err")" = 1 ] && grep -q '^quill: Cannot create .*files\.2.* the list is unchanged\.$' "$scratch/failing.err" ||
   fail "failing run's standard error: $(cat "$scratch/failing.err")"
 cmp -s "$scratch/failing/FILES.BBS" "$SOURCE_DIR/examples/FILES.BBS" || fail "the failing run changed the list"
+
+# Warnings are said under -q too, one line each: no settings file (the run
+# goes on with blank separators), and a QUILL_ROOT that is no directory
+# (nothing starts, exit code 1).
+mkdir -p "$scratch/unset" "$scratch/emptyroot"
+cp "$SOURCE_DIR/examples/FILES.BBS" "$scratch/unset/FILES.BBS"
+on_tty unset "$scratch/unset" "$scratch/emptyroot" -q pcb
+status=$?
+[ "$status" = 0 ] || fail "quill -q pcb without settings: exit code $status"
+empty unset.tty
+[ "$(cat "$scratch/unset.err")" = "quill: no settings file at $scratch/emptyroot/quill.cfg, so the separators are blank lines (quill /s sets them)" ] ||
+  fail "no settings file: standard error: $(cat "$scratch/unset.err")"
+cmp -s "$scratch/unset/FILES.BBS" "$SOURCE_DIR/examples/FILES.BBS" && fail "quill -q pcb without settings converted nothing"
+cp "$SOURCE_DIR/examples/FILES.BBS" "$scratch/unset/FILES.BBS"
+for words in "-q pcb" "view --preview" "/s"; do
+  # shellcheck disable=SC2086
+  on_tty noroot "$scratch/unset" "$scratch/no-such-root" $words
+  status=$?
+  [ "$status" = 1 ] || fail "quill $words with QUILL_ROOT naming nothing: exit code $status"
+  grep -qx "quill: QUILL_ROOT names no directory: $scratch/no-such-root (it stands for the drive that holds quill.cfg and files.2)" "$scratch/noroot.err" ||
+    fail "quill $words with QUILL_ROOT naming nothing: standard error: $(cat "$scratch/noroot.err")"
+done
+cmp -s "$scratch/unset/FILES.BBS" "$SOURCE_DIR/examples/FILES.BBS" || fail "a run with QUILL_ROOT naming nothing changed the list"
 
 # The setup cannot be quiet.
 on_tty setup "$scratch/none" "$scratch/root" /s -q

@@ -21,12 +21,14 @@ else
 fi
 chmod 755 "$scratch"  # the user nobody must reach what is below it
 export QUILL_ROOT=$scratch/root
+settings=$2/examples/quill.cfg
 printf 'Header\r\nFILE1.ZIP    [01]  First\r\n' >"$scratch/list.before"
 
 fresh() {  # a new area and root, both the user's
   rm -rf "$scratch/area" "$QUILL_ROOT"
   mkdir "$scratch/area" "$QUILL_ROOT"
   cp "$scratch/list.before" "$scratch/area/FILES.BBS"
+  cp "$settings" "$QUILL_ROOT/quill.cfg"  # a missing one is a warning of its own
   give_away "$scratch/area" "$QUILL_ROOT"
 }
 
@@ -71,6 +73,7 @@ expect_failure "read-only area" "Cannot create a file in $scratch/area: Permissi
 
 # A FIFO where the settings should be: nothing waits on it.
 fresh
+rm "$QUILL_ROOT/quill.cfg"
 mkfifo "$QUILL_ROOT/quill.cfg"
 for word in --version '?' --help; do
   run "$word"

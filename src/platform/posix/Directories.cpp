@@ -8,12 +8,12 @@ namespace quill {
 
 namespace {
 constexpr const char* CreateAction = "Cannot create the directory";
+}  // namespace
 
 bool IsDirectory(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
-}  // namespace
 
 Status CreateParentDirectories(const std::filesystem::path& file) {
   // Walked down from the top so that every directory made here gets 0700,

@@ -7,6 +7,8 @@ namespace quill {
 const int InterruptSignal = SIGINT;
 const int HangUpSignal = SIGHUP;
 
+void IgnoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
+
 void RaiseWithDefaultAction(int signal) {
   ::signal(signal, SIG_DFL);
   sigset_t only{};

@@ -6,12 +6,12 @@ namespace quill {
 
 namespace {
 constexpr const char* CreateAction = "Cannot create the directory";
+}  // namespace
 
 bool IsDirectory(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
-}  // namespace
 
 Status CreateParentDirectories(const std::filesystem::path& file) {
   // The directories below %APPDATA% inherit its access list, which keeps

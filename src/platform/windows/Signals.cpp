@@ -9,6 +9,9 @@ const int InterruptSignal = SIGINT;
 // a request to terminate does.
 const int HangUpSignal = SIGTERM;
 
+// Windows has no SIGPIPE: a write to a closed pipe already fails.
+void IgnoreBrokenPipes() {}
+
 void RaiseWithDefaultAction(int signal) {
   std::signal(signal, SIG_DFL);
   std::raise(signal);
