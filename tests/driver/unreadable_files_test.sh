@@ -90,7 +90,13 @@ live=$scratch/area/.FILES.BBS.quill-Zz9kQ1
 head -c 100000 /dev/zero >"$leftover"
 head -c 100000 /dev/zero >"$live"
 give_away "$leftover" "$live"
-flock "$live" sleep 30 &
+# The holder is the sleep itself, so the kill below ends the lock and
+# leaves no process behind to keep the test's output open.
+(
+  exec 9<"$live"
+  flock 9
+  exec sleep 30
+) &
 holder=$!
 for _ in $(seq 100); do flock -n "$live" true || break; sleep 0.05; done
 run
