@@ -24,12 +24,16 @@ class AtomicReplace {
   enum class Existing { Required, Optional };
 
   // Where the target is a symbolic link, the file it points to is replaced
-  // and the link stays (POSIX systems; on Windows a file that is read-only
-  // or held open against writers is refused too). The temporary file gets the target's permission
-  // bits (a new file: 0666 less the umask). Refused when the target is
-  // there but is no regular file or is not writable for this user (a
-  // rename would get past its permission bits), and, with
-  // Existing::Required, when it is missing.
+  // and the link stays (POSIX systems), but only a link that belongs to
+  // this user or to the owner of that file is followed: one that another
+  // user planted is refused (FileProblem::ForeignLink), checked on the file
+  // as opened, so nothing can be swapped in between. The temporary file
+  // gets the target's permission bits (a new file: 0666 less the umask).
+  // Refused when the target is there but is no regular file, is not
+  // writable for this user (a rename would get past its permission bits),
+  // or has no write bit at all (root too: a read-only file is refused for
+  // everyone, as on Windows, where a file held open against writers is
+  // refused as well), and, with Existing::Required, when it is missing.
   static Result<AtomicReplace> Begin(const std::filesystem::path& target, Existing existing);
 
   AtomicReplace(AtomicReplace&& other) noexcept;
@@ -43,6 +47,9 @@ class AtomicReplace {
   Result<FileDescriptor> OpenForWriting() const;
   const std::filesystem::path& TemporaryFile() const { return temporary_; }
   const std::filesystem::path& Target() const { return target_; }
+  // The target has other names too (hard links): they keep the old
+  // content, as the replacement is given this name only.
+  bool TargetHasOtherNames() const { return otherNames_; }
 
   // Renames the temporary file (written and synced) over the target and
   // syncs the directory.
@@ -54,6 +61,8 @@ class AtomicReplace {
   std::filesystem::path target_;     // the file itself, links resolved, absolute
   std::filesystem::path temporary_;  // empty once renamed or removed
   FileDescriptor file_;              // holds the lock
+  FileDescriptor directory_;         // the target's directory, every name resolved in it (POSIX)
+  bool otherNames_ = false;
 };
 
 }  // namespace quill

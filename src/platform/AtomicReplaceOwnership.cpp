@@ -11,6 +11,8 @@ AtomicReplace::AtomicReplace(std::filesystem::path target, std::filesystem::path
 AtomicReplace::AtomicReplace(AtomicReplace&& other) noexcept
     : target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})),
-      file_(std::move(other.file_)) {}
+      file_(std::move(other.file_)),
+      directory_(std::move(other.directory_)),
+      otherNames_(other.otherNames_) {}
 
 }  // namespace quill

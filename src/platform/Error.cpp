@@ -13,6 +13,8 @@ class FileProblemCategory final : public std::error_category {
     switch (static_cast<FileProblem>(value)) {
       case FileProblem::NotARegularFile:
         return "Not a regular file";
+      case FileProblem::ForeignLink:
+        return "Link owned by another user, not followed";
     }
     return "Unknown problem";
   }

@@ -23,6 +23,7 @@ std::error_code LastSystemError();
 // Reasons of this program's own that no errno value names.
 enum class FileProblem {
   NotARegularFile = 1,
+  ForeignLink,  // a symbolic link neither this user nor the file's owner made
 };
 std::error_code MakeErrorCode(FileProblem problem);
 

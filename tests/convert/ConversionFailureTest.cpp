@@ -84,9 +84,7 @@ class FailureTest : public ConversionTest {
     EXPECT_EQ(ReadFile(list), before);
     EXPECT_EQ(Entries(list.parent_path()), (std::vector<std::string>{list.filename().string()}));
     // The line may wrap onto the rows below.
-    std::string text;
-    for (int at = row; at <= ScreenModel::Rows; ++at) text += RowText(console.Screen(), at);
-    text.erase(text.find_last_not_of(' ') + 1);
+    const std::string text = test_support::JoinedRows(console.Screen(), row);
     EXPECT_EQ(text.substr(0, start.size()), start) << text;
     EXPECT_NE(text.find("the list is unchanged"), std::string::npos) << text;
     EXPECT_EQ(RowAttrs(console.Screen(), row, 1, 1), LightRedRow);
@@ -100,15 +98,10 @@ class FailureTest : public ConversionTest {
 
 TEST_F(FailureTest, ReadOnlyListIsNotReplaced) {
   WriteFile(List(), before);
+  // No write bit stops root too, who could write through it.
   std::filesystem::permissions(List(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  std::optional<Immutable> immutable;
-  if (RunningAsRoot) {
-    // Root writes through permission bits; the immutable flag stops root too.
-    immutable.emplace(List());
-    if (!immutable->Set()) GTEST_SKIP() << "running as root where the immutable flag cannot be set";
-  }
   const int exitCode = Run();
-  ExpectFailure(exitCode, List(), before, "Cannot replace ");
+  ExpectFailure(exitCode, List(), before, "Cannot replace " + List().string() + ": Permission denied");
   EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("FILES.BBS"), std::string::npos);
 }
 

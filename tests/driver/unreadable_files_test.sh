@@ -4,22 +4,26 @@
 # the screen and on standard error, nothing written); an unreadable list is
 # a failure, not "not found"; a FIFO at the settings path hangs no mode;
 # leftover temporaries of killed runs go, a live one stays. Permission bits
-# stop nobody but root, so as root the program runs as the user nobody.
+# stop nobody but root, so as root the program runs as the user nobody,
+# from a copy in the scratch directory: the build may be where nobody
+# cannot go (a clone in a home directory of mode 0700).
 # Arguments: the quill binary, the source directory.
 set -u
 quill=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source "$2/tests/support/tmux_lib.sh"
 source "$2/tests/driver/common.sh"
 
+chmod 755 "$scratch"  # the user nobody must reach what is below it
 if [ "$(id -u)" = 0 ]; then
   command -v setpriv >/dev/null || { echo "setpriv is missing: skipped"; exit 77; }
   as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
   give_away() { chown -R nobody:nogroup "$@"; }
+  install -m 755 "$quill" "$scratch/quill"
+  quill=$scratch/quill
 else
   as_user() { "$@"; }
   give_away() { :; }
 fi
-chmod 755 "$scratch"  # the user nobody must reach what is below it
 export QUILL_ROOT=$scratch/root
 settings=$2/examples/quill.cfg
 printf 'Header\r\nFILE1.ZIP    [01]  First\r\n' >"$scratch/list.before"
@@ -89,7 +93,13 @@ live=$scratch/area/.FILES.BBS.quill-Zz9kQ1
 head -c 100000 /dev/zero >"$leftover"
 head -c 100000 /dev/zero >"$live"
 give_away "$leftover" "$live"
-flock "$live" sleep 30 &
+# The holder is the sleep itself, so the kill below ends the lock and
+# leaves no process behind to keep the test's output open.
+(
+  exec 9<"$live"
+  flock 9
+  exec sleep 30
+) &
 holder=$!
 for _ in $(seq 100); do flock -n "$live" true || break; sleep 0.05; done
 run

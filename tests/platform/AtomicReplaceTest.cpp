@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/WriteAll.h"
 #include "support/FileContent.h"
+#include "support/OtherUser.h"
 #include "support/ScratchDirectory.h"
 
 namespace quill {
@@ -46,6 +48,7 @@ TEST(AtomicReplaceTest, NewContentKeepsThePermissionBits) {
   WriteFile(list, "old\r\n");
   ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
   AtomicReplace replacement = Begin(list);
+  EXPECT_FALSE(replacement.TargetHasOtherNames());
   WriteAndCommit(replacement, "new\r\n");
   EXPECT_EQ(ReadFile(list), "new\r\n");
   EXPECT_EQ(Mode(list), 0640u);
@@ -101,7 +104,12 @@ TEST(AtomicReplaceTest, RefusalsNameTheFileOrTheDirectoryThatRefused) {
     std::filesystem::path Target;
     std::string Message;
   };
+  WriteFile(scratch / "READONLY.BBS", "old\r\n");
+  ASSERT_EQ(::chmod((scratch / "READONLY.BBS").c_str(), 0444), 0);
   const Case cases[] = {
+      // Refused for root as well, who could write through the bits.
+      {"no write bit", scratch / "READONLY.BBS",
+       "Cannot replace " + (scratch / "READONLY.BBS").string() + ": Permission denied"},
       {"missing", scratch / "FILES.BBS",
        "Cannot replace " + (scratch / "FILES.BBS").string() + ": No such file or directory"},
       {"directory", scratch / "taken", "Cannot replace " + (scratch / "taken").string() + ": Not a regular file"},
@@ -116,7 +124,104 @@ TEST(AtomicReplaceTest, RefusalsNameTheFileOrTheDirectoryThatRefused) {
     ASSERT_FALSE(replacement.Ok());
     EXPECT_EQ(replacement.Failure().Message(), c.Message);
   }
-  EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"taken"}));
+  EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"READONLY.BBS", "taken"}));
+  EXPECT_EQ(ReadFile(scratch / "READONLY.BBS"), "old\r\n");
+}
+
+// The other names of a hard-linked list are not this replacement's to
+// change; the caller is told, to say so.
+TEST(AtomicReplaceTest, AHardLinkedTargetIsReplacedUnderItsOwnNameAndSaysItHasOthers) {
+  const test_support::ScratchDirectory scratch;
+  WriteFile(scratch / "FILES.BBS", "old\r\n");
+  std::filesystem::create_hard_link(scratch / "FILES.BBS", scratch / "ALL.BBS");
+  AtomicReplace replacement = Begin(scratch / "FILES.BBS");
+  EXPECT_TRUE(replacement.TargetHasOtherNames());
+  WriteAndCommit(replacement, "new\r\n");
+  EXPECT_EQ(ReadFile(scratch / "FILES.BBS"), "new\r\n");
+  EXPECT_EQ(ReadFile(scratch / "ALL.BBS"), "old\r\n");
+}
+
+// The directory is held from the check on: one swapped for a link to
+// another directory afterwards gets neither the new file nor the rename.
+TEST(AtomicReplaceTest, ADirectorySwappedAfterTheCheckIsNotWrittenTo) {
+  const test_support::ScratchDirectory scratch;
+  for (const char* name : {"area", "real", "victim"}) std::filesystem::create_directory(scratch / name);
+  WriteFile(scratch / "real" / "FILES.BBS", "old\r\n");
+  WriteFile(scratch / "victim" / "FILES.BBS", "victim\r\n");
+  std::filesystem::create_symlink("../real/FILES.BBS", scratch / "area" / "FILES.BBS");
+  AtomicReplace replacement = Begin(scratch / "area" / "FILES.BBS");
+  std::filesystem::rename(scratch / "real", scratch / "moved");
+  std::filesystem::create_directory_symlink("victim", scratch / "real");
+  WriteAndCommit(replacement, "new\r\n");
+  EXPECT_EQ(ReadFile(scratch / "victim" / "FILES.BBS"), "victim\r\n");
+  EXPECT_EQ(Entries(scratch / "victim"), (std::vector<std::string>{"FILES.BBS"}));
+  EXPECT_EQ(ReadFile(scratch / "moved" / "FILES.BBS"), "new\r\n");
+  EXPECT_EQ(Entries(scratch / "moved"), (std::vector<std::string>{"FILES.BBS"}));
+}
+
+// A link is followed only when it is this user's or belongs to the owner
+// of the file it leads to; otherwise the file stays as it is and the link
+// is named. Run as root, the one user who can give files away.
+TEST(AtomicReplaceTest, ALinkIsFollowedOnlyWhenItsOwnerMaySendUsThere) {
+  if (!test_support::CanGiveFilesAway()) GTEST_SKIP() << "giving files to nobody needs root";
+  const uid_t self = ::geteuid();
+  const uid_t other = test_support::OtherUser();
+  enum class File { Own, Others, Missing };
+  struct Case {
+    const char* Name;
+    uid_t FirstLink;
+    std::optional<uid_t> SecondLink;  // a chain of two where set
+    File Target;
+    bool Followed;
+  };
+  const Case cases[] = {
+      {"own link, another user's file", self, std::nullopt, File::Others, true},
+      {"the file owner's link", other, std::nullopt, File::Others, true},
+      {"another user's link to this user's file", other, std::nullopt, File::Own, false},
+      {"another user's link to no file yet", other, std::nullopt, File::Missing, false},
+      {"own link to no file yet", self, std::nullopt, File::Missing, true},
+      {"own link, then another user's", self, other, File::Own, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const test_support::ScratchDirectory scratch;
+    std::filesystem::create_directory(scratch / "area");
+    std::filesystem::create_directory(scratch / "real");
+    const std::filesystem::path file = scratch / "real" / "FILES.BBS";
+    if (c.Target != File::Missing) WriteFile(file, "old\r\n");
+    if (c.Target == File::Others) test_support::GiveTo(file, other);
+    const std::filesystem::path link = scratch / "area" / "FILES.BBS";
+    std::filesystem::path refused = link;
+    if (c.SecondLink) {
+      std::filesystem::create_symlink("../real/FILES.BBS", scratch / "area" / "NEXT.BBS");
+      std::filesystem::create_symlink("NEXT.BBS", link);
+      test_support::GiveTo(scratch / "area" / "NEXT.BBS", *c.SecondLink);
+      refused = scratch / "area" / "NEXT.BBS";
+    } else {
+      std::filesystem::create_symlink("../real/FILES.BBS", link);
+    }
+    test_support::GiveTo(link, c.FirstLink);
+
+    Result<AtomicReplace> replacement =
+        AtomicReplace::Begin(link, c.Target == File::Missing ? AtomicReplace::Existing::Optional
+                                                             : AtomicReplace::Existing::Required);
+    if (c.Followed) {
+      ASSERT_TRUE(replacement.Ok()) << replacement.Failure().Message();
+      WriteAndCommit(replacement.Value(), "new\r\n");
+      EXPECT_EQ(ReadFile(file), "new\r\n");
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+    } else {
+      ASSERT_FALSE(replacement.Ok());
+      EXPECT_EQ(replacement.Failure().Message(),
+                "Cannot replace " + refused.string() + ": Link owned by another user, not followed");
+      const std::vector<std::string> left =
+          c.Target == File::Missing ? std::vector<std::string>{} : std::vector<std::string>{"FILES.BBS"};
+      EXPECT_EQ(Entries(scratch / "real"), left);
+      if (c.Target != File::Missing) {
+        EXPECT_EQ(ReadFile(file), "old\r\n");
+      }
+    }
+  }
 }
 
 // A run that was killed left its temporary file; the next replacement in

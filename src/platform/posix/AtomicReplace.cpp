@@ -7,12 +7,14 @@
 
 #include <cerrno>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Directories.h"
 #include "platform/FileLock.h"
+#include "platform/posix/LinkChain.h"
 
 namespace quill {
 
@@ -21,28 +23,7 @@ namespace {
 constexpr const char* ReplaceAction = "Cannot replace";
 constexpr const char* CreateAction = "Cannot create a file in";
 constexpr std::string_view TemporaryTag = ".quill-";
-constexpr std::string_view UniqueSuffix = "XXXXXX";  // what mkostemp fills in
-constexpr int MostLinks = 40;                        // as the kernel allows
-
-// The file a chain of symbolic links ends at; the path itself when it is
-// no link or names nothing yet (a settings file not made so far).
-Result<std::filesystem::path> ResolveLinks(const std::filesystem::path& target) {
-  std::error_code reason;
-  std::filesystem::path current = std::filesystem::absolute(target, reason);
-  if (reason) return Error{ReplaceAction, target, reason};
-  for (int hops = 0; hops < MostLinks; ++hops) {
-    struct stat status {};
-    if (::lstat(current.c_str(), &status) != 0) {
-      if (errno == ENOENT || errno == ENOTDIR) return current;
-      return Error{ReplaceAction, current, LastSystemError()};
-    }
-    if (!S_ISLNK(status.st_mode)) return current;
-    const std::filesystem::path link = std::filesystem::read_symlink(current, reason);
-    if (reason) return Error{ReplaceAction, current, reason};
-    current = link.is_absolute() ? link : current.parent_path() / link;
-  }
-  return Error{ReplaceAction, target, std::make_error_code(std::errc::too_many_symbolic_link_levels)};
-}
+constexpr std::size_t UniqueSize = 6;
 
 // Hidden, and named after the target, so a sysop who finds one after a
 // power cut knows what it was.
@@ -55,35 +36,87 @@ std::string TemporaryPrefix(const std::filesystem::path& target) {
   return prefix;
 }
 
+std::string UniqueSuffix() {
+  static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
+  std::string suffix;
+  for (std::size_t i = 0; i < UniqueSize; ++i) suffix += Letters[pick(generator)];
+  return suffix;
+}
+
+// The target's directory, opened once: the target is checked, the
+// temporary file made and the rename done all in this one directory, so a
+// directory swapped for a link on the way cannot send any of them
+// elsewhere. Read access is not needed to replace a file in a directory;
+// where it is missing the directory is opened for its names only.
+Result<FileDescriptor> OpenDirectory(const std::filesystem::path& directory, const std::filesystem::path& target,
+                                     AtomicReplace::Existing existing) {
+  FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#ifdef O_PATH
+  if (!handle.IsOpen() && errno == EACCES)
+    handle = FileDescriptor(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+#endif
+  if (handle.IsOpen()) return handle;
+  // A required target below a directory that is not there is missing
+  // itself; a new file names the directory that cannot take it.
+  const bool missing = errno == ENOENT || errno == ENOTDIR;
+  if (missing && existing == AtomicReplace::Existing::Required) return Error{ReplaceAction, target, LastSystemError()};
+  return Error{CreateAction, directory, LastSystemError()};
+}
+
 struct TargetMode {
   mode_t Permissions = 0;
   std::optional<uid_t> Owner;
   std::optional<gid_t> Group;
+  bool OtherNames = false;
 };
 
-Result<TargetMode> ModeOf(const std::filesystem::path& target, AtomicReplace::Existing existing) {
-  struct stat status {};
-  if (::stat(target.c_str(), &status) != 0) {
-    // Not there, or below a file: the directory's refusal says more.
+TargetMode NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return TargetMode{static_cast<mode_t>(0666 & ~mask), std::nullopt, std::nullopt, false};
+}
+
+// The target as it is opened, never through a link of its own: what the
+// links were checked against is the file that is replaced.
+Result<TargetMode> CheckTarget(const FileDescriptor& directory, const LinkChain& chain,
+                               AtomicReplace::Existing existing) {
+  const std::filesystem::path& target = chain.File;
+  const std::string name = target.filename().string();
+#ifdef O_PATH
+  constexpr int LookOnly = O_PATH;
+#else
+  constexpr int LookOnly = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+#endif
+  const FileDescriptor opened(::openat(directory.Get(), name.c_str(), LookOnly | O_NOFOLLOW | O_CLOEXEC));
+  if (!opened.IsOpen()) {
+    // Made a link since it was followed: the chain no longer ends here.
+    if (errno == ELOOP) return Error{ReplaceAction, target, LastSystemError()};
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     if (!missing || existing == AtomicReplace::Existing::Required)
       return Error{ReplaceAction, target, LastSystemError()};
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return TargetMode{static_cast<mode_t>(0666 & ~mask), std::nullopt, std::nullopt};
+    if (Status links = CheckLinkOwners(chain, std::nullopt, ReplaceAction); !links) return links.Failure();
+    return NewFileMode();
   }
+  struct stat status {};
+  if (::fstat(opened.Get(), &status) != 0) return Error{ReplaceAction, target, LastSystemError()};
+  if (Status links = CheckLinkOwners(chain, status.st_uid, ReplaceAction); !links) return links.Failure();
   if (!S_ISREG(status.st_mode)) return Error{ReplaceAction, target, MakeErrorCode(FileProblem::NotARegularFile)};
-  // Effective ids, as the kernel checks them for the write itself.
-  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+  // Effective ids, as the kernel checks them for the write itself; and no
+  // write bit at all stops root too, who would write through it.
+  if ((status.st_mode & 0222) == 0)
+    return Error{ReplaceAction, target, std::make_error_code(std::errc::permission_denied)};
+  if (::faccessat(directory.Get(), name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
     return Error{ReplaceAction, target, LastSystemError()};
-  return TargetMode{static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid};
+  return TargetMode{static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid, status.st_nlink > 1};
 }
 
 // Removes the temporary files of runs that are gone: their lock is free.
 // The caller holds the directory's lock, so no run is between creating
 // its file and locking it.
 void RemoveLeftovers(const std::filesystem::path& path, const FileDescriptor& directory, const std::string& prefix) {
-  const std::size_t nameSize = prefix.size() + UniqueSuffix.size();
+  const std::size_t nameSize = prefix.size() + UniqueSize;
   std::vector<std::string> candidates;
   std::error_code reason;
   for (std::filesystem::directory_iterator entry(path, reason), end; !reason && entry != end; entry.increment(reason)) {
@@ -101,42 +134,52 @@ void RemoveLeftovers(const std::filesystem::path& path, const FileDescriptor& di
 }
 
 // Held while a temporary file is made and locked, and while leftovers are
-// looked for. A directory this user cannot open gets no cleaning: without
-// its lock a live file could not be told from a leftover.
-std::optional<FileDescriptor> LockDirectory(const std::filesystem::path& directory) {
-  FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+// looked for; a descriptor of its own, so the lock ends with it. A
+// directory this user cannot read gets no cleaning: without its lock a
+// live file could not be told from a leftover.
+std::optional<FileDescriptor> LockDirectory(const FileDescriptor& directory, const std::filesystem::path& path) {
+  FileDescriptor handle(::openat(directory.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!handle.IsOpen()) return std::nullopt;
-  const Result<bool> locked = LockExclusive(handle, directory, LockWait::Block);
+  const Result<bool> locked = LockExclusive(handle, path, LockWait::Block);
   if (!locked || !locked.Value()) return std::nullopt;
   return handle;
 }
 
-void SyncDirectory(const std::filesystem::path& directory) {
-  const FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  // The rename is done; a directory that cannot be synced (some file
-  // systems refuse) still holds the new name.
-  if (handle.IsOpen()) ::fsync(handle.Get());
+// A new name in the directory, made by this call and nobody else's.
+Result<FileDescriptor> CreateTemporary(const FileDescriptor& directory, const std::filesystem::path& path,
+                                       const std::string& prefix, std::string& name) {
+  for (;;) {
+    name = prefix + UniqueSuffix();
+    FileDescriptor file(
+        ::openat(directory.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.IsOpen()) return file;
+    if (errno != EEXIST) return Error{CreateAction, path, LastSystemError()};
+  }
 }
 
 }  // namespace
 
 Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
-  const Result<std::filesystem::path> resolved = ResolveLinks(target);
-  if (!resolved) return resolved.Failure();
-  const std::filesystem::path& file = resolved.Value();
-  const Result<TargetMode> mode = ModeOf(file, existing);
+  const Result<LinkChain> chain = FollowLinks(target, ReplaceAction);
+  if (!chain) return chain.Failure();
+  const std::filesystem::path& file = chain.Value().File;
+  const std::filesystem::path directoryPath = DirectoryOf(file);
+  Result<FileDescriptor> directory = OpenDirectory(directoryPath, file, existing);
+  if (!directory) return directory.Failure();
+  const Result<TargetMode> mode = CheckTarget(directory.Value(), chain.Value(), existing);
   if (!mode) return mode.Failure();
 
-  const std::filesystem::path directory = DirectoryOf(file);
   const std::string prefix = TemporaryPrefix(file);
-  const std::optional<FileDescriptor> directoryLock = LockDirectory(directory);
-  if (directoryLock) RemoveLeftovers(directory, *directoryLock, prefix);
+  const std::optional<FileDescriptor> directoryLock = LockDirectory(directory.Value(), directoryPath);
+  if (directoryLock) RemoveLeftovers(directoryPath, directory.Value(), prefix);
 
-  std::string pattern = (directory / (prefix + std::string(UniqueSuffix))).string();
-  FileDescriptor temporary(::mkostemp(pattern.data(), O_CLOEXEC));
-  if (!temporary.IsOpen()) return Error{CreateAction, directory, LastSystemError()};
+  std::string name;
+  Result<FileDescriptor> temporary = CreateTemporary(directory.Value(), directoryPath, prefix, name);
+  if (!temporary) return temporary.Failure();
   // From here the replacement owns the file: a failure below removes it.
-  AtomicReplace replacement(file, pattern, std::move(temporary));
+  AtomicReplace replacement(file, directoryPath / name, std::move(temporary).Value());
+  replacement.directory_ = std::move(directory).Value();
+  replacement.otherNames_ = mode.Value().OtherNames;
   const Result<bool> locked = LockExclusive(replacement.file_, replacement.temporary_, LockWait::DoNotBlock);
   if (!locked) return locked.Failure();
   if (::fchmod(replacement.file_.Get(), mode.Value().Permissions) != 0)
@@ -154,7 +197,7 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
 
 AtomicReplace::~AtomicReplace() {
   // Removed before the lock goes, so nobody else ever sees it unlocked.
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) ::unlinkat(directory_.Get(), temporary_.filename().c_str(), 0);
 }
 
 Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
@@ -166,9 +209,13 @@ Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
 }
 
 Status AtomicReplace::Commit() {
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Error{ReplaceAction, target_, LastSystemError()};
+  if (::renameat(directory_.Get(), temporary_.filename().c_str(), directory_.Get(), target_.filename().c_str()) != 0)
+    return Error{ReplaceAction, target_, LastSystemError()};
   temporary_.clear();
-  SyncDirectory(DirectoryOf(target_));
+  // The rename is done; a directory that cannot be synced (some file
+  // systems refuse, and one opened for its names only cannot be) still
+  // holds the new name.
+  ::fsync(directory_.Get());
   return {};
 }
 

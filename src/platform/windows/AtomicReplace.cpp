@@ -75,11 +75,12 @@ bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERR
 // Whether the target may be replaced: it is a file, not read-only, and
 // nobody holds it open against writers (a board program with the list
 // open would otherwise make the final rename fail after all the work).
-Status CheckTarget(const std::filesystem::path& target, AtomicReplace::Existing existing) {
+// True when it has other names (hard links) too.
+Result<bool> CheckTarget(const std::filesystem::path& target, AtomicReplace::Existing existing) {
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
-    if (Missing(error) && existing == AtomicReplace::Existing::Optional) return {};
+    if (Missing(error) && existing == AtomicReplace::Existing::Optional) return false;
     return Error{ReplaceAction, target, LastSystemError()};
   }
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
@@ -91,7 +92,8 @@ Status CheckTarget(const std::filesystem::path& target, AtomicReplace::Existing 
   const FileDescriptor probe(
       ::CreateFileW(target.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!probe.IsOpen()) return Error{ReplaceAction, target, LastSystemError()};
-  return {};
+  BY_HANDLE_FILE_INFORMATION information{};
+  return ::GetFileInformationByHandle(probe.Get(), &information) && information.nNumberOfLinks > 1;
 }
 
 // Removes the temporary files of runs that are gone: their lock is free.
@@ -123,7 +125,8 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   std::error_code reason;
   const std::filesystem::path file = std::filesystem::absolute(target, reason);
   if (reason) return Error{ReplaceAction, target, reason};
-  if (const Status usable = CheckTarget(file, existing); !usable) return usable.Failure();
+  const Result<bool> otherNames = CheckTarget(file, existing);
+  if (!otherNames) return otherNames.Failure();
 
   const std::filesystem::path directory = DirectoryOf(file);
   const std::wstring prefix = TemporaryPrefix(file);
@@ -140,6 +143,7 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
     }
     // From here the replacement owns the file: a failure below removes it.
     AtomicReplace replacement(file, temporary, std::move(handle));
+    replacement.otherNames_ = otherNames.Value();
     const Result<bool> locked = LockExclusive(replacement.file_, replacement.temporary_, LockWait::DoNotBlock);
     if (!locked) return locked.Failure();
     return replacement;

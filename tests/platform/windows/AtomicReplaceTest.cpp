@@ -89,6 +89,19 @@ TEST(WindowsAtomicReplaceTest, RefusalsLeaveTheTargetAndNoTemporary) {
   ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST(WindowsAtomicReplaceTest, AHardLinkedTargetSaysItHasOtherNames) {
+  const test_support::ScratchDirectory scratch;
+  WriteFile(scratch / "FILES.BBS", "old list");
+  WriteFile(scratch / "ONE.BBS", "one name");
+  std::filesystem::create_hard_link(scratch / "FILES.BBS", scratch / "ALL.BBS");
+  const Result<AtomicReplace> linked = AtomicReplace::Begin(scratch / "FILES.BBS", AtomicReplace::Existing::Required);
+  ASSERT_TRUE(linked.Ok()) << linked.Failure().Message();
+  EXPECT_TRUE(linked.Value().TargetHasOtherNames());
+  const Result<AtomicReplace> single = AtomicReplace::Begin(scratch / "ONE.BBS", AtomicReplace::Existing::Required);
+  ASSERT_TRUE(single.Ok()) << single.Failure().Message();
+  EXPECT_FALSE(single.Value().TargetHasOtherNames());
+}
+
 TEST(WindowsAtomicReplaceTest, ADroppedReplacementRemovesItsFile) {
   const test_support::ScratchDirectory scratch;
   WriteFile(scratch / "FILES.BBS", "old");
