@@ -9,6 +9,7 @@
 set -u
 quill=$1
 source "$2/tests/driver/common.sh"
+source_dir=$2
 
 [ "$(id -u)" = 0 ] || { echo "needs root: skipped"; exit 77; }
 id nobody >/dev/null 2>&1 || { echo "no user nobody: skipped"; exit 77; }
@@ -22,6 +23,7 @@ printf 'root:x:0:0:root:/root:/bin/bash\n' >"$scratch/secret.before"
 fresh() {  # an area and a root that nobody owns, and a file only root may touch
   rm -rf "$area" "$root"
   mkdir "$area" "$root"
+  cp "$source_dir/examples/quill.cfg" "$root/quill.cfg"  # a missing one is a warning of its own
   chown nobody "$area" "$root"
   cp "$scratch/secret.before" "$secret"
   chmod 600 "$secret"
