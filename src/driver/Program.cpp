@@ -11,6 +11,7 @@
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
 #include "driver/ViewCommand.h"
+#include "platform/ShownName.h"
 #include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
@@ -90,7 +91,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       if (options.Unknown.empty()) {
         err << "quill: --preview works only with view (quill view [pcb] --preview [FILE])\n";
       } else {
-        err << "quill: unknown option " << options.Unknown.front() << " (quill --help lists the options)\n";
+        err << "quill: unknown option " << ShownName(options.Unknown.front()) << " (quill --help lists the options)\n";
       }
       return UsageExitCode;
     };
@@ -155,7 +156,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     return {exit.ExitCode, exit.Signal};
   } catch (const std::exception& failure) {
     session.Finish();
-    err << "quill: " << failure.what() << '\n';
+    err << "quill: " << ShownName(failure.what()) << '\n';
     return {1, 0};
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 
 namespace quill {
@@ -40,14 +41,14 @@ ViewCommand ParseViewCommand(const std::vector<std::string>& arguments) {
     }
     if (!modeSeen) {
       modeSeen = IsViewWord(word);
-      if (!modeSeen) command.Problem = "not a view: " + word;
+      if (!modeSeen) command.Problem = "not a view: " + ShownName(word);
       if (!modeSeen) return command;
       continue;
     }
     if (word == PcbWord && pcbAllowed) {
       command.Request.PcbMode = true;
     } else if (command.Request.File) {
-      command.Problem = "one file at a time: " + PathToUtf8(*command.Request.File) + " and " + word;
+      command.Problem = "one file at a time: " + ShownPath(*command.Request.File) + " and " + ShownName(word);
       return command;
     } else {
       command.Request.File = PathFromUtf8(word);

@@ -272,6 +272,29 @@ TEST_F(ProgramTest, AnUnknownOptionStartsNothing) {
   EXPECT_EQ(err.str(), "quill: unknown option -x (quill --help lists the options)\n");
 }
 
+TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
+  // C0 bytes part words, as blanks do: DEL and C1 bytes are what a word can hold.
+  EXPECT_EQ(Run({"-x\x7F\xC2\x9B"
+                 "2J"})
+                .ExitCode,
+            2);
+  EXPECT_EQ(Run({"view", "a",
+                 "b\x9B"
+                 "2J"})
+                .ExitCode,
+            2);
+  conversionResult = [](TextConsole&) {
+    return Status{Error{"Cannot read", "/area\x1B[2J/FILES.BBS", std::make_error_code(std::errc::permission_denied)}};
+  };
+  EXPECT_EQ(Run({}).ExitCode, 1);
+  const std::string reason = std::make_error_code(std::errc::permission_denied).message();
+  EXPECT_EQ(err.str(),
+            "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
+            "quill: one file at a time: a and b\\2332J\n"
+            "quill: Cannot read /area\\033[2J/FILES.BBS: " +
+                reason + " - the list is unchanged.\n");
+}
+
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {
   services.OpenConsole = []() -> ConsoleDevices { throw std::runtime_error("no terminal description"); };
   const ProgramOutcome outcome = Run({"?"});
