@@ -81,8 +81,9 @@ std::string MakeSeparatorLine(const ConfigRecord& config) {
 
 bool IsOldSeparatorLine(std::string_view line) {
   if (!line.starts_with(SeparatorStart)) return false;
-  for (std::size_t codeLength = 0; codeLength <= SeparatorCodeMost; ++codeLength) {
-    if (line.substr(SeparatorStart.size() + codeLength).starts_with(SeparatorCodeEnd)) return true;
+  const std::string_view afterStart = line.substr(SeparatorStart.size());
+  for (std::size_t codeLength = 0; codeLength <= std::min(SeparatorCodeMost, afterStart.size()); ++codeLength) {
+    if (afterStart.substr(codeLength).starts_with(SeparatorCodeEnd)) return true;
   }
   return false;
 }

@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"AnsiHeadingInsideAnEntry", {H1, Yellow}, {S, H1, C(Yellow)}},
         // What only looks like a separator: a code of three bytes, a cut shape, no ESC, no "[".
         RuleCase{"NearSeparatorsAreText",
-                 {"\x1B[333;1mx", "\x1B[36;1", "x[36;1mx", "\x1B;1mx"},
-                 {T("\x1B[333;1mx"), T("\x1B[36;1"), T("x[36;1mx"), T("\x1B;1mx")}},
+                 {"\x1B[333;1mx", "\x1B[36;1", "x[36;1mx", "\x1B;1mx", "\x1B[", "\x1B[3", "\x1B[;1"},
+                 {T("\x1B[333;1mx"), T("\x1B[36;1"), T("x[36;1mx"), T("\x1B;1mx"), T("\x1B["), T("\x1B[3"),
+                  T("\x1B[;1")}},
         // Every separator line, whatever its code: replaced where the line before qualifies.
         RuleCase{"OldSeparatorOfTwoByteCode", {"\x1B[33;1mold", H1}, {S, H1}},
         RuleCase{"OldSeparatorOfOneByteCode", {"\x1B[3;1m", H1}, {S, H1}},
