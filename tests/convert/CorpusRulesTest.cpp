@@ -165,18 +165,20 @@ TEST_P(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
 TEST_P(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
   const std::string separatorLine = MakeSeparatorLine(config_);
   for (const fs::path& path : files_) {
-    SCOPED_TRACE(path.filename().string());
-    const Lines first = RunSeparatorPass(ReadLines(path), config_);
-    EXPECT_EQ(RoundTrip(first), first);
-    // The second run keeps everything but the separators that follow a text line.
-    Lines expected;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-      if (first[i] == separatorLine && i > 0 && StartsWithTextMark(first[i - 1])) continue;
-      expected.push_back(first[i]);
+    for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
+      SCOPED_TRACE(path.filename().string() + (layout == EntryLayout::Name ? " name" : " counter"));
+      const Lines first = RunSeparatorPass(ReadLines(path), config_, layout);
+      EXPECT_EQ(RoundTrip(first), first);
+      // The second run keeps everything but the separators that follow a text line.
+      Lines expected;
+      for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i] == separatorLine && i > 0 && StartsWithTextMark(first[i - 1])) continue;
+        expected.push_back(first[i]);
+      }
+      const Lines second = RunSeparatorPass(first, config_, layout);
+      EXPECT_EQ(second, expected);
+      EXPECT_EQ(RunSeparatorPass(second, config_, layout), second);
     }
-    const Lines second = RunSeparatorPass(first, config_);
-    EXPECT_EQ(second, expected);
-    EXPECT_EQ(RunSeparatorPass(second, config_), second);
   }
 }
 
