@@ -26,15 +26,15 @@ bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 bool IsCounterHead(std::string_view line) { return CharIs(line, 14, '[') && CharIs(line, 17, ']'); }
 
 // What DOS, Amiga and Unix names are made of, short of the bytes that would
-// take a heading or a rule for a name: no blank (nor FFh, the PC's
+// take a heading or a sentence for a name: no blank (nor FFh, the PC's
 // no-break blank), no control byte, none of the separators of paths and
-// sentences (/ \ : , ; " * ? < > | = + [ ]). Bytes from 80h on are the PC's
+// sentences (/ \ : , ; " * ? < > | = [ ]). Bytes from 80h on are the PC's
 // accented letters, or UTF-8.
 bool IsFileNameByte(char byte) {
   const auto value = static_cast<unsigned char>(byte);
   if (value >= 0x80) return value != 0xFF;
   if ((value >= '0' && value <= '9') || (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z')) return true;
-  return std::string_view(".!#$%&'()-@^_`{}~").find(byte) != std::string_view::npos;
+  return std::string_view(".!#$%&'()+-@^_`{}~").find(byte) != std::string_view::npos;
 }
 
 // A file name in column 1, a dot within it, followed by a blank or the

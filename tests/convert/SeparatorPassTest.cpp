@@ -213,6 +213,9 @@ TEST(SeparatorPassTest, EntryHeadOfEachLayout) {
       {"A.B\tdesc", false, true},
       {"AmigaFax1_42.lha   502K Fax package", false, true},
       {"foo.tar.gz x", false, true},
+      {"gcc-c++.lha", false, true},
+      {"+ extra.", false, false},
+      {"e.g., this", false, false},
       {"MY_(1)~$.{A}-@ x", false, true},
       {"CAF\x82.TXT caf\xC3\xA9", false, true},  // CP437's accented letters
       {"1WOLF3D.ZIP   [0]  Wolfenstein", false, true},
