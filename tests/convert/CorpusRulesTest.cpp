@@ -290,7 +290,8 @@ TEST_P(ListEntryHeads, EachFileEntryGetsItsSeparatorAndNothingElseOpensAnEntry) 
   for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
     SCOPED_TRACE(layout == EntryLayout::Name ? "name" : "counter");
     SeparatorStream pass(config, layout);
-    MemoryBlocks written(test::StreamThrough(Contents(path), pass, 0));
+    const std::string converted = test::StreamThrough(Contents(path), pass, 0);
+    MemoryBlocks written(converted);
     const std::size_t heads = layout == EntryLayout::Name ? list.NameHeads : list.CounterHeads;
     EXPECT_EQ(pass.Counts().Lines, lines.size());
     EXPECT_EQ(pass.Counts().EntryHeads, heads);
