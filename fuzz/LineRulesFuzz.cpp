@@ -4,9 +4,10 @@
 //   lines a plain byte-by-byte reading gives (a line ends at CR LF, CR or
 //   LF), from a file, from short reads and from memory in small blocks, so
 //   no byte of a line is lost;
-// - the separator pass never yields an empty line, writes its separator
-//   line without line-breaking bytes, and every output line is one of the
-//   forms its rules allow;
+// - the separator pass, in either entry layout, never yields an empty
+//   line, writes its separator line without line-breaking bytes, drops
+//   only old separator lines, and every output line is the whole line in
+//   one of the forms its rules allow;
 // - the colour pass yields for every line what a byte-by-byte reading of
 //   its rule gives, and leaves a line without "@X" unchanged;
 // - both passes, fed the list in small blocks so that lines come in
@@ -15,8 +16,8 @@
 // - lines written with CR LF read back as the same lines.
 //
 // Input: a flag byte, optionally a 107-byte settings record, then the file.
-// The flags choose the block size the passes are fed in, and can have the
-// reader take the file in short reads of that size.
+// The flags choose the entry layout and the block size the passes are fed
+// in, and can have the reader take the file in short reads of that size.
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -138,23 +139,25 @@ std::string ContinuationForm(std::string_view line) {
   const std::string_view lead = line.substr(0, 34);
   std::size_t dropped = 0;
   while (dropped < lead.size() && IsBlank(lead[dropped])) ++dropped;
-  return "+\xFF" + std::string(line.substr(dropped, 80));
+  return "+\xFF" + std::string(line.substr(dropped));
 }
 
-void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config,
+void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config, EntryLayout layout,
                         std::vector<std::string>& out) {
   const std::string separator = MakeSeparatorLine(config);
   FUZZ_CHECK(separator.size() <= 79);
-  FUZZ_CHECK(separator.rfind("\x1b[", 0) == 0);
+  FUZZ_CHECK(IsOldSeparatorLine(separator));
   for (const char byte : separator) FUZZ_CHECK(!BreaksLine(byte));
   SeparatorState state;
   for (const std::string& line : lines) {
-    const SeparatorOutput produced = SeparatorLineRule(line, state, separator);
+    const SeparatorOutput produced = SeparatorLineRule(line, state, separator, layout);
     if (produced.SeparatorLine) {
       FUZZ_CHECK(*produced.SeparatorLine == separator);
       out.push_back(*produced.SeparatorLine);
     }
-    const bool dropped = line.size() >= 2 && line[1] == '[';
+    const bool dropped =
+        line.size() >= 5 && line[0] == '\x1b' && line[1] == '[' &&
+        (line.compare(2, 3, ";1m") == 0 || line.compare(3, 3, ";1m") == 0 || line.compare(4, 3, ";1m") == 0);
     FUZZ_CHECK(produced.OutputLine.has_value() == !dropped);
     if (!produced.OutputLine) continue;
     const std::string& output = *produced.OutputLine;
@@ -162,13 +165,13 @@ void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecor
     const std::string_view current(line);
     std::string entryMarked(current.substr(0, 18));
     if (current.size() >= 18) entryMarked += '\xFF';
-    if (current.size() > 18) entryMarked += current.substr(18, 80);
+    if (current.size() > 18) entryMarked += current.substr(18);
     const bool allowed = output == line || output == "\x08" + line || (current.size() >= 19 && output == entryMarked) ||
                          output == ContinuationForm(current);
     FUZZ_CHECK(allowed);
     out.push_back(output);
   }
-  FUZZ_CHECK(state.PreviousStart == lines.back().substr(0, 2));
+  FUZZ_CHECK(state.PreviousStart == lines.back().substr(0, 7));
 }
 
 // The colour rule as written: position by position.
@@ -241,13 +244,14 @@ std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t block
 
 // Lines in pieces give what whole lines give: the separator pass over the
 // list, the colour pass over the list and over the separator pass's output.
-void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config,
+void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config, EntryLayout layout,
                     const std::vector<std::string>& separated, const std::vector<std::string>& coloured) {
-  SeparatorStream separator(config);
+  SeparatorStream separator(config, layout);
   const std::string separatedText = Streamed(bytes, separator, blockSize);
   FUZZ_CHECK(separatedText == DosText(separated));
   ColourStream colours(config);
   FUZZ_CHECK(Streamed(bytes, colours, blockSize) == DosText(coloured));
+  if (layout != EntryLayout::Counter) return;  // the in-memory conversion is the counter layout's
   FUZZ_CHECK(ConvertListInMemory(bytes, config, false) == separatedText);
   const ColourSelections selections = MakeColourSelections(config);
   std::vector<std::string> both;
@@ -263,6 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InputReader input(data, size);
   const std::uint8_t flags = input.Byte();
   const std::size_t blockSize = 1u + (flags >> 3);
+  const EntryLayout layout = (flags & 1) != 0 ? EntryLayout::Name : EntryLayout::Counter;
   ConfigRecord config;
   if ((flags & 2) != 0) {
     const std::string_view record = input.Bytes(sizeof config);
@@ -274,11 +279,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckReader(bytes, blockSize, lines);
 
   std::vector<std::string> separated;
-  CheckSeparatorPass(lines, config, separated);
+  CheckSeparatorPass(lines, config, layout, separated);
   if (!separated.empty()) CheckRoundTrip(separated);
   std::vector<std::string> coloured;
   CheckColourPass(lines, config, coloured);
   CheckRoundTrip(coloured);
-  CheckStreaming(bytes, blockSize, config, separated, coloured);
+  CheckStreaming(bytes, blockSize, config, layout, separated, coloured);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Directories.h"
 #include "platform/ProcessEnvironment.h"
+#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 
 namespace quill {
@@ -70,7 +71,7 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
 std::string FilesPlaceProblem(const QuillPaths& paths) {
   if (paths.NoHome) return "no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory";
   if (paths.Root && !IsDirectory(*paths.Root)) {
-    return "QUILL_ROOT names no directory: " + PathToUtf8(*paths.Root) +
+    return "QUILL_ROOT names no directory: " + ShownPath(*paths.Root) +
            " (it stands for the drive that holds quill.cfg and files.2)";
   }
   return {};

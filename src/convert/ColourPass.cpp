@@ -44,9 +44,9 @@ std::optional<int> PcbColourOf(std::string_view code) {
 // characters after it are consumed (a code may reach past stopAt), and a
 // recognised code writes its selection. Unless the line ends with bytes,
 // an "@" whose code they cut short is left for the next piece. Returns
-// where the scan stopped.
+// where the scan stopped; counts adds each code consumed.
 std::size_t ScanCodes(std::string_view bytes, std::size_t stopAt, bool lineEnds, const ColourSelections& selections,
-                      LineSink& out) {
+                      LineSink& out, ColourCounts& counts) {
   std::size_t position = 0;
   std::size_t textStart = 0;
   const auto flushText = [&](std::size_t upTo) {
@@ -69,7 +69,12 @@ std::size_t ScanCodes(std::string_view bytes, std::size_t stopAt, bool lineEnds,
     }
     flushText(at);
     // The code is consumed whether or not it names a colour, even when the line ends first.
-    if (const auto n = PcbColourOf(bytes.substr(at + 2, 2))) out.Write(selections[static_cast<std::size_t>(*n - 1)]);
+    if (const auto n = PcbColourOf(bytes.substr(at + 2, 2))) {
+      out.Write(selections[static_cast<std::size_t>(*n - 1)]);
+      ++counts.Converted;
+    } else {
+      ++counts.Removed;
+    }
     position = std::min(at + CodeLength, bytes.size());
     textStart = position;
   }
@@ -90,7 +95,8 @@ ColourSelections MakeColourSelections(const ConfigRecord& config) {
 std::string ColourLineRule(std::string_view currentLine, const ColourSelections& selections) {
   std::string outputLine;
   StringSink out(outputLine);
-  ScanCodes(currentLine, currentLine.size(), true, selections, out);
+  ColourCounts uncounted;
+  ScanCodes(currentLine, currentLine.size(), true, selections, out, uncounted);
   return outputLine;
 }
 
@@ -102,7 +108,7 @@ void ColourStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
     const std::size_t heldSize = held_.size();
     held_.append(piece.substr(0, CodeLength - 1));
     const bool whole = endsLine && piece.size() < CodeLength;
-    const std::size_t reached = ScanCodes(held_, heldSize, whole, selections_, out);
+    const std::size_t reached = ScanCodes(held_, heldSize, whole, selections_, out, counts_);
     if (reached < heldSize) {  // the piece was too short to finish it
       held_.erase(0, reached);
       if (endsLine) out.EndLine();
@@ -111,7 +117,7 @@ void ColourStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
     piece.remove_prefix(reached - heldSize);
     held_.clear();
   }
-  const std::size_t reached = ScanCodes(piece, piece.size(), endsLine, selections_, out);
+  const std::size_t reached = ScanCodes(piece, piece.size(), endsLine, selections_, out, counts_);
   held_.assign(piece.substr(reached));
   if (endsLine) out.EndLine();
 }

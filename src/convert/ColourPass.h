@@ -3,6 +3,7 @@
 // selections. Pure: no I/O, no state between lines.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,16 +20,25 @@ ColourSelections MakeColourSelections(const ConfigRecord& config);
 
 std::string ColourLineRule(std::string_view currentLine, const ColourSelections& selections);
 
+// What one pass did with the "@X" codes, counted as it goes.
+struct ColourCounts {
+  std::size_t Converted = 0;  // replaced by a colour selection
+  std::size_t Removed = 0;    // naming no colour the rule knows
+  bool operator==(const ColourCounts&) const = default;
+};
+
 // The pass: the rule over lines that come in pieces. A code cut by the end
 // of a piece waits, at most three bytes, for the next.
 class ColourStream final : public LineStream {
  public:
   explicit ColourStream(const ConfigRecord& config);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
+  const ColourCounts& Counts() const { return counts_; }
 
  private:
   const ColourSelections selections_;
   std::string held_;
+  ColourCounts counts_;
 };
 
 }  // namespace quill

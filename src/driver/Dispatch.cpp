@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/ViewCommand.h"
+#include "platform/ShownName.h"
 
 namespace quill {
 
@@ -53,10 +54,10 @@ Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options) {
 }
 
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options) {
-  if (!options.Problem.empty()) return options.Problem + " (quill --help lists the options)";
+  if (!options.Problem.empty()) return ShownName(options.Problem) + " (quill --help lists the options)";
   const Mode mode = ModeOfWord(modeWord);
   if (mode == Mode::BadWord) {
-    return "unknown word " + std::string(modeWord) + ": the modes are pcb, /s, ?, view (quill --help lists them)";
+    return "unknown word " + ShownName(modeWord) + ": the modes are pcb, /s, ?, view (quill --help lists them)";
   }
   const auto* misplaced = MisplacedOption(mode, options);
   if (!misplaced) return {};

@@ -11,7 +11,7 @@
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
 #include "driver/ViewCommand.h"
-#include "platform/Utf8Path.h"
+#include "platform/ShownName.h"
 #include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
@@ -61,7 +61,7 @@ class ConsoleSession {
 constexpr int UsageExitCode = 2;
 
 std::string MissingSettingsLine(const std::filesystem::path& settingsFile) {
-  return "no settings file at " + PathToUtf8(settingsFile) + ", so the separators are blank lines (quill /s sets them)";
+  return "no settings file at " + ShownPath(settingsFile) + ", so the separators are blank lines (quill /s sets them)";
 }
 
 int PrintVersion(std::ostream& out, std::ostream& err) {
@@ -176,7 +176,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     return {exit.ExitCode, exit.Signal};
   } catch (const std::exception& failure) {
     session.Finish();
-    err << "quill: " << failure.what() << '\n';
+    err << "quill: " << ShownName(failure.what()) << '\n';
     return {1, 0};
   }
 }

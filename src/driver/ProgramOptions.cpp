@@ -36,9 +36,16 @@ const OptionRow* FindOption(std::string_view name) {
   return nullptr;
 }
 
+// An unknown option as it was written: a short one's value is part of
+// its word.
+std::string Written(const OptionWord& option) {
+  if (!option.Value) return option.Name;
+  return option.Name + (option.Name.starts_with("--") ? "=" : "") + *option.Value;
+}
+
 std::string Problem(const OptionWord& option) {
   const OptionRow* row = FindOption(option.Name);
-  if (!row) return "unknown option " + option.Name;
+  if (!row) return "unknown option " + Written(option);
   if (row->Takes() == Value::None && option.Value) return "option " + option.Name + " takes no value";
   if (row->Takes() == Value::Required && !option.Value) return "option " + option.Name + " needs a value";
   return {};

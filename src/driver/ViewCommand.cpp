@@ -1,6 +1,7 @@
 #include "driver/ViewCommand.h"
 
 #include "driver/Dispatch.h"
+#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 
 namespace quill {
@@ -13,7 +14,7 @@ ViewCommand ReadViewCommand(const std::vector<std::string>& words, const Program
     if (&word == &words.front() && IsPcbWord(word)) {
       command.Request.PcbMode = true;
     } else if (command.Request.File) {
-      command.Problem = "one file at a time: " + PathToUtf8(*command.Request.File) + " and " + word;
+      command.Problem = "one file at a time: " + ShownPath(*command.Request.File) + " and " + ShownName(word);
       return command;
     } else {
       command.Request.File = PathFromUtf8(word);

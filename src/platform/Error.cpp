@@ -1,6 +1,6 @@
 #include "platform/Error.h"
 
-#include "platform/Utf8Path.h"
+#include "platform/ShownName.h"
 
 namespace quill {
 
@@ -22,7 +22,7 @@ class FileProblemCategory final : public std::error_category {
 
 }  // namespace
 
-std::string Error::Message() const { return Action + " " + PathToUtf8(Path) + ": " + Code.message(); }
+std::string Error::Message() const { return Action + " " + ShownPath(Path) + ": " + Code.message(); }
 
 std::error_code MakeErrorCode(FileProblem problem) {
   static const FileProblemCategory category;

@@ -13,7 +13,8 @@ struct Error {
   std::filesystem::path Path;
   std::error_code Code;
 
-  // "Action Path: reason", the path in UTF-8.
+  // "Action Path: reason", the path in UTF-8 with its control bytes
+  // shown escaped (ShownPath).
   std::string Message() const;
 };
 

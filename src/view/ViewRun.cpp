@@ -6,6 +6,7 @@
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "platform/RegularFile.h"
+#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "view/CanvasLayout.h"
@@ -48,10 +49,10 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
     return 0;
   }
   if (!PrintCanvas(canvas, out, request.PrintGlyphs)) {
-    err << "quill: cannot write the view of " << file->string() << '\n';
+    err << "quill: cannot write the view of " << ShownPath(*file) << '\n';
     return FailureExitCode;
   }
-  if (canvas.Truncated()) err << "quill: " << file->string() << ": cut at " << canvas.RowLimit() << " rows\n";
+  if (canvas.Truncated()) err << "quill: " << ShownPath(*file) << ": cut at " << canvas.RowLimit() << " rows\n";
   return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "convert/RuleRunner.h"
 #include "support/Concat.h"
 
 namespace quill {
@@ -126,6 +127,17 @@ TEST(ColourPassTest, LinesGrowPastTheOldLimitWhole) {
   const std::string converted = ColourLineRule(line, MakeColourSelections(ConfigRecord{}));
   EXPECT_EQ(converted, expected);
   EXPECT_EQ(converted.size(), 1000u);
+}
+
+// Every "@X" the rule consumes is counted once, converted or removed,
+// however the line is cut into pieces.
+TEST(ColourPassTest, StreamCountsConvertedAndRemovedCodes) {
+  const std::string list = "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@X1F x @x0F\r\nno code\r\n";
+  for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 0u}) {
+    ColourStream pass(ConfigRecord{});
+    test::StreamThrough(list, pass, blockSize);
+    EXPECT_EQ(pass.Counts(), (ColourCounts{2, 3})) << "blocks of " << blockSize;
+  }
 }
 
 }  // namespace

@@ -39,12 +39,13 @@ inline Lines ReadEveryLine(const FileDescriptor& file) {
 }
 
 // Every line the separator rule produces, in the order it produces them.
-inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config) {
+inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config,
+                              EntryLayout layout = EntryLayout::Counter) {
   const std::string separatorLine = MakeSeparatorLine(config);
   SeparatorState state;
   Lines produced;
   for (const std::string& line : lines) {
-    SeparatorOutput output = SeparatorLineRule(line, state, separatorLine);
+    SeparatorOutput output = SeparatorLineRule(line, state, separatorLine, layout);
     if (output.SeparatorLine) produced.push_back(std::move(*output.SeparatorLine));
     if (output.OutputLine) produced.push_back(std::move(*output.OutputLine));
   }

@@ -328,6 +328,33 @@ TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {
   EXPECT_EQ(Run({"--version"}).ExitCode, 0);
 }
 
+TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
+  // C0 bytes at an argument's ends are dropped as blanks; inside it, they stay.
+  EXPECT_EQ(Run({"-x\x7F\xC2\x9B"
+                 "2J"})
+                .ExitCode,
+            2);
+  EXPECT_EQ(Run({"pcb\x1B]2;OWNED\x07x"}).ExitCode, 2);  // one argument is one word, control bytes and all
+  EXPECT_EQ(Run({"view", "a",
+                 "b\x9B"
+                 "2J"})
+                .ExitCode,
+            2);
+  ConfigRecord stored;
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
+  conversionResult = [](TextConsole&) {
+    return Status{Error{"Cannot read", "/area\x1B[2J/FILES.BBS", std::make_error_code(std::errc::permission_denied)}};
+  };
+  EXPECT_EQ(Run({}).ExitCode, 1);
+  const std::string reason = std::make_error_code(std::errc::permission_denied).message();
+  EXPECT_EQ(err.str(),
+            "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
+            "quill: unknown word pcb\\033]2;OWNED\\007x: the modes are pcb, /s, ?, view (quill --help lists them)\n"
+            "quill: one file at a time: a and b\\2332J\n"
+            "quill: Cannot read /area\\033[2J/FILES.BBS: " +
+                reason + " - the list is unchanged.\n");
+}
+
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {
   services.OpenConsole = []() -> ConsoleDevices { throw std::runtime_error("no terminal description"); };
   const ProgramOutcome outcome = Run({"?"});
