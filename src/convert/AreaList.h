@@ -1,0 +1,38 @@
+#pragma once
+// The file areas one run converts, as the command line (and --areas) name
+// them: a directory, whose list is found by name, or a list file of any
+// name (a PCBoard board's DIR10, a files.txt). All are checked before any
+// is touched, so a typo or a ZIP named by `quill pcb *` stops the run
+// instead of rewriting something.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+
+struct Area {
+  std::filesystem::path Named;                // as given; empty: the current directory
+  std::optional<std::filesystem::path> List;  // nothing: a directory that holds no list
+};
+
+struct AreaCheck {
+  std::vector<Area> Areas;  // in the order named, each list once
+  std::string Refusal;      // set: nothing may run (exit code 2); says which and why
+};
+
+// No names: the current directory alone. A name that leads to a list named
+// before (a directory and its list, a link) is left out.
+AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named);
+
+// The area paths of an areas file: one a line (LF or CR LF), blank lines
+// and lines that start with "#" skipped.
+std::vector<std::filesystem::path> ReadAreaLines(std::string_view text);
+
+// How much of a named list file is looked at for a NUL byte: text lists
+// have none, archives and pictures soon do.
+inline constexpr std::size_t TextCheckLength = 64 * 1024;
+
+}  // namespace quill
