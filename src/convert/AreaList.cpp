@@ -6,13 +6,14 @@
 #include "convert/ListFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/RegularFile.h"
+#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 
 namespace quill {
 
 namespace {
 
-std::string Shown(const std::filesystem::path& path) { return PathToUtf8(path.empty() ? "." : path); }
+std::string Shown(const std::filesystem::path& path) { return ShownPath(path.empty() ? "." : path); }
 
 // A named file is a list only if its first bytes hold no NUL; one that
 // cannot be read is left to its own run, which says why.
