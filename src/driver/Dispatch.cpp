@@ -13,7 +13,7 @@ Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options) {
   if (modeWord == "?") return Mode::Help;
   if (IsViewWord(modeWord)) return Mode::View;
   // --preview belongs to the viewer alone.
-  if (options.Preview) return Mode::BadOption;
+  if (options.Preview || options.WebOutput) return Mode::BadOption;
   return Mode::Conversion;
 }
 

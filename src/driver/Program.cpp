@@ -75,7 +75,9 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   const ProgramOptions options = ReadOptions(line.Options);
   // Only a conversion run is quiet; the help and the version are what was
   // asked for, and are shown as without -q.
-  ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
+  // A page or a picture is all the viewer makes then: the terminal is left alone.
+  ConsoleSession session(services, (options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion) ||
+                                       options.WebOutput);
   try {
     // The failure line of the mode, for standard error once the terminal
     // is back.
@@ -88,7 +90,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     ModeActions actions;
     actions.RefuseOption = [&] {
       if (options.Unknown.empty()) {
-        err << "quill: --preview works only with view (quill view [pcb] --preview [FILE])\n";
+        err << "quill: --preview, --html and --png work only with view (quill view [pcb] --preview [FILE])\n";
       } else {
         err << "quill: unknown option " << options.Unknown.front() << " (quill --help lists the options)\n";
       }

@@ -13,6 +13,8 @@ ProgramOptions ReadOptions(const std::vector<std::string>& options) {
       read.Version = true;
     else if (option == "--preview")
       read.Preview = true;
+    else if (option == "--html" || option.starts_with("--png="))
+      read.WebOutput = true;
     else
       read.Unknown.push_back(option);
   }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view PreviewOption = "--preview";
 constexpr std::string_view PcbWord = "pcb";
+constexpr std::string_view PngOption = "--png=";
 
 // A word the command tail would not see at all: empty, or blanks and
 // control characters only.
@@ -36,6 +37,10 @@ ViewCommand ParseViewCommand(const std::vector<std::string>& arguments) {
     }
     if (!optionsEnded && word.front() == '-') {
       if (word == PreviewOption) command.Request.Preview = true;
+      if (word == "--html") command.Request.Html = true;
+      if (word.starts_with(PngOption)) command.Request.PngFile = PathFromUtf8(word.substr(PngOption.size()));
+      if (command.Request.PngFile && command.Request.PngFile->empty()) command.Problem = "--png= needs a file name";
+      if (!command.Problem.empty()) return command;
       continue;
     }
     if (!modeSeen) {
