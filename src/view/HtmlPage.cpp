@@ -34,7 +34,7 @@ pre {
   margin: 0; width: 80ch; white-space: pre;
   font-family: "Px437 IBM VGA 8x16", "PxPlus IBM VGA 8x16", "Perfect DOS VGA 437", "Less Perfect DOS VGA",
     "DejaVu Sans Mono", Consolas, "Liberation Mono", "Courier New", monospace;
-  font-size: 16px; line-height: 1; font-kerning: none; font-variant-ligatures: none;
+  font-size: 16px; line-height: normal; font-kerning: none; font-variant-ligatures: none;
   -webkit-text-size-adjust: none; text-size-adjust: none;
   color: #aaaaaa; background: #000000;
 }
