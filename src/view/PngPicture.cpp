@@ -14,6 +14,7 @@ namespace quill {
 namespace {
 
 constexpr const char* WriteAction = "Cannot write";
+constexpr char BlinkBit = static_cast<char>(0x80);
 
 #ifdef QUILL_HAVE_ANSILOVE
 // One drawing's library state; the cells stay ours, the picture the
@@ -39,7 +40,10 @@ class AnsiloveDrawing {
   }
 
   PngPicture Draw() {
-    if (ansilove_binary(&context_, &options_) != 0) return {{}, ansilove_error(&context_)};
+    if (ansilove_binary(&context_, &options_) != 0) {
+      const char* reason = ansilove_error(&context_);
+      return {{}, reason != nullptr ? reason : "libansilove failed"};
+    }
     if (context_.png.buffer == nullptr || context_.png.length <= 0) return {{}, "the picture came out empty"};
     return {std::string(reinterpret_cast<const char*>(context_.png.buffer),
                         static_cast<std::size_t>(context_.png.length)),
@@ -83,6 +87,9 @@ PngPicture DrawPngPicture(const Canvas& canvas) {
                 std::to_string(PngPictureRowLimit) + ")"};
   }
   std::string cells = TextModeCells(canvas);
+  // A still picture shows a blinking cell as it is when on; without its
+  // blink bit, as libansilove would draw a black one dark grey.
+  for (std::size_t attr = 1; attr < cells.size(); attr += 2) cells[attr] &= ~BlinkBit;
   if (cells.empty()) {
     for (int column = 1; column <= Canvas::Columns; ++column) {
       cells += static_cast<char>(Canvas::Blank.Glyph);

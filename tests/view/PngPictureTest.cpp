@@ -50,6 +50,7 @@ TEST_F(PngPictureTest, EachCellIsEightBySixteenPixelsInItsColours) {
   canvas.Set(1, 1, Cell{0xDB, 0x1E});   // █ yellow on blue
   canvas.Set(2, 1, Cell{'A', 0x4F});    // white on red
   canvas.Set(3, 1, Cell{0xDB, 0x9E});   // blinking: drawn as shown when on
+  canvas.Set(4, 1, Cell{'A', 0x8F});    // blinking on black: black behind, not dark grey
   canvas.Set(80, 3, Cell{0xDF, 0x62});  // ▀ green on brown
   const Picture picture = Drawn(canvas);
   ASSERT_EQ(picture.Width, 640u);
@@ -57,7 +58,8 @@ TEST_F(PngPictureTest, EachCellIsEightBySixteenPixelsInItsColours) {
   EXPECT_EQ(CellColours(picture, 1, 1), std::set<Colour>{0xFFFF55});
   EXPECT_EQ(CellColours(picture, 2, 1), (std::set<Colour>{0xAA0000, 0xFFFFFF}));
   EXPECT_EQ(CellColours(picture, 3, 1), std::set<Colour>{0xFFFF55});
-  EXPECT_EQ(CellColours(picture, 4, 1), std::set<Colour>{0x000000});
+  EXPECT_EQ(CellColours(picture, 4, 1), (std::set<Colour>{0x000000, 0xFFFFFF}));
+  EXPECT_EQ(CellColours(picture, 5, 1), std::set<Colour>{0x000000});
   EXPECT_EQ(CellColours(picture, 80, 2), std::set<Colour>{0x000000});
   EXPECT_EQ(picture.At(79 * 8, 32), 0x00AA00u);
   EXPECT_EQ(picture.At(79 * 8, 47), 0xAA5500u);
