@@ -23,10 +23,11 @@ constexpr std::string_view PageStart = R"(<!DOCTYPE html>
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>)";
 
-// The faces first that draw the PC's own 8x16 glyphs, then monospace faces
-// that have every CP437 glyph, then whatever the reader has: the columns
-// stay aligned with any monospace face. Blinking keeps the VGA card's pace:
-// 32 frames on and 32 off at 70 Hz.
+// The faces first that draw the PC's own 8x16 glyphs, then common monospace
+// faces, then whatever the reader has: the columns stay aligned with any
+// monospace face. A row is as high as the face's own line (its ascent and
+// descent), so that block glyphs meet and underscores stay clear of the next
+// row. Blinking keeps the VGA card's pace: 32 frames on and 32 off at 70 Hz.
 constexpr std::string_view StyleStart = R"(</title>
 <style>
 body { margin: 0; padding: 16px; background: #000000; }
