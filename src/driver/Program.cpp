@@ -81,7 +81,10 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   const ProgramOptions& options = command.Options;
   // Only a conversion run is quiet; the help and the version are what was
   // asked for, and are shown as without -q.
-  ConsoleSession session(services, options.Quiet && ChooseMode(line.ModeWord, options) == Mode::Conversion);
+  // A page or a picture is all the viewer makes then: the terminal is left alone.
+  const Mode mode = ChooseMode(line.ModeWord, options);
+  ConsoleSession session(services, (options.Quiet && mode == Mode::Conversion) ||
+                                       (mode == Mode::View && WritesWebOutput(options)));
   try {
     // The failure line of the mode, and the warnings before it, for
     // standard error once the terminal is back.

@@ -27,6 +27,13 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
     {"--help", "-h", OptionScope::Any, &ProgramOptions::Help},
     {"--version", "", OptionScope::Any, &ProgramOptions::Version},
     {"--preview", "", OptionScope::View, &ProgramOptions::Preview},
+    {"--html", "", OptionScope::View, &ProgramOptions::Html},
+    {"--png", "", OptionScope::View, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       if (value.empty()) return std::string("option --png needs a file name (--png=OUT.png)");
+       options.PngFile = value;
+       return std::string();
+     }},
 });
 
 const OptionRow* FindOption(std::string_view name) {

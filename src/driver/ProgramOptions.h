@@ -2,6 +2,7 @@
 // What the options of the command line ask for, read by one table of the
 // options the program knows.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +16,21 @@ namespace quill {
 enum class OptionScope { Any, Conversion, View };
 
 struct ProgramOptions {
-  bool Quiet = false;    // -q, --quiet: nothing drawn, nothing paced
-  bool Help = false;     // -h, --help
-  bool Version = false;  // --version
-  bool Preview = false;  // --preview: the viewer shows a conversion's result
+  bool Quiet = false;                  // -q, --quiet: nothing drawn, nothing paced
+  bool Help = false;                   // -h, --help
+  bool Version = false;                // --version
+  bool Preview = false;                // --preview: the viewer shows a conversion's result
+  bool Html = false;                   // --html: the viewer writes a web page instead
+  std::optional<std::string> PngFile;  // --png=FILE: the viewer writes a picture instead
   // The first option that cannot be taken, and why: unknown, a value
   // missing or not wanted, a value out of range. Empty when all are fine.
   std::string Problem;
   // The options given that belong to one mode only, by name, in order.
   std::vector<std::pair<std::string, OptionScope>> Scoped;
 };
+
+// A page or a picture is all the viewer makes: no screen is drawn.
+inline bool WritesWebOutput(const ProgramOptions& options) { return options.Html || options.PngFile.has_value(); }
 
 ProgramOptions ReadOptions(const std::vector<OptionWord>& options);
 

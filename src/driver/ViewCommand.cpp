@@ -9,6 +9,8 @@ namespace quill {
 ViewCommand ReadViewCommand(const std::vector<std::string>& words, const ProgramOptions& options) {
   ViewCommand command;
   command.Request.Preview = options.Preview;
+  command.Request.Html = options.Html;
+  if (options.PngFile) command.Request.PngFile = PathFromUtf8(*options.PngFile);
   for (const std::string& word : words) {
     // "pcb" only as the first word after the mode word: later, it is a file.
     if (&word == &words.front() && IsPcbWord(word)) {

@@ -19,11 +19,14 @@ struct ViewRequest {
   std::optional<std::filesystem::path> File;          // the FILES.BBS of ListDirectory, in any case, when not given
   std::filesystem::path ListDirectory;                // empty: the current directory, the name then bare
   GlyphEncoding PrintGlyphs = GlyphEncoding::Utf8();  // for the text printed without a terminal
+  bool Html = false;                                  // an HTML page on out instead of the viewer
+  std::optional<std::filesystem::path> PngFile{};     // a PNG picture written there instead of the viewer
 };
 
 // Returns the exit code: 0 when the file was shown (or the not-found screen
 // for a missing FILES.BBS), 1 when the file named could not be read or the
-// output could not take the text; the reason goes to err.
+// output could not take the text (or the picture could not be made), 2 for
+// a picture from a build without them; the reason goes to err.
 int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
             std::ostream& err);
 

@@ -64,6 +64,10 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
       {{"-qv"}, "option -q takes no value"},
       {{"--quiet=yes"}, "option --quiet takes no value"},
       {{"-q", "-x", "-y"}, "unknown option -x"},  // the first problem is said
+      {{"--html", "--png=a.png"}, ""},
+      {{"--png"}, "option --png needs a value"},
+      {{"--png="}, "option --png needs a file name"},
+      {{"--html=yes"}, "option --html takes no value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));

@@ -104,6 +104,10 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"--preview"}, "refused;"},
       {{"pcb", "--preview"}, "refused;"},
       {{"/s", "--preview"}, "refused;"},
+      {{"view", "--html"}, "view;"},
+      {{"--png=x.png", "/v"}, "view;"},
+      {{"pcb", "--html"}, "refused;"},
+      {{"--png=x.png"}, "refused;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));

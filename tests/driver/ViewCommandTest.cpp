@@ -48,5 +48,15 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
   }
 }
 
+TEST(ViewCommandTest, APageOrAPictureInsteadOfTheScreen) {
+  const ReadCommand read = ReadArguments({"view", "--html", "pcb", "--png=my page.png", "LIST"});
+  const ViewCommand command = ReadViewCommand(read.Line.Words, read.Options);
+  EXPECT_EQ(command.Problem, "");
+  EXPECT_TRUE(command.Request.Html);
+  EXPECT_EQ(command.Request.PngFile, std::filesystem::path("my page.png"));
+  EXPECT_TRUE(command.Request.PcbMode);
+  EXPECT_EQ(command.Request.File, std::filesystem::path("LIST"));
+}
+
 }  // namespace
 }  // namespace quill

@@ -1,0 +1,144 @@
+#include "view/HtmlPage.h"
+
+#include <array>
+#include <cstdio>
+
+#include "screen/Cp437.h"
+#include "terminal/TerminalColours.h"
+
+namespace quill {
+
+namespace {
+
+constexpr std::uint8_t ForegroundBits = 0x0F;
+constexpr std::uint8_t BackgroundBits = 0x70;
+constexpr std::uint8_t BlinkBit = 0x80;
+constexpr int TextColours = 16;
+constexpr int BackgroundColours = 8;
+
+constexpr std::string_view PageStart = R"(<!DOCTYPE html>
+<html>
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>)";
+
+// The faces first that draw the PC's own 8x16 glyphs, then common monospace
+// faces, then whatever the reader has: the columns stay aligned with any
+// monospace face. A row is as high as the face's own line (its ascent and
+// descent), so that block glyphs meet and underscores stay clear of the next
+// row. Blinking keeps the VGA card's pace: 32 frames on and 32 off at 70 Hz.
+constexpr std::string_view StyleStart = R"(</title>
+<style>
+body { margin: 0; padding: 16px; background: #000000; }
+pre {
+  margin: 0; width: 80ch; white-space: pre;
+  font-family: "Px437 IBM VGA 8x16", "PxPlus IBM VGA 8x16", "Perfect DOS VGA 437", "Less Perfect DOS VGA",
+    "DejaVu Sans Mono", Consolas, "Liberation Mono", "Courier New", monospace;
+  font-size: 16px; line-height: normal; font-kerning: none; font-variant-ligatures: none;
+  -webkit-text-size-adjust: none; text-size-adjust: none;
+  color: #aaaaaa; background: #000000;
+}
+.k { animation: blink 0.914s step-end infinite; }
+@keyframes blink { 50% { color: transparent; } }
+@media (prefers-reduced-motion: reduce) { .k { animation: none; } }
+)";
+
+constexpr std::string_view PageEnd = "</pre>\n</body>\n</html>\n";
+
+std::string HexColour(int textColour) {
+  const Rgb8 rgb = ScaleToRgb8(ScreenModel{}.TextColour(static_cast<std::uint8_t>(textColour)));
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "#%02x%02x%02x", rgb.Red, rgb.Green, rgb.Blue);
+  return text.data();
+}
+
+char HexDigit(int value) { return "0123456789ABCDEF"[value & 15]; }
+
+std::string ColourRules() {
+  std::string rules;
+  for (int colour = 0; colour < TextColours; ++colour) {
+    rules += std::string(".f") + HexDigit(colour) + " { color: " + HexColour(colour) + "; }\n";
+  }
+  for (int colour = 0; colour < BackgroundColours; ++colour) {
+    rules += std::string(".b") + HexDigit(colour) + " { background: " + HexColour(colour) + "; }\n";
+  }
+  return rules;
+}
+
+// Text of the page's own that stands between tags.
+void AppendEscaped(std::string& out, char32_t character, std::string_view utf8) {
+  switch (character) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    default:
+      out += utf8;
+  }
+}
+
+void AppendGlyph(std::string& out, std::uint8_t glyph) {
+  std::string utf8;
+  AppendCp437AsUtf8(utf8, glyph);
+  AppendEscaped(out, Cp437Glyph(glyph), utf8);
+}
+
+// The file name as the title: control bytes could end no tag, but are no
+// part of a name a reader should see either.
+std::string TitleText(std::string_view title) {
+  std::string text;
+  for (const char byte : title) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) continue;
+    AppendEscaped(text, static_cast<unsigned char>(byte), std::string_view(&byte, 1));
+  }
+  return text;
+}
+
+bool BlankOnBlack(Cell cell) {
+  const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
+  return blankGlyph && (cell.Attr & BackgroundBits) == 0;
+}
+
+}  // namespace
+
+std::string HtmlClassesOf(std::uint8_t attr) {
+  std::string classes = {'f', HexDigit(attr & ForegroundBits), ' ', 'b', HexDigit((attr & BackgroundBits) >> 4)};
+  if ((attr & BlinkBit) != 0) classes += " k";
+  return classes;
+}
+
+std::string HtmlRowText(const Canvas& canvas, int row) {
+  const auto cells = canvas.Row(row);
+  std::size_t end = cells.size();
+  while (end > 0 && BlankOnBlack(cells[end - 1])) --end;
+
+  std::string text;
+  for (std::size_t at = 0; at < end;) {
+    const std::uint8_t attr = cells[at].Attr;
+    text += "<span class=\"" + HtmlClassesOf(attr) + "\">";
+    for (; at < end && cells[at].Attr == attr; ++at) AppendGlyph(text, cells[at].Glyph);
+    text += "</span>";
+  }
+  text += '\n';
+  return text;
+}
+
+bool WriteHtmlPage(const Canvas& canvas, std::string_view title, std::ostream& out) {
+  // A parser drops the line end right after <pre>; this one is there to be
+  // dropped, so that a blank first row stays.
+  out << PageStart << TitleText(title) << StyleStart << ColourRules() << "</style>\n</head>\n<body>\n<pre>\n";
+  for (int row = 1; row <= canvas.Rows() && out; ++row) out << HtmlRowText(canvas, row);
+  out << PageEnd;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace quill

@@ -1,0 +1,29 @@
+#pragma once
+// The canvas as one HTML5 page for a board's web site: everything in the
+// one file (the colours, the blinking, the font choice), no script, the
+// drawing as a <pre> of 80 columns where each run of cells of one
+// attribute is one <span>. The 16 colours are the adapter's own, every
+// glyph is its Unicode character, and no byte of the file can become
+// markup: the characters HTML gives a meaning are written as references.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "view/Canvas.h"
+
+namespace quill {
+
+// The class names of one attribute, such as "fE b1" or "fF b4 k": a
+// foreground and a background colour, and k for blinking.
+std::string HtmlClassesOf(std::uint8_t attr);
+
+// One row's cells as spans with its line end; blanks on black at its end are
+// left out, the page being black behind them.
+std::string HtmlRowText(const Canvas& canvas, int row);
+
+// The whole page; title is UTF-8 text. False when the output could not take
+// it all.
+bool WriteHtmlPage(const Canvas& canvas, std::string_view title, std::ostream& out);
+
+}  // namespace quill
