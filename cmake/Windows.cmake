@@ -32,7 +32,7 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(platform windows/AtomicReplace windows/RegularFile)
+  quill_windows_tests(platform TextLines windows/AtomicReplace windows/RegularFile)
   quill_windows_tests(screen Cp437 ScreenModel Utf8 WordWrap)
   quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
     ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
