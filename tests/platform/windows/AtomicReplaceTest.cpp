@@ -97,11 +97,12 @@ TEST(WindowsAtomicReplaceTest, TheTemporaryIsHiddenAndTheNewFileKeepsTheOldAttri
     DWORD New;
   };
   const std::vector<Case> cases = {
-      {"SYSTEM.BBS", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
-      {"HIDDEN.BBS", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_ARCHIVE},
+      {"SYSTEM.BBS", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_SYSTEM},
+      {"HIDDEN.BBS", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM},
       {"NEW.CFG", 0, FILE_ATTRIBUTE_NORMAL},
   };
-  constexpr DWORD Compared = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  // The archive bit is the system's to set on any file written.
+  constexpr DWORD Compared = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   for (const Case& c : cases) {
     const std::filesystem::path target = scratch / c.Name;
     if (c.Old != 0) {
