@@ -199,6 +199,11 @@ echo "== one line end in redirected output"
 grep -qF 'aLSo uSe /S FoR eaSY SeTuP !' "$work/help.txt" || fail "help text not printed: $(cat "$work/help.txt")"
 if grep -q $'\e' "$work/help.txt"; then fail "escape bytes in the redirected output"; fi
 (cd "$work" && "$work/quill" --help >"$work/usage.txt" && "$work/quill" --version >"$work/version.txt")
+# The viewer's canvas is a list's drawing, printed with its own line ends.
+install -m 644 "$list" "$work/area/Files.Bbs"
+(cd "$work/area" && "$work/quill" view >"$work/view.txt")
+[ "$(grep -c '' "$work/view.txt")" -gt 100 ] || fail "quill view printed $(wc -l <"$work/view.txt") lines"
+if grep -q $'\r$' "$work/view.txt"; then fail "the printed canvas got CR LF line ends"; fi
 for log in convert.log help.txt usage.txt version.txt; do
   [ -s "$work/$log" ] || fail "$log is empty"
   # Every line ends with CR LF, the last one too.
