@@ -189,7 +189,10 @@ install -m 644 "$list" "$work/area/Files.Bbs"
 tmux_run "$work/area" env QUILL_ROOT="$work/$folder" "$work/quill" pcb
 tmux_wait_exit 60 || fail "the failing conversion did not end"
 [ "$TMUX_EXIT_CODE" = 1 ] || fail "the failing conversion: exit code $TMUX_EXIT_CODE"
-tmux_text | grep -F "quill: " | grep -qF "$work/$folder" || fail "the failure line on the console lost the folder's name"
+# The screen shows the name in CP437 ("?rea ..."); only the line on standard
+# error can name it whole. Joined, as the console may wrap it where wine
+# and tmux count the width of 文件 differently.
+tmux_text | tr -d '\n' | grep -qF "$work/$folder" || fail "the failure line on the console lost the folder's name"
 unchanged "pcb (failing)"
 (cd "$work/area" && QUILL_ROOT="$work/$folder" "$work/quill" pcb >"$work/convert.log" 2>&1) && fail "the redirected failing run succeeded"
 grep -F "quill: " "$work/convert.log" | grep -qF "$work/$folder" || fail "the log's failure line lost the folder's name: $(cat -v "$work/convert.log")"
@@ -216,15 +219,17 @@ if [ -n "$nativeQuill" ]; then
   echo "== a 3.7 MB pcb conversion against the Linux build"
   big=$work/big
   mkdir -p "$big/native/root" "$big/windows/root"
+  cp "$source/examples/quill.cfg" "$big/native/root/"
+  cp "$source/examples/quill.cfg" "$big/windows/root/"
   while [ "$(stat -c %s "$big/list" 2>/dev/null || echo 0)" -lt 3700000 ]; do cat "$source"/tests/data/files_bbs/*.bbs >>"$big/list"; done
   ms() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
-  # The best of three runs of a command in a directory, in ms; the list is
-  # put back before each.
+  # The best of five runs of a command in a directory, in ms; the list
+  # ($big/list unless named) is put back before each.
   best() {
     local dir=$1 fastest=
     shift
-    for _ in 1 2 3; do
-      cp "$big/list" "$dir/FILES.BBS"
+    for _ in 1 2 3 4 5; do
+      cp "${BEST_LIST:-$big/list}" "$dir/FILES.BBS"
       local begin
       begin=$(date +%s%N)
       (cd "$dir" && QUILL_ROOT="$dir/root" "$@" >/dev/null)
@@ -235,8 +240,10 @@ if [ -n "$nativeQuill" ]; then
     echo "$fastest"
   }
   linuxMs=$(best "$big/native" "$nativeQuill" pcb)
-  # Wine's start-up, as the conversion pays it: the same program doing nothing.
-  startMs=$(best "$big/windows" "$work/quill" --version)
+  # Wine's start-up, as the conversion pays it: the same conversion over a
+  # list of one line.
+  head -n 1 "$big/list" >"$big/line"
+  startMs=$(BEST_LIST=$big/line best "$big/windows" "$work/quill" pcb)
   wineMs=$(best "$big/windows" "$work/quill" pcb)
   cmp -s "$big/native/FILES.BBS" "$big/windows/FILES.BBS" || fail "the 3.7 MB list differs from the Linux build's"
   echo "   $(stat -c %s "$big/list") bytes: Linux $linuxMs ms, wine $wineMs ms (start-up $startMs ms)"
