@@ -32,7 +32,7 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(platform windows/AtomicReplace windows/RegularFile)
+  quill_windows_tests(platform TextLines windows/AtomicReplace windows/RegularFile)
   quill_windows_tests(screen Cp437 ScreenModel Utf8 WordWrap)
   quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
     ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
@@ -42,25 +42,48 @@ elseif(QUILL_TESTS)
   quill_windows_tests(driver CommandLine)
 endif()
 
-# The package: quill.exe, the README and the manual rendered as text (a
-# Windows machine has no man).
-find_program(QUILL_MAN man)
-set(QUILL_MANUAL_TEXT ${CMAKE_BINARY_DIR}/quill-manual.txt)
-if(QUILL_MAN)
-  add_custom_command(OUTPUT ${QUILL_MANUAL_TEXT}
-    COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/render-manual.sh ${PROJECT_SOURCE_DIR}/man/quill.1 ${QUILL_MANUAL_TEXT}
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/quill.1
-    COMMENT "The manual as text" VERBATIM)
-  add_custom_target(quill_manual_text ALL DEPENDS ${QUILL_MANUAL_TEXT})
-  install(FILES ${QUILL_MANUAL_TEXT} DESTINATION . RENAME quill.txt)
-else()
-  message(STATUS "No man to render the manual: the package has none")
-endif()
+# The version resource Explorer's Properties shows.
+enable_language(RC)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/quill.rc.in ${CMAKE_BINARY_DIR}/quill.rc @ONLY)
+target_sources(quill PRIVATE ${CMAKE_BINARY_DIR}/quill.rc)
+
+# The package: one folder quill-VERSION-windows-x86_64 with quill.exe and
+# three text files made for Windows (CR LF; ASCII, or UTF-8 with a BOM):
+# the manual as text, rendered from the man page's Windows text (a Windows
+# machine has no man), README.txt for Windows users, whose sections come
+# from that manual, and the licence.
+foreach(tool man col awk sed grep)
+  find_program(QUILL_${tool}_PROGRAM ${tool})
+  if(NOT QUILL_${tool}_PROGRAM)
+    message(FATAL_ERROR "The Windows package needs ${tool} to make quill.txt and README.txt from man/quill.1 "
+                        "(Debian: apt-get install man-db groff-base bsdextrautils)")
+  endif()
+endforeach()
+set(QUILL_MANUAL_TEXT ${CMAKE_BINARY_DIR}/package/quill.txt)
+set(QUILL_README_TEXT ${CMAKE_BINARY_DIR}/package/README.txt)
+set(QUILL_LICENCE_TEXT ${CMAKE_BINARY_DIR}/package/LICENSE.txt)
+add_custom_command(OUTPUT ${QUILL_MANUAL_TEXT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
+  COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/render-manual.sh ${PROJECT_SOURCE_DIR}/man/quill.1 ${QUILL_MANUAL_TEXT}
+  DEPENDS ${PROJECT_SOURCE_DIR}/man/quill.1 ${PROJECT_SOURCE_DIR}/cmake/render-manual.sh
+          ${PROJECT_SOURCE_DIR}/cmake/windows-text.sh
+  COMMENT "The Windows manual as text" VERBATIM)
+add_custom_command(OUTPUT ${QUILL_README_TEXT}
+  COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/render-readme.sh ${PROJECT_SOURCE_DIR}/man/README.windows.in
+          ${QUILL_MANUAL_TEXT} ${PROJECT_VERSION} ${QUILL_README_TEXT}
+  DEPENDS ${QUILL_MANUAL_TEXT} ${PROJECT_SOURCE_DIR}/man/README.windows.in ${PROJECT_SOURCE_DIR}/cmake/render-readme.sh
+  COMMENT "README.txt for Windows" VERBATIM)
+add_custom_command(OUTPUT ${QUILL_LICENCE_TEXT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
+  COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/windows-text.sh ${PROJECT_SOURCE_DIR}/LICENSE ${QUILL_LICENCE_TEXT}
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/windows-text.sh
+  COMMENT "The licence for Windows" VERBATIM)
+add_custom_target(quill_package_texts ALL DEPENDS ${QUILL_MANUAL_TEXT} ${QUILL_README_TEXT} ${QUILL_LICENCE_TEXT})
 install(TARGETS quill RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt)
+install(FILES ${QUILL_MANUAL_TEXT} ${QUILL_README_TEXT} ${QUILL_LICENCE_TEXT} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME quill-${PROJECT_VERSION}-windows-x86_64)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # the folder of that name
 set(CPACK_STRIP_FILES TRUE)  # the debug information is most of its size
 include(CPack)

@@ -1,5 +1,7 @@
 #include "config/QuillPaths.h"
 
+#include <cctype>
+
 #include "platform/Directories.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/ShownName.h"
@@ -32,16 +34,35 @@ std::optional<std::filesystem::path> HomeDirectory(const EnvironmentLookup& look
 }
 
 // QUILL_ROOT stands for the drive root on every system.
-std::optional<QuillPaths> RootPaths(const EnvironmentLookup& lookup) {
-  const std::optional<std::string> root = NonEmpty(lookup, "QUILL_ROOT");
+std::optional<QuillPaths> RootPaths(std::optional<std::string> root) {
   if (!root) return std::nullopt;
   const std::filesystem::path base = PathFromUtf8(*root);
   return QuillPaths{base / "quill.cfg", base / "files.2", false, base};
 }
 
-// A Windows folder variable, else the profile's folder of that name.
+// cmd's set keeps quotes: set QUILL_ROOT="C:\My Board" gives them too, and
+// no Windows name can hold a double quote.
+std::optional<std::string> WithoutQuotes(std::optional<std::string> value) {
+  if (value && value->size() >= 2 && value->front() == '"' && value->back() == '"') {
+    *value = value->substr(1, value->size() - 2);
+  }
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+// C:\..., C:/..., \\server\share: absolute on Windows, wherever this runs.
+bool IsAbsoluteFolder(const std::string& folder) {
+  const bool drive = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+                     (folder[2] == '\\' || folder[2] == '/');
+  const bool share = folder.starts_with("\\\\") || folder.starts_with("//");
+  return drive || share || PathFromUtf8(folder).is_absolute();
+}
+
+// A Windows folder variable, else the profile's folder of that name; a
+// relative one is ignored, as the XDG rules ignore a relative base.
 std::filesystem::path WindowsFolder(const EnvironmentLookup& lookup, const char* name, const char* belowProfile) {
-  if (const std::optional<std::string> folder = NonEmpty(lookup, name)) return PathFromUtf8(*folder);
+  const std::optional<std::string> folder = NonEmpty(lookup, name);
+  if (folder && IsAbsoluteFolder(*folder)) return PathFromUtf8(*folder);
   if (const std::optional<std::string> profile = NonEmpty(lookup, "USERPROFILE")) {
     return PathFromUtf8(*profile) / "AppData" / belowProfile;
   }
@@ -51,13 +72,13 @@ std::filesystem::path WindowsFolder(const EnvironmentLookup& lookup, const char*
 }  // namespace
 
 QuillPaths ResolveWindowsPaths(const EnvironmentLookup& lookup) {
-  if (std::optional<QuillPaths> root = RootPaths(lookup)) return *root;
+  if (std::optional<QuillPaths> root = RootPaths(WithoutQuotes(NonEmpty(lookup, "QUILL_ROOT")))) return *root;
   return {WindowsFolder(lookup, "APPDATA", "Roaming") / "quill" / "quill.cfg",
           WindowsFolder(lookup, "LOCALAPPDATA", "Local") / "quill" / "files.2", true};
 }
 
 QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
-  if (std::optional<QuillPaths> root = RootPaths(lookup)) return *root;
+  if (std::optional<QuillPaths> root = RootPaths(NonEmpty(lookup, "QUILL_ROOT"))) return *root;
   const std::optional<std::filesystem::path> configBase = XdgBase(lookup, "XDG_CONFIG_HOME");
   const std::optional<std::filesystem::path> stateBase = XdgBase(lookup, "XDG_STATE_HOME");
   std::optional<std::filesystem::path> home;

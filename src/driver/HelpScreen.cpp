@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/HelpText.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
@@ -24,11 +25,11 @@ constexpr auto HelpLines = std::to_array<std::string_view>({
 });
 constexpr std::string_view ContactLine = "CoNTaCT Me aT LANTERNS BBS =8) ";
 
-constexpr auto UsageLines = std::to_array<std::string_view>({
+const auto UsageLines = std::to_array<std::string_view>({
     "Usage: quill           convert FILES.BBS in the current directory",
     "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
     "       quill /s        set up the separator line and the colours",
-    "       quill '?'       show the help screen (quote the ? for the shell)",
+    HelpWordUsageLine,
     "       quill view      show the list as callers see it: [pcb] [--preview] [FILE]",
     "       -q, --quiet     anywhere: conversions draw nothing, print only a failure",
     "",
@@ -61,7 +62,7 @@ void ShowUsage(TextConsole& console, const QuillPaths& paths) {
   console.WriteLine("Working file:  " + PathForScreen(paths.WorkFile));
   console.WriteLine(paths.OwnDirectories ? "Set QUILL_ROOT to a directory to keep both there instead."
                                          : "Both are in QUILL_ROOT, as the environment sets it.");
-  console.WriteLine("More in `man quill`.");
+  console.WriteLine(ManualPointerLine);
 }
 
 }  // namespace quill

@@ -12,6 +12,7 @@
 #include "driver/ProgramOptions.h"
 #include "driver/ViewCommand.h"
 #include "platform/ShownName.h"
+#include "platform/TextLines.h"
 #include "screen/ProgramExit.h"
 #include "toolkit/Banner.h"
 #include "toolkit/VideoHelpers.h"
@@ -65,7 +66,7 @@ std::string MissingSettingsLine(const std::filesystem::path& settingsFile) {
 }
 
 int PrintVersion(std::ostream& out, std::ostream& err) {
-  out << "quill " << QUILL_VERSION << '\n';
+  out << "quill " << QUILL_VERSION << TextLineEnd;
   if (out.flush()) return 0;
   err << "quill: cannot write the version\n";
   return 1;

@@ -41,6 +41,13 @@ struct ConsoleCursor {
   friend constexpr bool operator==(const ConsoleCursor&, const ConsoleCursor&) = default;
 };
 
+// The part of the console's buffer its window shows, in cells.
+struct ConsoleWindowSize {
+  int Columns = 80;
+  int Rows = 25;
+  friend constexpr bool operator==(const ConsoleWindowSize&, const ConsoleWindowSize&) = default;
+};
+
 struct ConsoleInput {
   enum class Kind { Key, Resize };
   Kind What = Kind::Key;
@@ -60,6 +67,7 @@ class WindowsConsole {
   // the bytes were taken as text; the cursor goes back.
   virtual bool EscapeMovesCursor() = 0;
 
+  virtual ConsoleWindowSize WindowSize() = 0;
   virtual void WriteBytes(std::string_view bytes) = 0;  // UTF-8, the VT path
   virtual void WriteCells(int row, int firstColumn, std::span<const ConsoleCell> cells) = 0;
   virtual void SetColourTable(const ConsoleColourTable& colours) = 0;

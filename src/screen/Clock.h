@@ -1,6 +1,7 @@
 #pragma once
-// Time as the screens see it: millisecond pauses and the display's vertical
-// retrace. The terminal paces with the real clock; tests use a virtual one.
+// Time as the screens see it: a clock to read and deadlines to wait for,
+// the end of a pause or the start of a vertical retrace. The terminal
+// paces with the real clock; tests use a virtual one.
 
 #include <chrono>
 
@@ -12,17 +13,20 @@ class Clock {
   static constexpr std::chrono::nanoseconds FramePeriod{1'000'000'000 / 70};
 
   virtual ~Clock() = default;
-  virtual void Pause(std::chrono::milliseconds duration) = 0;
-  // Returns at the start of the next vertical retrace; never waits longer
-  // than one frame.
-  virtual void WaitRetrace() = 0;
+  // Time since a fixed point of this clock; it never goes back.
+  virtual std::chrono::nanoseconds Now() = 0;
+  // Return once Now() has reached the deadline (at once when it has): the
+  // end of a pause, the start of a retrace.
+  virtual void PauseUntil(std::chrono::nanoseconds end) = 0;
+  virtual void RetraceAt(std::chrono::nanoseconds start) = 0;
 };
 
 // For runs without a display: nothing is paced.
 class UnpacedClock final : public Clock {
  public:
-  void Pause(std::chrono::milliseconds) override {}
-  void WaitRetrace() override {}
+  std::chrono::nanoseconds Now() override { return {}; }
+  void PauseUntil(std::chrono::nanoseconds) override {}
+  void RetraceAt(std::chrono::nanoseconds) override {}
 };
 
 }  // namespace quill

@@ -104,7 +104,7 @@ bool TextConsole::KeyWaiting() {
 
 void TextConsole::Pause(std::chrono::milliseconds duration) {
   CheckInterrupt();
-  clock_.Pause(duration);
+  clock_.PauseUntil(pauses_.Next(clock_.Now(), duration));
 }
 
 void TextConsole::OutPort(std::uint16_t port, std::uint8_t value) {
@@ -124,7 +124,7 @@ void TextConsole::VideoInterrupt(std::uint16_t ax, std::uint16_t cx) {
 void TextConsole::WaitRetrace() {
   CheckInterrupt();
   Present();
-  clock_.WaitRetrace();
+  clock_.RetraceAt(retraces_.Next(clock_.Now(), Clock::FramePeriod));
 }
 
 }  // namespace quill

@@ -9,6 +9,7 @@
 
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
+#include "screen/PacedSteps.h"
 #include "screen/ScreenModel.h"
 #include "screen/VgaPorts.h"
 
@@ -34,6 +35,8 @@ class TextConsole {
   // A character, or 0 for an extended key whose scan code the next call gives.
   std::uint8_t WaitKey();
   bool KeyWaiting();
+  // Returns that long after the last pause ended, the time spent drawing
+  // since included, so that a run of pauses keeps its time.
   void Pause(std::chrono::milliseconds duration);
 
   // Video hardware, for the palette and cursor routines.
@@ -41,6 +44,8 @@ class TextConsole {
   std::uint8_t InPort(std::uint16_t port);
   std::uint16_t BiosDataWord(std::uint16_t offset) const { return ports_.BiosDataWord(offset); }
   void VideoInterrupt(std::uint16_t ax, std::uint16_t cx = 0);
+  // Returns at the next retrace: one frame after the last, wherever
+  // drawing took part of the frame.
   void WaitRetrace();
   // Shows what changed without a console operation (after palette writes).
   void Refresh() { Present(); }
@@ -63,6 +68,8 @@ class TextConsole {
 
   Frontend& frontend_;
   Clock& clock_;
+  PacedSteps pauses_;
+  PacedSteps retraces_{Clock::FramePeriod};
   ScreenModel screen_;
   VgaPorts ports_;
   std::optional<Key> pushedBack_;  // a key KeyWaiting saw and left waiting

@@ -13,8 +13,10 @@ constexpr int BlockCursorPercent = 50;
 
 }  // namespace
 
-ConsoleCell ConsoleCellOf(Cell cell) {
-  return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)), static_cast<std::uint16_t>(cell.Attr & ~BlinkBit)};
+ConsoleCell ConsoleCellOf(Cell cell, bool blinkOff) {
+  auto attr = static_cast<std::uint8_t>(cell.Attr & ~BlinkBit);
+  if (blinkOff && (cell.Attr & BlinkBit) != 0) attr = static_cast<std::uint8_t>((attr & 0x70) | (attr >> 4));
+  return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)), attr};
 }
 
 ConsoleColourTable ConsoleColoursOf(const ScreenModel& screen) {
@@ -38,10 +40,13 @@ ConsoleFrame ConsoleCellWriter::Plan(const ScreenModel& screen) {
   if (!valid_ || colours != colours_) frame.Colours = colours;
   colours_ = colours;
 
+  blinks_ = false;
   for (int row = 0; row < ScreenModel::Rows; ++row) {
     std::optional<CellRun> run;
     for (int column = 0; column < ScreenModel::Columns; ++column) {
-      const ConsoleCell wanted = ConsoleCellOf(screen.CellAt(column + 1, row + 1));
+      const Cell cell = screen.CellAt(column + 1, row + 1);
+      blinks_ = blinks_ || (cell.Attr & BlinkBit) != 0;
+      const ConsoleCell wanted = ConsoleCellOf(cell, blinkOff_);
       ConsoleCell& shown = cells_[static_cast<std::size_t>(row * ScreenModel::Columns + column)];
       if (valid_ && shown == wanted) continue;
       shown = wanted;

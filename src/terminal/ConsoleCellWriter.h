@@ -3,9 +3,11 @@
 // shows the emulated screen, worked out without calling the console. Cells
 // go as UTF-16 glyphs (the console's own CP437 table shows the control
 // bytes as controls) with the PC attribute, whose colour bits the console
-// reads the same way; blink has no console form and is dropped, leaving the
-// dark background the PC shows. The palette, fades included, goes into the
-// console's 16-entry colour table.
+// reads the same way. Blink has no console form: the blink bit is dropped
+// (leaving the dark background the PC shows) and the front end toggles the
+// blinking cells' foreground on a timer, as the adapter does, between
+// their colour and their background's. The palette, fades included, goes
+// into the console's 16-entry colour table.
 
 #include <array>
 #include <cstdint>
@@ -33,7 +35,8 @@ struct ConsoleFrame {
   std::optional<ConsoleCursor> Cursor;        // only when it changed
 };
 
-ConsoleCell ConsoleCellOf(Cell cell);
+// In the blink's off phase a blinking cell shows its background only.
+ConsoleCell ConsoleCellOf(Cell cell, bool blinkOff = false);
 ConsoleColourTable ConsoleColoursOf(const ScreenModel& screen);
 ConsoleCursor ConsoleCursorOf(const ScreenModel& screen);
 
@@ -46,12 +49,18 @@ class ConsoleCellWriter {
   const ConsoleCellArray& Cells() const { return cells_; }
   // The console lost what it showed (a resize, another program).
   void Invalidate() { valid_ = false; }
+  // The phase the next plan shows blinking cells in.
+  void SetBlinkOff(bool off) { blinkOff_ = off; }
+  // The last planned screen has a blinking cell.
+  bool Blinks() const { return blinks_; }
 
  private:
   ConsoleCellArray cells_{};
   ConsoleColourTable colours_{};
   ConsoleCursor cursor_{};
   bool valid_ = false;
+  bool blinkOff_ = false;
+  bool blinks_ = false;
 };
 
 }  // namespace quill

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/TextLines.h"
 #include "platform/WriteAll.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
@@ -18,7 +19,7 @@ std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
 void PlainTextFrontend::Finish(const ScreenModel& screen) {
   if (finished_ || !outputFd_) return;
   finished_ = true;
-  if (const std::error_code error = WriteAll(*outputFd_, ScreenText(screen))) {
+  if (const std::error_code error = WriteAll(*outputFd_, WithTextLineEnds(ScreenText(screen)))) {
     throw std::system_error(error, "cannot write the screen");
   }
 }

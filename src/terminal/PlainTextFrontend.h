@@ -1,9 +1,10 @@
 #pragma once
 // The front end of a run without a terminal (output to a file or a pipe,
 // TERM unset or dumb): nothing is written while the program works, and when
-// it ends the final screen is printed as plain UTF-8 text. There are no
-// keys to read; the stop signals are still watched so that a run ended by
-// one cleans up. The silent one of a quiet run prints nothing at all.
+// it ends the final screen is printed as plain UTF-8 text, its lines ended
+// as this system ends text lines. There are no keys to read; the stop
+// signals are still watched so that a run ended by one cleans up. The
+// silent one of a quiet run prints nothing at all.
 
 #include <optional>
 

@@ -4,11 +4,10 @@
 
 namespace quill {
 
-void SteadyClock::Pause(std::chrono::milliseconds duration) { SleepFor(duration); }
+std::chrono::nanoseconds SteadyClock::Now() { return MonotonicNow(); }
 
-void SteadyClock::WaitRetrace() {
-  const auto intoFrame = MonotonicNow() % FramePeriod;
-  SleepFor(FramePeriod - intoFrame);
-}
+void SteadyClock::PauseUntil(std::chrono::nanoseconds end) { SleepFor(end - MonotonicNow()); }
+
+void SteadyClock::RetraceAt(std::chrono::nanoseconds start) { SleepFor(start - MonotonicNow()); }
 
 }  // namespace quill

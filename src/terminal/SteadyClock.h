@@ -7,8 +7,9 @@ namespace quill {
 
 class SteadyClock final : public Clock {
  public:
-  void Pause(std::chrono::milliseconds duration) override;
-  void WaitRetrace() override;
+  std::chrono::nanoseconds Now() override;
+  void PauseUntil(std::chrono::nanoseconds end) override;
+  void RetraceAt(std::chrono::nanoseconds start) override;
 };
 
 }  // namespace quill

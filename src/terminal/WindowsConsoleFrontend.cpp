@@ -1,9 +1,12 @@
 #include "terminal/WindowsConsoleFrontend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
+#include <vector>
 
 #include "platform/Signals.h"
+#include "terminal/SizeNotice.h"
 #include "terminal/WindowsKeyTranslation.h"
 
 namespace quill {
@@ -30,11 +33,13 @@ ConsoleOutputPath ChoosePath(WindowsConsole& console, const std::optional<std::s
 }  // namespace
 
 WindowsConsoleFrontend::WindowsConsoleFrontend(std::unique_ptr<WindowsConsole> console, ConsoleSignals signals,
-                                               const std::optional<std::string>& forcedPath)
+                                               const std::optional<std::string>& forcedPath, TimeSource now)
     : console_(std::move(console)),
       signals_(std::move(signals)),
       path_(ChoosePath(*console_, forcedPath)),
-      renderer_(ColourMode::TrueColour, true, ScreenSize) {}
+      renderer_(ColourMode::TrueColour, true, ScreenSize),
+      now_(std::move(now)),
+      window_(console_->WindowSize()) {}
 
 WindowsConsoleFrontend::~WindowsConsoleFrontend() {
   // Finish was not reached (an exception on the way): the console is
@@ -42,13 +47,48 @@ WindowsConsoleFrontend::~WindowsConsoleFrontend() {
   console_->Restore();
 }
 
+bool WindowsConsoleFrontend::TooSmall() const { return TooSmallForScreen(TerminalSize{window_.Columns, window_.Rows}); }
+
+void WindowsConsoleFrontend::ShowSizeNotice() {
+  if (noticeShown_) return;
+  noticeShown_ = true;
+  const TerminalSize size{window_.Columns, window_.Rows};
+  if (path_ == ConsoleOutputPath::Vt) {
+    console_->WriteBytes(SizeNotice(size));
+    return;
+  }
+  // The window blank in light grey on black, the notice from its top left.
+  const std::vector<std::string> rows = SizeNoticeRows(size);
+  for (int row = 0; row < window_.Rows; ++row) {
+    std::vector<ConsoleCell> cells(static_cast<std::size_t>(std::max(window_.Columns, 0)), ConsoleCell{});
+    if (row < static_cast<int>(rows.size())) {
+      const std::string& text = rows[static_cast<std::size_t>(row)];
+      for (std::size_t column = 0; column < text.size() && column < cells.size(); ++column)
+        cells[column].Glyph = static_cast<char16_t>(static_cast<unsigned char>(text[column]));
+    }
+    console_->WriteCells(row, 0, cells);
+  }
+  const int lastRow = std::max(static_cast<int>(rows.size()) - 1, 0);
+  const int end = rows.empty() ? 0 : static_cast<int>(rows.back().size());
+  console_->SetCursor(ConsoleCursor{std::min(end, window_.Columns - 1), lastRow, true, ConsoleCursor{}.SizePercent});
+}
+
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
+  if (TooSmall()) {
+    // Kept for the repaint once the window is large enough; the window
+    // shows the notice meanwhile.
+    renderer_.Invalidate();
+    cells_.Invalidate();
+    ShowSizeNotice();
+    return;
+  }
   if (path_ == ConsoleOutputPath::Vt) {
     const std::string bytes = renderer_.Render(screen);
     if (!bytes.empty()) console_->WriteBytes(bytes);
     return;
   }
+  cells_.SetBlinkOff(blinkOff_);
   const ConsoleFrame frame = cells_.Plan(screen);
   if (frame.Colours) console_->SetColourTable(*frame.Colours);
   for (const CellRun& run : frame.Runs) {
@@ -68,12 +108,34 @@ void WindowsConsoleFrontend::Bell() {
   if (!finished_) console_->Beep();
 }
 
+std::optional<std::chrono::milliseconds> WindowsConsoleFrontend::InputTimeout(bool wait) {
+  if (!wait) return std::chrono::milliseconds(0);
+  if (path_ != ConsoleOutputPath::Cells || !cells_.Blinks() || TooSmall()) {
+    blinkTurn_.reset();
+    return std::nullopt;
+  }
+  if (!blinkTurn_) blinkTurn_ = now_() + BlinkPhase;
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(*blinkTurn_ - now_()), std::chrono::milliseconds(0));
+}
+
+void WindowsConsoleFrontend::TurnBlink() {
+  if (!blinkTurn_ || shown_ == nullptr) return;
+  const std::chrono::nanoseconds now = now_();
+  if (now < *blinkTurn_) return;
+  blinkOff_ = !blinkOff_;
+  // A late turn (the console was slow) does not hurry the next one.
+  *blinkTurn_ = std::max(*blinkTurn_ + BlinkPhase, now);
+  Show(*shown_);
+}
+
 bool WindowsConsoleFrontend::TakeInput(bool wait) {
-  const std::optional<ConsoleInput> input =
-      console_->ReadInput(wait ? std::nullopt : std::optional<std::chrono::milliseconds>(0));
+  const std::optional<ConsoleInput> input = console_->ReadInput(InputTimeout(wait));
+  if (wait) TurnBlink();
   if (!input) return false;
   if (input->What == ConsoleInput::Kind::Resize) {
     // The console may have dropped or moved what it showed.
+    window_ = console_->WindowSize();
+    noticeShown_ = false;
     renderer_.Invalidate();
     cells_.Invalidate();
     if (shown_ != nullptr) Show(*shown_);
@@ -87,6 +149,9 @@ bool WindowsConsoleFrontend::TakeInput(bool wait) {
     ctrlBreak_ = true;
     return true;
   }
+  // Keys typed while the size notice stands would act on a screen nobody
+  // sees: they are dropped.
+  if (TooSmall()) return true;
   for (int i = 0; i < input->Repeat; ++i) keys_.push_back(*key);
   return true;
 }
@@ -120,7 +185,10 @@ void WindowsConsoleFrontend::DiscardKeys() {
 void WindowsConsoleFrontend::Finish(const ScreenModel& screen) {
   if (finished_) return;
   try {
-    Show(screen);
+    // A window too small keeps the notice: a clipped screen says less.
+    // Blinking text is left in view: nothing turns the blink any more.
+    blinkOff_ = false;
+    if (!TooSmall()) Show(screen);
     if (path_ == ConsoleOutputPath::Vt) console_->WriteBytes(TerminalRestoreSequence(true));
   } catch (const std::system_error&) {
     // Nothing more can be shown; the console is put back regardless.

@@ -3,15 +3,21 @@
 // the console interprets them, else cells with their attribute bytes and
 // the palette in the console's colour table; keys from the console's key
 // events as the BIOS made them. Ctrl-C and Ctrl-Break, from the control
-// handler or as a key, are Ctrl-Break; a size change repaints.
+// handler or as a key, are Ctrl-Break; a size change repaints. A window
+// smaller than the screen shows the size notice instead, and keys typed
+// meanwhile are dropped, as on a terminal. On the cells path blinking
+// cells blink while a key is awaited.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/MonotonicTime.h"
 #include "platform/WindowsConsole.h"
+#include "screen/Clock.h"
 #include "screen/Frontend.h"
 #include "terminal/ConsoleCellWriter.h"
 #include "terminal/ConsoleOutputPath.h"
@@ -27,10 +33,14 @@ struct ConsoleSignals {
 
 class WindowsConsoleFrontend final : public Frontend {
  public:
+  using TimeSource = std::function<std::chrono::nanoseconds()>;
+  // The blink's half period: 16 frames, as the adapter blinks.
+  static constexpr std::chrono::nanoseconds BlinkPhase = 16 * Clock::FramePeriod;
+
   // forcedPath is QUILL_CONSOLE; without "vt" or "cells" the console is
-  // probed.
+  // probed. now times the blink (the monotonic clock; tests give their own).
   WindowsConsoleFrontend(std::unique_ptr<WindowsConsole> console, ConsoleSignals signals,
-                         const std::optional<std::string>& forcedPath);
+                         const std::optional<std::string>& forcedPath, TimeSource now = MonotonicNow);
   ~WindowsConsoleFrontend() override;
 
   ConsoleOutputPath Path() const { return path_; }
@@ -46,9 +56,15 @@ class WindowsConsoleFrontend final : public Frontend {
 
  private:
   bool SignalPending() const { return ctrlBreak_ || signals_.Pending(); }
+  bool TooSmall() const;
   void Show(const ScreenModel& screen);
+  void ShowSizeNotice();
   // Takes one input; false when nothing came.
   bool TakeInput(bool wait);
+  // How long a read may wait: for ever, or until the blink's next turn.
+  std::optional<std::chrono::milliseconds> InputTimeout(bool wait);
+  // Turns the blink when its time has come, and shows the cells it turned.
+  void TurnBlink();
 
   std::unique_ptr<WindowsConsole> console_;
   ConsoleSignals signals_;
@@ -56,8 +72,13 @@ class WindowsConsoleFrontend final : public Frontend {
   Renderer renderer_;
   ConsoleCellWriter cells_;
   std::deque<Key> keys_;
-  const ScreenModel* shown_ = nullptr;  // for the repaint after a size change
-  bool ctrlBreak_ = false;              // Ctrl-C read as a key
+  TimeSource now_;
+  ConsoleWindowSize window_;
+  const ScreenModel* shown_ = nullptr;                 // for the repaint after a size change
+  std::optional<std::chrono::nanoseconds> blinkTurn_;  // while cells blink
+  bool blinkOff_ = false;
+  bool noticeShown_ = false;
+  bool ctrlBreak_ = false;  // Ctrl-C read as a key
   bool finished_ = false;
 };
 

@@ -101,6 +101,18 @@ TEST(QuillPathsTest, WindowsEnvironmentsGiveTheseFiles) {
        "/profile/AppData/Local/quill/files.2"},
       {"QUILL_ROOT wins", {{"QUILL_ROOT", "/dos/c"}, {"APPDATA", "/roam"}}, "/dos/c/quill.cfg", "/dos/c/files.2"},
       {"nothing at all: the current directory", {}, "./quill/quill.cfg", "./quill/files.2"},
+      {"QUILL_ROOT set with cmd's quotes",
+       {{"QUILL_ROOT", "\"C:/My Board\""}},
+       "C:/My Board/quill.cfg",
+       "C:/My Board/files.2"},
+      {"a relative folder is ignored",
+       {{"APPDATA", "roam"}, {"LOCALAPPDATA", "C:local"}, {"USERPROFILE", "C:\\Users\\sysop"}},
+       "C:\\Users\\sysop/AppData/Roaming/quill/quill.cfg",
+       "C:\\Users\\sysop/AppData/Local/quill/files.2"},
+      {"drive and share folders are absolute",
+       {{"APPDATA", "D:\\Roaming"}, {"LOCALAPPDATA", "\\\\board\\local"}},
+       "D:\\Roaming/quill/quill.cfg",
+       "\\\\board\\local/quill/files.2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
@@ -112,6 +113,63 @@ TEST_F(TextConsoleTest, PausesGoThroughTheClock) {
   ASSERT_EQ(clock.Pauses().size(), 2u);
   EXPECT_EQ(clock.Pauses()[0], std::chrono::milliseconds(50));
   EXPECT_EQ(clock.Elapsed(), std::chrono::milliseconds(50));
+}
+
+TEST_F(TextConsoleTest, DrawingBetweenPausesDoesNotAddUp) {
+  using std::chrono::milliseconds;
+  // Each step draws for 20 ms before its 50 ms pause: the steps keep to
+  // 50 ms each from the first pause on.
+  clock.Advance(milliseconds(20));
+  for (int step = 0; step < 10; ++step) {
+    if (step > 0) clock.Advance(milliseconds(20));
+    console.Pause(milliseconds(50));
+  }
+  EXPECT_EQ(clock.Elapsed(), milliseconds(20 + 10 * 50));
+  const std::vector<milliseconds> waits(clock.Pauses().begin() + 1, clock.Pauses().end());
+  EXPECT_EQ(clock.Pauses().front(), milliseconds(50));
+  EXPECT_EQ(waits, std::vector<milliseconds>(9, milliseconds(30)));
+}
+
+TEST_F(TextConsoleTest, APauseMoreThanAStepLateStartsAfreshInsteadOfCatchingUp) {
+  using std::chrono::milliseconds;
+  struct Case {
+    int LateMs;  // time that passed since the last pause ended
+    int WaitMs;  // how long the next 50 ms pause then waits
+  };
+  const Case cases[] = {{0, 50}, {20, 30}, {50, 0}, {51, 50}, {5000, 50}};
+  for (const Case& c : cases) {
+    VirtualClock paced;
+    TextConsole timed(frontend, paced);
+    timed.Pause(milliseconds(50));
+    paced.Advance(milliseconds(c.LateMs));
+    timed.Pause(milliseconds(50));
+    timed.Pause(milliseconds(50));
+    ASSERT_EQ(paced.Pauses().size(), 3u);
+    EXPECT_EQ(paced.Pauses()[1], milliseconds(c.WaitMs)) << c.LateMs << " ms late";
+    // The count goes on from the step that waited.
+    EXPECT_EQ(paced.Pauses()[2], milliseconds(50)) << c.LateMs << " ms late";
+  }
+}
+
+TEST_F(TextConsoleTest, RetracesKeepTheFrameRateWhereEachStepTakesPartOfAFrame) {
+  using std::chrono::milliseconds;
+  clock.Advance(milliseconds(3));
+  console.WaitRetrace();
+  EXPECT_EQ(clock.Elapsed(), Clock::FramePeriod);  // the first one comes at the next frame
+  for (int step = 1; step < 64; ++step) {
+    clock.Advance(milliseconds(10));
+    console.WaitRetrace();
+  }
+  EXPECT_EQ(clock.Retraces(), 64);
+  EXPECT_EQ(clock.Elapsed(), 64 * Clock::FramePeriod);
+
+  // After a stall the next retrace is the display's next one, a frame at most.
+  clock.Advance(milliseconds(500));
+  const std::chrono::nanoseconds stalled = clock.Elapsed();
+  console.WaitRetrace();
+  EXPECT_GT(clock.Elapsed(), stalled);
+  EXPECT_LE(clock.Elapsed(), stalled + Clock::FramePeriod);
+  EXPECT_EQ(clock.Elapsed() % Clock::FramePeriod, std::chrono::nanoseconds{0});
 }
 
 }  // namespace

@@ -20,15 +20,20 @@ using std::chrono::milliseconds;
 // it while the animation waited.
 class SnapshotClock final : public Clock {
  public:
-  void Pause(milliseconds duration) override {
-    Pauses.push_back(duration);
+  std::chrono::nanoseconds Now() override { return now_; }
+  void PauseUntil(std::chrono::nanoseconds end) override {
+    Pauses.push_back(std::chrono::duration_cast<milliseconds>(end - now_));
+    now_ = end;
     Shots.push_back(Console->Screen());
   }
-  void WaitRetrace() override {}
+  void RetraceAt(std::chrono::nanoseconds) override {}
 
   const TextConsole* Console = nullptr;
   std::vector<milliseconds> Pauses;
   std::vector<ScreenModel> Shots;
+
+ private:
+  std::chrono::nanoseconds now_{0};
 };
 
 class AboutScreenTest : public ::testing::Test {

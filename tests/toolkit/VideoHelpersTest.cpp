@@ -37,8 +37,9 @@ TEST_F(VideoHelpersTest, FadeStepsEachComponentDownByOnePerRetrace) {
   struct SamplingClock final : Clock {
     ScreenModel* Screen = nullptr;
     std::vector<Rgb6> Samples;
-    void Pause(std::chrono::milliseconds) override {}
-    void WaitRetrace() override { Samples.push_back(Screen->DacEntry(9)); }
+    std::chrono::nanoseconds Now() override { return {}; }
+    void PauseUntil(std::chrono::nanoseconds) override {}
+    void RetraceAt(std::chrono::nanoseconds) override { Samples.push_back(Screen->DacEntry(9)); }
   } sampling;
   sampling.Screen = &screen;
   TextConsole sampled(frontend, sampling);

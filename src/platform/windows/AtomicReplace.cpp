@@ -50,8 +50,9 @@ class ReplaceGuard {
   bool held_ = false;
 };
 
-// Hidden by its dot where a Unix tool looks, and named after the target,
-// so a sysop who finds one after a power cut knows what it was.
+// Named after the target, so a sysop who finds one after a power cut knows
+// what it was; its dot hides it only where a Unix tool looks, so it carries
+// the hidden attribute too while it is written.
 std::wstring TemporaryPrefix(const std::filesystem::path& target) {
   // Built by appending: g++ 12 at -O3 takes "literal" + string for an
   // overlapping copy and warns.
@@ -71,6 +72,17 @@ std::wstring UniqueSuffix() {
 }
 
 bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// The attributes the old file has (a new one: none) for the file that
+// replaces it, less the hidden bit: a list or a settings file that nobody
+// sees in Explorer any more is a fault, whoever set the bit.
+DWORD ReplacementAttributes(const std::filesystem::path& target) {
+  constexpr DWORD Settable =
+      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED | FILE_ATTRIBUTE_OFFLINE;
+  const DWORD old = ::GetFileAttributesW(target.c_str());
+  if (old == INVALID_FILE_ATTRIBUTES || (old & Settable) == 0) return FILE_ATTRIBUTE_NORMAL;
+  return old & Settable;
+}
 
 // Whether the target may be replaced: it is a file, not read-only, and
 // nobody holds it open against writers (a board program with the list
@@ -134,9 +146,13 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   if (guard.Held()) RemoveLeftovers(directory, prefix);
 
   for (;;) {
-    const std::filesystem::path temporary = directory / (prefix + UniqueSuffix());
+    // Appended, not "prefix + UniqueSuffix()": g++ 12 takes that for an
+    // overlapping copy and warns (-Werror=restrict).
+    std::wstring name = prefix;
+    name += UniqueSuffix();
+    const std::filesystem::path temporary = directory / name;
     FileDescriptor handle(::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
     if (!handle.IsOpen()) {
       if (::GetLastError() == ERROR_FILE_EXISTS) continue;
       return Error{CreateAction, directory, LastSystemError()};
@@ -173,8 +189,14 @@ Status AtomicReplace::Commit() {
   // The rename needs the file closed; the guard keeps the sweep of other
   // runs away from it meanwhile.
   if (const std::error_code closed = file_.Close()) return Error{ReplaceAction, target_, closed};
-  // ReplaceFileW keeps the old file's attributes and access list, as the
-  // POSIX side keeps the mode; a target that is not there yet is moved to.
+  // The new file takes the old one's attributes, as the POSIX side keeps
+  // the mode, and sheds the hidden bit of the temporary before it takes
+  // the target's name: it never shows up hidden.
+  if (!::SetFileAttributesW(temporary_.c_str(), ReplacementAttributes(target_))) {
+    return Error{ReplaceAction, target_, LastSystemError()};
+  }
+  // ReplaceFileW keeps the old file's access list; a target that is not
+  // there yet is moved to.
   if (::ReplaceFileW(target_.c_str(), temporary_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     temporary_.clear();
     return {};

@@ -46,9 +46,11 @@ void InstallConsoleControl() {
 HANDLE ConsoleControlEvent() { return wake; }
 
 bool TakeConsoleInterrupt() {
-  const bool was = interrupted.exchange(false);
+  // Asked once per line of a conversion: a look at the flag, and a kernel
+  // call only when the handler has run.
+  if (!interrupted.load() || !interrupted.exchange(false)) return false;
   if (!closing && wake != nullptr) ::ResetEvent(wake);
-  return was;
+  return true;
 }
 
 bool ConsoleInterruptPending() { return interrupted; }

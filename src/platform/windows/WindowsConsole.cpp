@@ -72,6 +72,13 @@ class Win32Console final : public WindowsConsole {
            after.dwCursorPosition.Y != before.dwCursorPosition.Y;
   }
 
+  ConsoleWindowSize WindowSize() override {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(output_, &info)) return {};
+    return ConsoleWindowSize{info.srWindow.Right - info.srWindow.Left + 1,
+                             info.srWindow.Bottom - info.srWindow.Top + 1};
+  }
+
   void WriteBytes(std::string_view bytes) override {
     if (const std::error_code error = WriteAll(output_, bytes))
       throw std::system_error(error, "cannot write the console");

@@ -102,6 +102,37 @@ TEST(WindowsAtomicReplaceTest, AHardLinkedTargetSaysItHasOtherNames) {
   EXPECT_FALSE(single.Value().TargetHasOtherNames());
 }
 
+TEST(WindowsAtomicReplaceTest, TheTemporaryIsHiddenAndTheNewFileKeepsTheOldAttributesButNotHidden) {
+  const test_support::ScratchDirectory scratch;
+  struct Case {
+    const char* Name;
+    DWORD Old;  // 0: no old file
+    DWORD New;
+  };
+  const std::vector<Case> cases = {
+      {"SYSTEM.BBS", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_SYSTEM},
+      {"HIDDEN.BBS", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM},
+      {"NEW.CFG", 0, FILE_ATTRIBUTE_NORMAL},
+  };
+  // The archive bit is the system's to set on any file written.
+  constexpr DWORD Compared = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (const Case& c : cases) {
+    const std::filesystem::path target = scratch / c.Name;
+    if (c.Old != 0) {
+      WriteFile(target, "old");
+      ASSERT_TRUE(::SetFileAttributesW(target.c_str(), c.Old)) << c.Name;
+    }
+    Result<AtomicReplace> replacement = AtomicReplace::Begin(target, c.Old != 0 ? AtomicReplace::Existing::Required
+                                                                                : AtomicReplace::Existing::Optional);
+    ASSERT_TRUE(replacement.Ok()) << c.Name;
+    const DWORD whileWritten = ::GetFileAttributesW(replacement.Value().TemporaryFile().c_str());
+    EXPECT_NE(whileWritten & FILE_ATTRIBUTE_HIDDEN, 0u) << c.Name;
+    ASSERT_TRUE(replacement.Value().Commit().Ok()) << c.Name;
+    const DWORD after = ::GetFileAttributesW(target.c_str());
+    EXPECT_EQ(after & Compared, c.New & Compared) << c.Name << ": " << std::hex << after;
+  }
+}
+
 TEST(WindowsAtomicReplaceTest, ADroppedReplacementRemovesItsFile) {
   const test_support::ScratchDirectory scratch;
   WriteFile(scratch / "FILES.BBS", "old");

@@ -1,0 +1,10 @@
+#include "driver/HelpText.h"
+
+namespace quill {
+
+// cmd passes single quotes on as part of the word, and expands no ?; the
+// zip has the manual as a text file, as there is no man.
+const std::string_view HelpWordUsageLine = "       quill ?, /?     show the help screen";
+const std::string_view ManualPointerLine = "More in quill.txt";
+
+}  // namespace quill
