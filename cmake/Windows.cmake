@@ -13,8 +13,7 @@ elseif(QUILL_TESTS)
   include(GoogleTest)
 
   add_library(quill_test_support STATIC
-    ${PROJECT_SOURCE_DIR}/tests/support/HeadlessFrontend.cpp ${PROJECT_SOURCE_DIR}/tests/support/VirtualClock.cpp
-    ${PROJECT_SOURCE_DIR}/tests/support/PlayedTerminal.cpp)
+    ${PROJECT_SOURCE_DIR}/tests/support/HeadlessFrontend.cpp ${PROJECT_SOURCE_DIR}/tests/support/VirtualClock.cpp)
   target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quill_test_support PUBLIC quill_screen)
 
