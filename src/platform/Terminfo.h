@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quill {
@@ -17,6 +18,8 @@ class TerminfoEntry {
   std::optional<std::string> String(const char* capability) const;
   // A numeric capability such as "colors"; -1 when absent.
   int Number(const char* capability) const;
+  // A boolean capability such as "bce"; false when absent.
+  bool Flag(const char* capability) const;
 
  private:
   TerminfoEntry() = default;
@@ -25,6 +28,7 @@ class TerminfoEntry {
   // and leaves no terminal of the library's set up behind it.
   std::map<std::string, std::string, std::less<>> strings_;
   std::map<std::string, int, std::less<>> numbers_;
+  std::set<std::string, std::less<>> flags_;
 };
 
 }  // namespace quill

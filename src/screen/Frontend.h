@@ -22,6 +22,10 @@ class Frontend {
   virtual std::optional<Key> ReadKey(bool wait) = 0;
   // True where keys can be read at all.
   virtual bool HasKeyboard() const = 0;
+  // False where nothing is shown while the program runs (a run without a
+  // terminal prints its final screen only, a quiet one nothing): what only
+  // paints the screen on its way there can be left out.
+  virtual bool ShowsScreens() const { return true; }
   // The signal that arrived since the last call (SIGINT stands for
   // Ctrl-Break), or 0; taking it clears it.
   virtual int TakePendingSignal() = 0;

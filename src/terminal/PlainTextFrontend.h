@@ -25,6 +25,7 @@ class PlainTextFrontend final : public Frontend {
   // no key can ever come.
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return false; }
+  bool ShowsScreens() const override { return false; }
   int TakePendingSignal() override { return signals_.TakeStopSignal(); }
   void DiscardKeys() override {}
   // Prints the screen's text once; throws std::system_error when the

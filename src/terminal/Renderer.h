@@ -1,9 +1,10 @@
 #pragma once
 // Brings a terminal to show the emulated screen. It remembers what the
 // terminal shows now (each cell's glyph and colours, the cursor) and sends
-// only what differs: changed cells, a cursor move only where the next
-// changed cell is not under the terminal's cursor, colours only when they
-// change. Pure: screens in, bytes out.
+// only what looks different: changed cells (a blank only where its
+// background changed: its foreground shows nowhere), a cursor move only
+// where the next changed cell is not under the terminal's cursor, colours
+// only when they change. Pure: screens in, bytes out.
 
 #include <array>
 #include <cstdint>
@@ -31,8 +32,12 @@ class Renderer {
   // Glyphs go out in the terminal's character set (UTF-8 by default). With
   // the ANSI.SYS colour mode the terminal is taken for an ANSI.SYS one in
   // every respect: cursor position, colours and erase only, so the cursor
-  // is never hidden nor shaped.
-  Renderer(ColourMode mode, bool cursorShapes, TerminalSize size, GlyphEncoding glyphs = GlyphEncoding::Utf8());
+  // is never hidden nor shaped. A terminal with back-colour erase (terminfo
+  // "bce") erases in the current background, so blanks to a row's end or a
+  // screen of them can go out as one erase; any other erases in its own
+  // default colours, which no cell of the screen has.
+  Renderer(ColourMode mode, bool cursorShapes, TerminalSize size, GlyphEncoding glyphs = GlyphEncoding::Utf8(),
+           bool backColourErase = false);
 
   // The bytes that make the terminal show this screen. The first call, and
   // the first after Invalidate or a size change, repaints everything.
@@ -60,10 +65,27 @@ class Renderer {
   };
   using CellArray = std::array<ShownCell, ScreenModel::Columns * ScreenModel::Rows>;
 
+  // Blanks look alike whatever their foreground.
+  static bool LooksSame(const ShownCell& shown, const ShownCell& wanted);
+  // The style a cell goes out in: a blank keeps the foreground in force.
+  CellStyle StyleToSend(const ShownCell& wanted) const;
+  bool ErasesInScreen() const;
+
   std::string Emit();
+  // Erases the whole terminal, in the style or else in its default colours.
+  void EraseScreen(std::string& out, const std::optional<CellStyle>& style);
+  // The blank style most of the wanted screen has, where an erase in it
+  // leaves fewer cells to send than there are now.
+  std::optional<CellStyle> GroundWorthErasing() const;
+  std::optional<CellStyle> MostCommonGround() const;
+  // Blanks from the cell to the row's end go out as one erase where that
+  // is shorter; false where it is not.
+  bool EraseToRowEnd(std::string& out, int column, int row);
   void EmitCells(std::string& out);
+  void SendCell(std::string& out, int column, int row);
   void EmitCursor(std::string& out);
   void MoveTerminalCursor(std::string& out, CursorPlace place);
+  bool RewriteUpTo(std::string& out, CursorPlace place, std::size_t moveBytes);
 
   TerminalColours colours_;
   GlyphEncoding glyphs_;
@@ -71,6 +93,7 @@ class Renderer {
   std::optional<std::array<CellStyle, 256>> styles_;  // for stylesPalette_
   std::array<Rgb6, 16> stylesPalette_{};
   bool cursorShapes_;
+  bool backColourErase_;
   TerminalSize size_;
 
   // What the last Render asked for.

@@ -24,6 +24,7 @@ namespace quill {
 struct TerminalTraits {
   ColourMode Colours = ColourMode::Ansi16;
   bool CursorShapes = false;
+  bool BackColourErase = false;  // terminfo "bce": an erase takes the current background
 };
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
                                  Charset charset = Charset::Utf8);

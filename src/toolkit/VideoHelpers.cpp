@@ -12,7 +12,19 @@ constexpr std::uint16_t EditCursorLines = 0x0108;  // scan lines 1 to 8
 constexpr std::uint16_t DefaultCursorLines = (ScreenModel::DefaultCursorStart << 8) | ScreenModel::DefaultCursorEnd;
 constexpr int FadeSteps = 64;
 
-std::uint8_t StepDown(std::uint8_t component) { return component > 0 ? static_cast<std::uint8_t>(component - 1) : 0; }
+std::uint8_t StepDown(std::uint8_t component, int steps = 1) {
+  return component > steps ? static_cast<std::uint8_t>(component - steps) : 0;
+}
+
+// One pass over the palette, each entry stepped down as often as given.
+void StepPaletteDown(TextConsole& console, int steps) {
+  for (int entry = 1; entry <= 255; ++entry) {
+    const auto index = static_cast<std::uint8_t>(entry);
+    const DacColour colour = ReadDacEntry(console, index);
+    WriteDacEntry(console, index,
+                  DacColour{StepDown(colour.Red, steps), StepDown(colour.Green, steps), StepDown(colour.Blue, steps)});
+  }
+}
 }  // namespace
 
 void HideCursor(TextConsole& console) {
@@ -44,13 +56,14 @@ void WriteDacEntry(TextConsole& console, std::uint8_t entry, DacColour colour) {
 }
 
 void FadeOut(TextConsole& console) {
+  if (!console.Output().ShowsScreens()) {
+    // Nobody sees the steps: the palette goes where they would take it.
+    StepPaletteDown(console, FadeSteps);
+    return;
+  }
   for (int step = 0; step < FadeSteps; ++step) {
     WaitRetrace(console);
-    for (int entry = 1; entry <= 255; ++entry) {
-      const auto index = static_cast<std::uint8_t>(entry);
-      const DacColour colour = ReadDacEntry(console, index);
-      WriteDacEntry(console, index, DacColour{StepDown(colour.Red), StepDown(colour.Green), StepDown(colour.Blue)});
-    }
+    StepPaletteDown(console, 1);
   }
   // The last step shows without waiting for another retrace.
   console.Refresh();

@@ -11,7 +11,8 @@ namespace quill {
 void HideCursor(TextConsole& console);
 void EditCursor(TextConsole& console);
 void RestoreCursor(TextConsole& console);
-// Entries 1 to 255 of the palette step down to black, one step per retrace.
+// Entries 1 to 255 of the palette step down to black, one step per retrace;
+// where nothing is shown while the program runs, at once and unpaced.
 void FadeOut(TextConsole& console);
 void SetTextMode(TextConsole& console);
 

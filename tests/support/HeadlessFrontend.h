@@ -27,6 +27,7 @@ class HeadlessFrontend final : public Frontend {
   void Bell() override { ++bells_; }
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return hasKeyboard_; }
+  bool ShowsScreens() const override { return showsScreens_; }
   int TakePendingSignal() override;
   void DiscardKeys() override { script_.clear(); }
   void Finish(const ScreenModel&) override { finished_ = true; }
@@ -40,6 +41,7 @@ class HeadlessFrontend final : public Frontend {
   void PushSignal(int signal) { script_.emplace_back(SignalMark{signal}); }
   void RaiseSignal(int signal) { pendingSignal_ = signal; }
   void SetHasKeyboard(bool hasKeyboard) { hasKeyboard_ = hasKeyboard; }
+  void SetShowsScreens(bool showsScreens) { showsScreens_ = showsScreens; }
 
   int Presents() const { return presents_; }
   int Bells() const { return bells_; }
@@ -52,6 +54,7 @@ class HeadlessFrontend final : public Frontend {
   int presents_ = 0;
   int bells_ = 0;
   bool hasKeyboard_ = true;
+  bool showsScreens_ = true;
   bool finished_ = false;
 };
 

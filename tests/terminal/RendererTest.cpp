@@ -10,178 +10,18 @@
 #include <vector>
 
 #include "screen/Cp437.h"
+#include "support/PlayedTerminal.h"
+#include "support/ScreenOnTerminal.h"
 
 namespace quill {
 namespace {
 
-// A small terminal that plays the renderer's output: it knows exactly the
-// sequences the renderer may send and fails on anything else, on a write
-// past its last column (a wrap) and on a scroll.
-class PlayedTerminal {
- public:
-  struct Shown {
-    char32_t Glyph = U' ';
-    TerminalColour Foreground = 0;
-    TerminalColour Background = 0;
-    bool Blink = false;
-  };
-
-  PlayedTerminal(int columns, int rows)
-      : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
-
-  void Play(const std::string& bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      const auto byte = static_cast<unsigned char>(bytes[at]);
-      if (byte == 0x1B) {
-        at = PlaySequence(bytes, at);
-      } else {
-        ASSERT_GE(byte, 0x20) << "raw control byte " << int{byte} << " at " << at;
-        at = PlayGlyph(bytes, at);
-      }
-    }
-  }
-
-  const Shown& At(int column, int row) const {
-    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
-  }
-  int CursorColumn() const { return column_; }
-  int CursorRow() const { return row_; }
-  bool CursorVisible() const { return cursorVisible_; }
-  int CursorShapeParameter() const { return shape_; }
-  int GlyphsWritten() const { return glyphsWritten_; }
-  int Clears() const { return clears_; }
-
- private:
-  std::size_t PlaySequence(const std::string& bytes, std::size_t at) {
-    EXPECT_LT(at + 1, bytes.size());
-    EXPECT_EQ(bytes[at + 1], '[') << "ESC not followed by [ at " << at;
-    std::size_t end = at + 2;
-    std::string parameters;
-    while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' ||
-                                  bytes[end] == '?' || bytes[end] == ' ')) {
-      parameters += bytes[end++];
-    }
-    if (end >= bytes.size()) {
-      ADD_FAILURE() << "unterminated sequence at " << at;
-      return bytes.size();
-    }
-    const char final = bytes[end];
-    if (final == 'H') {
-      int row = 1;
-      int column = 1;
-      if (!parameters.empty()) {
-        EXPECT_EQ(std::sscanf(parameters.c_str(), "%d;%d", &row, &column), 2) << parameters;
-      }
-      EXPECT_TRUE(row >= 1 && row <= rows_ && column >= 1 && column <= columns_)
-          << "cursor sent off the terminal: " << parameters;
-      row_ = std::clamp(row, 1, rows_);
-      column_ = std::clamp(column, 1, columns_);
-      pendingWrap_ = false;
-    } else if (final == 'J') {
-      EXPECT_EQ(parameters, "2");
-      ++clears_;
-      for (Shown& cell : cells_) cell = Shown{U' ', style_.Foreground, style_.Background, false};
-    } else if (final == 'm') {
-      PlaySgr(parameters);
-    } else if (final == 'l' || final == 'h') {
-      EXPECT_EQ(parameters, "?25");
-      cursorVisible_ = final == 'h';
-    } else if (final == 'q') {
-      EXPECT_TRUE(parameters == "0 " || parameters == "2 ") << parameters;
-      shape_ = parameters[0] - '0';
-    } else {
-      ADD_FAILURE() << "unexpected sequence ending in " << final;
-    }
-    return end + 1;
-  }
-
-  void PlaySgr(const std::string& parameters) {
-    std::vector<int> numbers;
-    std::size_t from = 0;
-    while (from <= parameters.size()) {
-      const std::size_t semicolon = std::min(parameters.find(';', from), parameters.size());
-      numbers.push_back(std::stoi(parameters.substr(from, semicolon - from)));
-      from = semicolon + 1;
-    }
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      const int n = numbers[i];
-      if (n == 0) {
-        style_ = Shown{};
-      } else if (n == 5 || n == 25) {
-        style_.Blink = n == 5;
-      } else if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
-        const auto rgb = static_cast<TerminalColour>(numbers[i + 2] << 16 | numbers[i + 3] << 8 | numbers[i + 4]);
-        (n == 38 ? style_.Foreground : style_.Background) = rgb;
-        i += 4;
-      } else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
-        (n == 38 ? style_.Foreground : style_.Background) = static_cast<TerminalColour>(numbers[i + 2]);
-        i += 2;
-      } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
-        style_.Foreground = static_cast<TerminalColour>(n);
-      } else if (n >= 40 && n <= 47) {
-        style_.Background = static_cast<TerminalColour>(n);
-      } else {
-        ADD_FAILURE() << "unexpected SGR parameter " << n << " in " << parameters;
-      }
-    }
-  }
-
-  std::size_t PlayGlyph(const std::string& bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t part = 1; part < length; ++part) {
-      codePoint = (codePoint << 6) | (static_cast<unsigned char>(bytes[at + part]) & 0x3F);
-    }
-    EXPECT_FALSE(codePoint == 0x7F || (codePoint >= 0x80 && codePoint < 0xA0))
-        << "control code point " << static_cast<std::uint32_t>(codePoint);
-    if (pendingWrap_) {
-      ADD_FAILURE() << "write past the last column of row " << row_;
-      column_ = 1;
-      if (row_ == rows_)
-        ADD_FAILURE() << "the terminal scrolled";
-      else
-        ++row_;
-      pendingWrap_ = false;
-    }
-    cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column_ - 1)] =
-        Shown{codePoint, style_.Foreground, style_.Background, style_.Blink};
-    ++glyphsWritten_;
-    if (column_ == columns_)
-      pendingWrap_ = true;
-    else
-      ++column_;
-    return at + length;
-  }
-
-  int columns_;
-  int rows_;
-  std::vector<Shown> cells_;
-  int column_ = 1;
-  int row_ = 1;
-  bool pendingWrap_ = false;
-  Shown style_{};
-  bool cursorVisible_ = true;
-  int shape_ = -1;
-  int glyphsWritten_ = 0;
-  int clears_ = 0;
-};
+using test_support::FirstDifference;
+using test_support::PlayedTerminal;
 
 // The terminal shows every cell of the screen that fits, in its colours.
-void ExpectShows(const PlayedTerminal& terminal, const ScreenModel& screen, TerminalSize size) {
-  const TerminalColours colours(ColourMode::TrueColour);
-  for (int row = 1; row <= std::min(size.Rows, ScreenModel::Rows); ++row) {
-    for (int column = 1; column <= std::min(size.Columns, ScreenModel::Columns); ++column) {
-      const Cell& cell = screen.CellAt(column, row);
-      const CellStyle style = colours.StyleOf(screen, cell.Attr);
-      const PlayedTerminal::Shown& shown = terminal.At(column, row);
-      ASSERT_EQ(shown.Glyph, Cp437Glyph(cell.Glyph)) << column << "," << row;
-      ASSERT_EQ(shown.Foreground, style.Foreground) << column << "," << row;
-      ASSERT_EQ(shown.Background, style.Background) << column << "," << row;
-      ASSERT_EQ(shown.Blink, style.Blink) << column << "," << row;
-    }
-  }
+void ExpectShows(const PlayedTerminal& terminal, const ScreenModel& screen) {
+  EXPECT_EQ(FirstDifference(terminal, screen, ColourMode::TrueColour), std::nullopt);
 }
 
 ScreenModel WrittenScreen() {
@@ -200,7 +40,7 @@ TEST(RendererTest, FirstRenderPaintsEverythingAndPlaysBackToTheScreen) {
   Renderer renderer(ColourMode::TrueColour, true, TerminalSize{});
   PlayedTerminal terminal(80, 25);
   terminal.Play(renderer.Render(screen));
-  ExpectShows(terminal, screen, TerminalSize{});
+  ExpectShows(terminal, screen);
   EXPECT_EQ(terminal.GlyphsWritten(), 80 * 25);
   EXPECT_EQ(terminal.Clears(), 1);
   EXPECT_EQ(terminal.CursorColumn(), 11);
@@ -234,6 +74,16 @@ TEST(RendererTest, NeighbouringChangesNeedNoSecondMoveAndSameColoursNoSecondSgr)
   EXPECT_EQ(renderer.Render(screen), "\x1b[5;10H\x1b[38;5;227;48;5;19mabc\x1b[5;79Hyz\x1b[6;1H!");
 }
 
+TEST(RendererTest, AFewUnchangedCellsAreWrittenAgainInsteadOfAMove) {
+  // The blank between the words shows already; a move over it would be longer.
+  ScreenModel screen;
+  Renderer renderer(ColourMode::Ansi16, true, TerminalSize{});
+  renderer.Render(screen);
+  screen.MoveTo(10, 3);
+  screen.Write("QuiLL V0.3");
+  EXPECT_EQ(renderer.Render(screen), "\x1b[3;10HQuiLL V0.3");
+}
+
 TEST(RendererTest, NoScreenByteReachesTheTerminalRaw) {
   ScreenModel screen;
   for (int byte = 0; byte < 256; ++byte) {
@@ -246,9 +96,9 @@ TEST(RendererTest, NoScreenByteReachesTheTerminalRaw) {
     // well-formed CSI, and on C1 or DEL code points.
     PlayedTerminal terminal(80, 25);
     terminal.Play(out);
-    EXPECT_EQ(terminal.At(0x1B % 80 + 1, 1).Glyph, U'←');
-    EXPECT_EQ(terminal.At(0x07 + 1, 1).Glyph, U'•');
-    EXPECT_EQ(terminal.At(0x9B % 80 + 1, 2).Glyph, U'¢');
+    EXPECT_EQ(terminal.At(0x1B % 80 + 1, 1).Glyph, "←");
+    EXPECT_EQ(terminal.At(0x07 + 1, 1).Glyph, "•");
+    EXPECT_EQ(terminal.At(0x9B % 80 + 1, 2).Glyph, "¢");
   }
 }
 
@@ -264,7 +114,7 @@ TEST(RendererTest, SmallerTerminalGetsOnlyWhatFits) {
     Renderer renderer(ColourMode::TrueColour, true, size);
     PlayedTerminal terminal(size.Columns, size.Rows);
     terminal.Play(renderer.Render(screen));
-    ExpectShows(terminal, screen, size);
+    ExpectShows(terminal, screen);
     EXPECT_EQ(terminal.GlyphsWritten(), std::min(size.Columns, 80) * std::min(size.Rows, 25));
     EXPECT_EQ(terminal.CursorColumn(), std::min(70, size.Columns));
     EXPECT_EQ(terminal.CursorRow(), std::min(22, size.Rows));
@@ -277,8 +127,8 @@ TEST(RendererTest, LargerTerminalKeepsTheScreenAtTheTopLeftAndClearsTheRest) {
   PlayedTerminal terminal(100, 30);
   terminal.Play(std::string("\x1b[1;90H") + "old text");
   terminal.Play(renderer.Render(screen));
-  ExpectShows(terminal, screen, TerminalSize{100, 30});
-  EXPECT_EQ(terminal.At(90, 1).Glyph, U' ');
+  ExpectShows(terminal, screen);
+  EXPECT_EQ(terminal.At(90, 1).Glyph, " ");
 }
 
 TEST(RendererTest, PaletteChangeRepaintsOnlyTheCellsInThatColour) {
@@ -299,7 +149,7 @@ TEST(RendererTest, PaletteChangeRepaintsOnlyTheCellsInThatColour) {
   screen.SetDacEntry(screen.PaletteRegister(2), Rgb6{0, 20, 0});
   const int before = terminal.GlyphsWritten();
   terminal.Play(renderer.Render(screen));
-  ExpectShows(terminal, screen, TerminalSize{});
+  ExpectShows(terminal, screen);
   EXPECT_EQ(terminal.GlyphsWritten() - before, 5 + 8);
 }
 
@@ -347,17 +197,17 @@ TEST(RendererTest, RedrawAndResizeRepaintTheWholeScreen) {
 
   PlayedTerminal lost(80, 25);  // a terminal that forgot what it showed
   lost.Play(renderer.Redraw());
-  ExpectShows(lost, screen, TerminalSize{});
+  ExpectShows(lost, screen);
 
   renderer.SetSize(TerminalSize{60, 20});
   PlayedTerminal narrow(60, 20);
   narrow.Play(renderer.Redraw());
-  ExpectShows(narrow, screen, TerminalSize{60, 20});
+  ExpectShows(narrow, screen);
 
   renderer.SetSize(TerminalSize{});
   PlayedTerminal wide(80, 25);
   wide.Play(renderer.Render(screen));
-  ExpectShows(wide, screen, TerminalSize{});
+  ExpectShows(wide, screen);
 }
 
 TEST(RendererTest, ManyRandomEditsStayInStepWithTheTerminal) {
@@ -375,7 +225,7 @@ TEST(RendererTest, ManyRandomEditsStayInStepWithTheTerminal) {
       if (round % 7 == 0) screen.SetDacEntry(static_cast<std::uint8_t>(random() % 64), Rgb6{1, 2, 3});
       screen.MoveTo(static_cast<int>(random() % 80) + 1, static_cast<int>(random() % 25) + 1);
       terminal.Play(renderer.Render(screen));
-      ExpectShows(terminal, screen, size);
+      ExpectShows(terminal, screen);
       ASSERT_FALSE(testing::Test::HasFailure()) << "round " << round;
     }
   }

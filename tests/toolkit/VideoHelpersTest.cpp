@@ -59,6 +59,32 @@ TEST_F(VideoHelpersTest, FadeOutOnABlackPaletteStillWaitsSixtyFourRetraces) {
   EXPECT_EQ(clock.Retraces(), 64);
 }
 
+TEST_F(VideoHelpersTest, WhereNothingIsShownTheFadeEndsAsItWouldWithoutItsSteps) {
+  HeadlessFrontend unseen;
+  unseen.SetShowsScreens(false);
+  TextConsole quiet(unseen, clock);
+  for (TextConsole* faded : {&console, &quiet}) {
+    faded->Screen().SetDacEntry(9, Rgb6{10, 0, 63});
+    faded->Screen().SetDacEntry(200, Rgb6{63, 1, 30});
+  }
+  FadeOut(console);
+  const int shownRetraces = clock.Retraces();
+  FadeOut(quiet);
+  EXPECT_EQ(shownRetraces, 64);
+  EXPECT_EQ(clock.Retraces(), shownRetraces) << "the unseen fade waits for no retrace";
+  EXPECT_EQ(unseen.Presents(), 0);
+  for (int entry = 0; entry < 256; ++entry) {
+    const auto index = static_cast<std::uint8_t>(entry);
+    ASSERT_EQ(quiet.Screen().DacEntry(index), screen.DacEntry(index)) << entry;
+  }
+  // The DAC's write index stands where the steps leave it: the next
+  // colour written goes to entry 0 in both.
+  for (TextConsole* faded : {&console, &quiet}) {
+    for (int part = 0; part < 3; ++part) faded->OutPort(VgaPort::DacData, 5);
+    EXPECT_EQ(faded->Screen().DacEntry(0), (Rgb6{5, 5, 5}));
+  }
+}
+
 TEST_F(VideoHelpersTest, DacEntriesReadBackWhatWasWritten) {
   WriteDacEntry(console, 42, DacColour{1, 2, 3});
   const DacColour colour = ReadDacEntry(console, 42);

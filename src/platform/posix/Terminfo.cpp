@@ -39,6 +39,10 @@ std::optional<TerminfoEntry> TerminfoEntry::Load(const char* term) {
     if (value >= 0) entry.numbers_.emplace(numnames[at], value);
   }
 
+  for (int at = 0; boolnames[at] != nullptr; ++at) {
+    if (tigetflag(boolnames[at]) > 0) entry.flags_.emplace(boolnames[at]);
+  }
+
   TERMINAL* const loaded = set_curterm(previous);
   if (loaded != nullptr && loaded != previous) del_curterm(loaded);
   return entry;
@@ -55,6 +59,10 @@ int TerminfoEntry::Number(const char* capability) const {
   if (capability == nullptr) return -1;
   const auto found = numbers_.find(std::string_view(capability));
   return found == numbers_.end() ? -1 : found->second;
+}
+
+bool TerminfoEntry::Flag(const char* capability) const {
+  return capability != nullptr && flags_.contains(std::string_view(capability));
 }
 
 }  // namespace quill

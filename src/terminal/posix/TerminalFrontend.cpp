@@ -31,9 +31,10 @@ KeyDecoder DecoderFor(const TerminalEnvironment& environment, const std::optiona
 
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
                                  Charset charset) {
-  if (charset == Charset::Cp437) return TerminalTraits{ColourMode::AnsiSys, false};
+  const bool backColourErase = entry && entry->Flag("bce");
+  if (charset == Charset::Cp437) return TerminalTraits{ColourMode::AnsiSys, false, backColourErase};
   const int colours = entry ? entry->Number("colors") : -1;
-  return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term)};
+  return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term), backColourErase};
 }
 
 TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment)
@@ -48,7 +49,7 @@ TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const
       session_(environment.InputFd, environment.OutputFd,
                TerminalRestoreSequence(traits_.CursorShapes, traits_.Colours != ColourMode::AnsiSys)),
       signals_(session_),
-      renderer_(traits_.Colours, traits_.CursorShapes, CurrentSize(), glyphs_),
+      renderer_(traits_.Colours, traits_.CursorShapes, CurrentSize(), glyphs_, traits_.BackColourErase),
       decoder_(DecoderFor(environment, entry, glyphs_)) {}
 
 // Where the terminal does not tell its size, the screen's is taken.
