@@ -54,6 +54,25 @@ void Renderer::SetSize(TerminalSize size) {
 }
 
 std::string Renderer::Render(const ScreenModel& screen) {
+  std::array<Cell, ScreenModel::Columns * ScreenModel::Rows> cells{};
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
+    for (int column = 1; column <= ScreenModel::Columns; ++column)
+      cells[IndexOf(column, row)] = screen.CellAt(column, row);
+  }
+  return RenderCells(screen, cells);
+}
+
+std::string Renderer::RenderSurface(const ScreenModel& screen, const TallSurface& surface) {
+  return RenderCells(screen, surface.Cells);
+}
+
+std::string Renderer::RenderCells(const ScreenModel& screen, std::span<const Cell> cells) {
+  if (const auto rows = static_cast<int>(cells.size() / ScreenModel::Columns); rows != rows_) {
+    rows_ = rows;
+    wanted_.assign(cells.size(), ShownCell{});
+    shown_.assign(cells.size(), ShownCell{});
+    shownValid_ = false;
+  }
   // Resolving colours (the 256-colour search above all) is the costly part;
   // the palette seldom changes between two renders.
   std::array<Rgb6, 16> palette{};
@@ -63,12 +82,8 @@ std::string Renderer::Render(const ScreenModel& screen) {
     stylesPalette_ = palette;
   }
   const auto& styles = *styles_;
-  for (int row = 1; row <= ScreenModel::Rows; ++row) {
-    for (int column = 1; column <= ScreenModel::Columns; ++column) {
-      const Cell& cell = screen.CellAt(column, row);
-      wanted_[IndexOf(column, row)] = ShownCell{cell.Glyph, styles[cell.Attr]};
-    }
-  }
+  for (std::size_t index = 0; index < cells.size(); ++index)
+    wanted_[index] = ShownCell{cells[index].Glyph, styles[cells[index].Attr]};
   wantedCursor_ = CursorPlace{screen.CursorColumn(), screen.CursorRow()};
   wantedLook_ = screen.CursorShape();
   rendered_ = true;
@@ -104,7 +119,7 @@ void Renderer::MoveTerminalCursor(std::string& out, CursorPlace place) {
 
 void Renderer::EmitCells(std::string& out) {
   const int lastColumn = std::min(ScreenModel::Columns, size_.Columns);
-  const int lastRow = std::min(ScreenModel::Rows, size_.Rows);
+  const int lastRow = std::min(rows_, size_.Rows);
   for (int row = 1; row <= lastRow; ++row) {
     for (int column = 1; column <= lastColumn; ++column) {
       const std::size_t index = IndexOf(column, row);

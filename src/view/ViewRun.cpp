@@ -2,13 +2,17 @@
 
 #include <string>
 
-#include "convert/InMemoryConversion.h"
+#include "convert/BlockSource.h"
+#include "convert/ColourPass.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
+#include "convert/SeparatorPass.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
-#include "view/CanvasLayout.h"
+#include "view/CanvasFeed.h"
+#include "view/ConvertedBlocks.h"
+#include "view/CountedBlocks.h"
 #include "view/PlainPrinter.h"
 #include "view/ViewerScreen.h"
 
@@ -24,6 +28,43 @@ std::string Title(const std::filesystem::path& file, const ViewRequest& request)
   return title;
 }
 
+int ReadFailed(const Error& failure, std::ostream& err) {
+  err << "quill: " << failure.Message() << '\n';
+  return FailureExitCode;
+}
+
+// The file in blocks, converted on the way for a preview as a run would
+// convert it, laid out as far as asked.
+class ViewedFile {
+ public:
+  ViewedFile(const FileDescriptor& file, const std::filesystem::path& path, std::uint64_t size,
+             const ConfigRecord& config, const ViewRequest& request)
+      : blocks_(file, path),
+        counted_(blocks_, size),
+        separator_(config),
+        colours_(config),
+        separated_(counted_, separator_),
+        coloured_(separated_, colours_),
+        feed_(Source(request), counted_, LayoutOptions{request.PcbMode, request.RowLimit}) {}
+
+  CanvasFeed& Feed() { return feed_; }
+
+ private:
+  BlockSource& Source(const ViewRequest& request) {
+    if (!request.Preview) return counted_;
+    if (!request.PcbMode) return separated_;
+    return coloured_;
+  }
+
+  DescriptorBlocks blocks_;
+  CountedBlocks counted_;
+  SeparatorStream separator_;
+  ColourStream colours_;
+  ConvertedBlocks separated_;
+  ConvertedBlocks coloured_;
+  CanvasFeed feed_;
+};
+
 }  // namespace
 
 int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
@@ -34,19 +75,21 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
     ShowNotFoundScreen(console);
     return 0;
   }
-  Result<std::string> bytes = ReadWholeFile(*file);
-  if (!bytes) {
-    err << "quill: " << bytes.Failure().Message() << '\n';
-    return FailureExitCode;
-  }
-  if (request.Preview) bytes = ConvertListInMemory(bytes.Value(), config, request.PcbMode);
-  const Canvas canvas = LayOutCanvas(bytes.Value(), LayoutOptions{request.PcbMode});
-  bytes = std::string();
+  const Result<FileDescriptor> opened = OpenRegularFile(*file);
+  if (!opened) return ReadFailed(opened.Failure(), err);
+  const Result<std::int64_t> size = FileSize(opened.Value(), *file);
+  if (!size) return ReadFailed(size.Failure(), err);
+  ViewedFile viewed(opened.Value(), *file, static_cast<std::uint64_t>(size.Value()), config, request);
+  CanvasFeed& feed = viewed.Feed();
 
   if (console.HasKeyboard()) {
-    RunViewer(console, Title(*file, request), canvas);
-    return 0;
+    RunViewer(console, Title(*file, request), feed);
+    return feed.Failure() ? ReadFailed(*feed.Failure(), err) : 0;
   }
+  // A later cursor move may change any row: the whole is laid out first.
+  feed.ExtendToEnd();
+  if (feed.Failure()) return ReadFailed(*feed.Failure(), err);
+  const Canvas& canvas = feed.Drawing();
   if (!PrintCanvas(canvas, out, request.PrintGlyphs)) {
     err << "quill: cannot write the view of " << file->string() << '\n';
     return FailureExitCode;
