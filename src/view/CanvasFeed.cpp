@@ -29,6 +29,10 @@ bool CanvasFeed::Step() {
 
 void CanvasFeed::ExtendTo(int rows) {
   while (!complete_ && layout_.Drawing().Rows() < rows) Step();
+  // With the file read to its size, the end is a step or two away: taken,
+  // a short file shows as complete at once. A file that keeps growing is
+  // not followed further.
+  for (int step = 0; step < StepsToTheEnd && !complete_ && file_.Fraction() >= 1.0; ++step) Step();
 }
 
 }  // namespace quill

@@ -37,6 +37,8 @@ class CanvasFeed {
   double ReadFraction() const { return complete_ ? 1.0 : file_.Fraction(); }
 
  private:
+  static constexpr int StepsToTheEnd = 4;
+
   void End(std::optional<Error> failure);
 
   BlockSource& source_;

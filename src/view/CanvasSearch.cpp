@@ -64,22 +64,18 @@ std::vector<int> MatchColumns(std::span<const Cell> row, std::string_view folded
   return columns;
 }
 
-std::optional<int> FindRow(const Canvas& canvas, std::string_view folded, int from, int to) {
-  if (folded.empty() || canvas.Rows() == 0) return std::nullopt;
-  const int step = to >= from ? 1 : -1;
-  if (step > 0) {
-    if (from > canvas.Rows()) return std::nullopt;
-    from = std::max(from, 1);
-    to = std::min(to, canvas.Rows());
+std::optional<int> FindRow(const Canvas& canvas, std::string_view folded, int from, SearchDirection direction) {
+  if (folded.empty()) return std::nullopt;
+  if (direction == SearchDirection::Down) {
+    for (int row = std::max(from, 1); row <= canvas.Rows(); ++row) {
+      if (RowHolds(canvas.Row(row), folded)) return row;
+    }
   } else {
-    if (from < 1) return std::nullopt;
-    from = std::min(from, canvas.Rows());
-    to = std::max(to, 1);
+    for (int row = std::min(from, canvas.Rows()); row >= 1; --row) {
+      if (RowHolds(canvas.Row(row), folded)) return row;
+    }
   }
-  for (int row = from;; row += step) {
-    if (RowHolds(canvas.Row(row), folded)) return row;
-    if (row == to) return std::nullopt;
-  }
+  return std::nullopt;
 }
 
 }  // namespace quill

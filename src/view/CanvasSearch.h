@@ -24,8 +24,11 @@ std::string FoldCase(std::string_view text);
 // do not overlap. Nothing for an empty text.
 std::vector<int> MatchColumns(std::span<const Cell> row, std::string_view folded);
 
-// The first row from `from` towards `to` (down when to >= from, else up),
-// both within the canvas's rows, that holds folded.
-std::optional<int> FindRow(const Canvas& canvas, std::string_view folded, int from, int to);
+enum class SearchDirection { Down, Up };
+
+// The first row from `from` on, towards the canvas's end or its start,
+// that holds folded; a row outside the canvas is where the search begins
+// only when the direction leads into it.
+std::optional<int> FindRow(const Canvas& canvas, std::string_view folded, int from, SearchDirection direction);
 
 }  // namespace quill

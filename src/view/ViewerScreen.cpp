@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "screen/KeyCodes.h"
@@ -60,10 +61,16 @@ class Viewer {
   std::string typed_;   // the text of the last search, as typed
   std::string folded_;  // the same, as FoldCase makes it
   std::optional<int> match_;
-  std::string message_;  // said once, in place of the name
+  std::string message_;         // said once, in place of the name
+  std::deque<Key> typedAhead_;  // keys that came while the viewer was busy
 };
 
 Key Viewer::ReadKey() {
+  if (!typedAhead_.empty()) {
+    const Key key = typedAhead_.front();
+    typedAhead_.pop_front();
+    return key;
+  }
   const std::uint8_t code = console_.WaitKey();
   return code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
 }
@@ -81,9 +88,10 @@ void Viewer::ShowPlace() {
 }
 
 void Viewer::Follow() {
-  position_.SetWindowRows(WindowRows());
-  feed_.ExtendTo(position_.FirstRow() + position_.WindowRows() - 1);
+  const int rows = WindowRows();
+  feed_.ExtendTo(position_.FirstRow() + rows - 1);
   position_.SetCanvasRows(Drawing().Rows());
+  position_.SetWindowRows(rows);
 }
 
 void Viewer::GoTo(int firstRow) {
@@ -98,11 +106,12 @@ void Viewer::GoTo(int firstRow) {
 
 bool Viewer::StopAsked(std::string_view progress) {
   Show(ViewerPromptText(progress));
-  // Keys typed meanwhile would act on a screen not drawn yet: only Esc counts.
+  // Only Esc acts at once; other keys wait their turn, as typed ahead.
   while (console_.KeyWaiting()) {
-    const Key key = ReadKey();
+    const std::uint8_t code = console_.WaitKey();
+    const Key key = code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
     if (key == EscKey) return true;
-    if (key == ResizeKey) position_.SetWindowRows(WindowRows());
+    typedAhead_.push_back(key);
   }
   return false;
 }
@@ -144,7 +153,7 @@ bool Viewer::Prompt() {
 
 std::optional<int> Viewer::FindDown(int from) {
   for (int steps = 1;; ++steps) {
-    if (const std::optional<int> row = FindRow(Drawing(), folded_, from, Drawing().Rows())) return row;
+    if (const std::optional<int> row = FindRow(Drawing(), folded_, from, SearchDirection::Down)) return row;
     from = std::max(from, Drawing().Rows() + 1);
     if (!feed_.Step()) return std::nullopt;
     if (steps % StepsBetweenLooks != 0) continue;
@@ -162,7 +171,7 @@ void Viewer::Find(bool forward) {
     return;
   }
   const int from = (MatchOnView() ? *match_ : position_.FirstRow()) + (forward ? 1 : -1);
-  const std::optional<int> row = forward ? FindDown(from) : FindRow(Drawing(), folded_, from, 1);
+  const std::optional<int> row = forward ? FindDown(from) : FindRow(Drawing(), folded_, from, SearchDirection::Up);
   if (!row) {
     if (message_.empty()) message_.append("\"").append(typed_).append("\" not found");
     return;

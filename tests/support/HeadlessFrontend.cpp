@@ -3,6 +3,7 @@
 namespace quill {
 
 std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
+  if (!wait && patient_) return std::nullopt;
   if (wait && surface_) surfacesAtKeys_.push_back(*surface_);
   if (script_.empty()) {
     if (wait) throw KeyScriptExhausted();

@@ -3,8 +3,8 @@
 // screen is only counted. Tests drive whole screens through it.
 
 #include <deque>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -56,6 +56,9 @@ class HeadlessFrontend final : public Frontend {
   // and the resize is read as a key.
   void PushResize(int rows) { script_.emplace_back(ResizeMark{rows}); }
   void SetSurfaceRows(int rows) { surfaceRows_ = rows; }
+  // Each key is typed only once the program waits for one: a look at the
+  // keyboard without waiting finds nothing.
+  void SetPatientTyping(bool patient) { patient_ = patient; }
   void SetHasKeyboard(bool hasKeyboard) { hasKeyboard_ = hasKeyboard; }
 
   int Presents() const { return presents_; }
@@ -72,6 +75,7 @@ class HeadlessFrontend final : public Frontend {
   std::optional<TallSurface> surface_;
   std::vector<TallSurface> surfacesAtKeys_;
   int surfaceRows_ = ScreenModel::Rows;
+  bool patient_ = false;
   int pendingSignal_ = 0;
   int presents_ = 0;
   int bells_ = 0;

@@ -1,0 +1,71 @@
+#include "view/ViewerStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "view/CanvasLayout.h"
+
+namespace quill {
+namespace {
+
+const std::string Keys = "  / Search  q Quit ";
+
+TEST(ViewerStatusTest, NumbersInGroupsOfThree) {
+  EXPECT_EQ(GroupedNumber(0), "0");
+  EXPECT_EQ(GroupedNumber(999), "999");
+  EXPECT_EQ(GroupedNumber(1024), "1,024");
+  EXPECT_EQ(GroupedNumber(1'000'000), "1,000,000");
+  EXPECT_EQ(GroupedNumber(-12345), "-12,345");
+}
+
+TEST(ViewerStatusTest, TheRowKeepsPlaceAndKeysAndTheEndOfTheName) {
+  struct Case {
+    const char* Name;
+    std::string Left;
+    ViewerPlace Where;
+    std::string Start;  // the row's start
+    std::string Shown;  // just before the keys
+  };
+  const std::string longName = "/srv/bbs/" + std::string(60, 'd') + "/area07/FILES.BBS";
+  const Case cases[] = {
+      {"empty file", "FILES.BBS", {1, 0, true, 100}, " FILES.BBS ", "Empty"},
+      {"one row", "files.bbs", {1, 1, true, 100}, " files.bbs ", "Row 1 of 1 100%"},
+      {"laid out so far", "FILES.BBS", {25, 1024, false, 2}, " FILES.BBS ", "Row 25 of 1,024+ 2%"},
+      {"nothing laid out yet", "F", {1, 0, false, 0}, " F ", "Row 1 of 0+ 0%"},
+      {"a long name keeps its end",
+       longName,
+       {1, 5, true, 100},
+       " ..." + longName.substr(longName.size() - 41),
+       "Row 1 of 5 100%"},
+      {"a long name with a long place",
+       longName,
+       {999'999, 1'000'000, true, 99},
+       " ..." + longName.substr(longName.size() - 28),
+       "Row 999,999 of 1,000,000 99%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string status = ViewerStatusText(c.Left, c.Where);
+    ASSERT_EQ(status.size(), 80u);
+    EXPECT_EQ(status.substr(0, c.Start.size()), c.Start);
+    EXPECT_EQ(status.substr(80 - Keys.size()), Keys);
+    EXPECT_EQ(status.substr(80 - Keys.size() - c.Shown.size(), c.Shown.size()), c.Shown);
+  }
+}
+
+TEST(ViewerStatusTest, TheNameTellsWhereTheCanvasWasCut) {
+  const Canvas whole = LayOutCanvas("1\r\n2", LayoutOptions{false, 2});
+  const Canvas cut = LayOutCanvas("1\r\n2\r\n3", LayoutOptions{false, 2});
+  EXPECT_EQ(TitleText("L", whole), "L");
+  EXPECT_EQ(TitleText("L", cut), "L - cut at 2 rows");
+}
+
+TEST(ViewerStatusTest, APromptOrProgressFillsTheRowAndKeepsItsEnd) {
+  EXPECT_EQ(ViewerPromptText("/telix_"), "/telix_" + std::string(73, ' '));
+  const std::string typed = "/" + std::string(90, 'x') + "yz_";
+  EXPECT_EQ(ViewerPromptText(typed), "..." + typed.substr(typed.size() - 77));
+}
+
+}  // namespace
+}  // namespace quill
