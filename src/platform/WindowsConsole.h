@@ -71,6 +71,8 @@ class WindowsConsole {
   // control handler woke the wait (SignalWatch then has the signal).
   virtual std::optional<ConsoleInput> ReadInput(std::optional<std::chrono::milliseconds> timeout) = 0;
   virtual void DiscardInput() = 0;
+  // The rows the console's window shows now; 0 where it cannot tell.
+  virtual int WindowRows() { return 0; }
   // Puts modes, code pages, cursor and colour table back as they were;
   // only the first call acts (the destructor calls it too).
   virtual void Restore() = 0;

@@ -1,5 +1,6 @@
 #include "terminal/WindowsConsoleFrontend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -42,9 +43,44 @@ WindowsConsoleFrontend::~WindowsConsoleFrontend() {
   console_->Restore();
 }
 
+void WindowsConsoleFrontend::RenderRows(int rows) {
+  if (renderer_.Size().Rows != rows) renderer_.SetSize(TerminalSize{ScreenModel::Columns, rows});
+}
+
+void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSurface& surface) {
+  shown_ = &screen;
+  if (path_ == ConsoleOutputPath::Vt) {
+    RenderRows(surface.Rows);
+    const std::string bytes = renderer_.RenderSurface(screen, surface);
+    if (!bytes.empty()) console_->WriteBytes(bytes);
+    return;
+  }
+  // The screen's colours and cursor; its cells are not written, the
+  // surface's rows stand in their place, all of them each time.
+  const ConsoleFrame frame = cells_.Plan(screen);
+  cells_.Invalidate();
+  if (frame.Colours) console_->SetColourTable(*frame.Colours);
+  std::vector<ConsoleCell> row(ScreenModel::Columns);
+  for (int line = 0; line < surface.Rows; ++line) {
+    for (int column = 0; column < ScreenModel::Columns; ++column)
+      row[static_cast<std::size_t>(column)] = ConsoleCellOf(surface.At(column + 1, line + 1));
+    console_->WriteCells(line, 0, row);
+  }
+  if (frame.Cursor) console_->SetCursor(*frame.Cursor);
+}
+
+int WindowsConsoleFrontend::SurfaceRows() const { return std::max(console_->WindowRows(), ScreenModel::Rows); }
+
+void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
+  if (finished_) return;
+  surface_ = surface;
+  ShowSurface(screen, *surface_);
+}
+
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
   if (path_ == ConsoleOutputPath::Vt) {
+    RenderRows(ScreenModel::Rows);
     const std::string bytes = renderer_.Render(screen);
     if (!bytes.empty()) console_->WriteBytes(bytes);
     return;
@@ -60,8 +96,18 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   if (frame.Cursor) console_->SetCursor(*frame.Cursor);
 }
 
+void WindowsConsoleFrontend::LeaveSurface() {
+  if (!surface_) return;
+  // The rows below the screen held the surface: cleared by a repaint.
+  surface_.reset();
+  renderer_.Invalidate();
+  cells_.Invalidate();
+}
+
 void WindowsConsoleFrontend::Present(const ScreenModel& screen) {
-  if (!finished_) Show(screen);
+  if (finished_) return;
+  LeaveSurface();
+  Show(screen);
 }
 
 void WindowsConsoleFrontend::Bell() {
@@ -76,7 +122,13 @@ bool WindowsConsoleFrontend::TakeInput(bool wait) {
     // The console may have dropped or moved what it showed.
     renderer_.Invalidate();
     cells_.Invalidate();
-    if (shown_ != nullptr) Show(*shown_);
+    if (surface_ && shown_ != nullptr) {
+      // The surface is drawn again for the new height by its owner.
+      ShowSurface(*shown_, *surface_);
+      keys_.push_back(Key::Scan(WindowResizedScanCode));
+    } else if (shown_ != nullptr) {
+      Show(*shown_);
+    }
     return true;
   }
   const std::optional<Key> key = TranslateConsoleKey(input->Key);
@@ -120,6 +172,7 @@ void WindowsConsoleFrontend::DiscardKeys() {
 void WindowsConsoleFrontend::Finish(const ScreenModel& screen) {
   if (finished_) return;
   try {
+    LeaveSurface();
     Show(screen);
     if (path_ == ConsoleOutputPath::Vt) console_->WriteBytes(TerminalRestoreSequence(true));
   } catch (const std::system_error&) {

@@ -157,6 +157,12 @@ class Win32Console final : public WindowsConsole {
     ::CloseHandle(output_);
   }
 
+  int WindowRows() override {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(output_, &info)) return 0;
+    return info.srWindow.Bottom - info.srWindow.Top + 1;
+  }
+
  private:
   // The emulated screen sits at the top left of the console's window.
   void TakeOrigin() {
