@@ -67,7 +67,8 @@ class Frontend {
   virtual void PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
     ScreenModel shown = screen;
     for (int row = 1; row <= std::min(surface.Rows, ScreenModel::Rows); ++row) {
-      for (int column = 1; column <= ScreenModel::Columns; ++column) shown.SetCell(column, row, surface.At(column, row));
+      for (int column = 1; column <= ScreenModel::Columns; ++column)
+        shown.SetCell(column, row, surface.At(column, row));
     }
     Present(shown);
   }

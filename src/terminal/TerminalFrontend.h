@@ -86,8 +86,10 @@ class TerminalFrontend final : public Frontend {
   bool outputLost_ = false;  // a write failed while the run was being stopped
   bool finished_ = false;
   bool noticeShown_ = false;  // the size notice stands for the current size
-  bool surfaceShown_ = false;  // the last thing presented was a surface
-  bool resizeToReport_ = false;  // the window changed size under a surface
+
+  // A surface in place of the screen, and a resize it has not heard of.
+  bool surfaceShown_ = false;
+  bool resizeToReport_ = false;
 };
 
 }  // namespace quill

@@ -72,7 +72,7 @@ class CanvasLayout {
   int row_ = 1;
   int savedColumn_ = 1;
   int savedRow_ = 1;
-  int bottom_ = 0;  // the lowest row drawn on or reached by a line end; 0 on a cleared screen
+  int bottom_ = 0;    // the lowest row drawn on or reached by a line end; 0 on a cleared screen
   std::string held_;  // the start of a PCBoard code at the end of a piece
   bool holdAllowed_ = true;
   std::uint8_t foreground_ = 7;  // 0..7; light is separate, as SGR 1 sets it

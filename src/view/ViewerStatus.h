@@ -12,8 +12,8 @@ namespace quill {
 
 struct ViewerPlace {
   int FirstRow = 1;
-  int Rows = 0;           // the canvas's rows laid out so far
-  bool Complete = true;   // the layout reached the file's end: Rows is all there is
+  int Rows = 0;          // the canvas's rows laid out so far
+  bool Complete = true;  // the layout reached the file's end: Rows is all there is
   int PerCent = 100;
 };
 

@@ -161,7 +161,9 @@ TEST(CanvasLayoutTest, PiecesOfAnySizeLayOutAsTheWhole) {
   const std::string inputs[] = {
       "ab@X1Fcd@CLS@ef@X0",
       "@@X2Eg@C@CLS",
-      "x" + Esc + "[1;33my\r\n@X8Cz\x1a" "after",
+      "x" + Esc +
+          "[1;33my\r\n@X8Cz\x1a"
+          "after",
       "@X1" + std::string(5, '@') + "CLS@!",
   };
   for (const std::string& input : inputs) {
