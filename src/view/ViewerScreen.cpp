@@ -83,8 +83,8 @@ void Viewer::Show(const std::string& status) {
 
 void Viewer::ShowPlace() {
   const ViewerPlace place{position_.FirstRow(), Drawing().Rows(), feed_.Complete(),
-                          position_.PerCent(feed_.Complete(), feed_.ReadFraction())};
-  Show(ViewerStatusText(message_.empty() ? TitleText(title_, Drawing()) : message_, place));
+                          position_.PerCent(feed_.Complete(), feed_.ReadFraction()), Drawing().Truncated()};
+  Show(ViewerStatusText(message_.empty() ? title_ : message_, place));
 }
 
 void Viewer::Follow() {

@@ -18,6 +18,7 @@ std::string PlaceText(const ViewerPlace& place) {
   if (place.Rows == 0 && place.Complete) return text.append("Empty");
   text.append("Row ").append(GroupedNumber(place.FirstRow)).append(" of ").append(GroupedNumber(place.Rows));
   if (!place.Complete) text += '+';
+  if (place.Cut) text += " (cut)";
   return text.append(" ").append(std::to_string(place.PerCent)).append("%");
 }
 
@@ -39,12 +40,6 @@ std::string GroupedNumber(long long number) {
     grouped += digits[at];
   }
   return grouped;
-}
-
-std::string TitleText(std::string_view title, const Canvas& canvas) {
-  std::string text(title);
-  if (canvas.Truncated()) text.append(" - cut at ").append(GroupedNumber(canvas.RowLimit())).append(" rows");
-  return text;
 }
 
 std::string ViewerStatusText(std::string_view left, const ViewerPlace& place) {

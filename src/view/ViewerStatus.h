@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "view/Canvas.h"
-
 namespace quill {
 
 struct ViewerPlace {
@@ -15,13 +13,11 @@ struct ViewerPlace {
   int Rows = 0;          // the canvas's rows laid out so far
   bool Complete = true;  // the layout reached the file's end: Rows is all there is
   int PerCent = 100;
+  bool Cut = false;       // the row limit cut the canvas: the file goes on below Rows
 };
 
 // 1,234,567: the digits in groups of three.
 std::string GroupedNumber(long long number);
-
-// The name with the canvas's cut, where the row limit cut it.
-std::string TitleText(std::string_view title, const Canvas& canvas);
 
 // The row: left (CP437) is cut at its start with "..." when the row has no
 // room for all of it, so its end (the file's name) stays on view; the

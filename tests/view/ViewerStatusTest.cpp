@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "view/CanvasLayout.h"
 
 namespace quill {
 namespace {
@@ -33,6 +32,7 @@ TEST(ViewerStatusTest, TheRowKeepsPlaceAndKeysAndTheEndOfTheName) {
       {"one row", "files.bbs", {1, 1, true, 100}, " files.bbs ", "Row 1 of 1 100%"},
       {"laid out so far", "FILES.BBS", {25, 1024, false, 2}, " FILES.BBS ", "Row 25 of 1,024+ 2%"},
       {"nothing laid out yet", "F", {1, 0, false, 0}, " F ", "Row 1 of 0+ 0%"},
+      {"cut at the row limit", "L", {1, 2, true, 100, true}, " L ", "Row 1 of 2 (cut) 100%"},
       {"a long name keeps its end",
        longName,
        {1, 5, true, 100},
@@ -52,13 +52,6 @@ TEST(ViewerStatusTest, TheRowKeepsPlaceAndKeysAndTheEndOfTheName) {
     EXPECT_EQ(status.substr(80 - Keys.size()), Keys);
     EXPECT_EQ(status.substr(80 - Keys.size() - c.Shown.size(), c.Shown.size()), c.Shown);
   }
-}
-
-TEST(ViewerStatusTest, TheNameTellsWhereTheCanvasWasCut) {
-  const Canvas whole = LayOutCanvas("1\r\n2", LayoutOptions{false, 2});
-  const Canvas cut = LayOutCanvas("1\r\n2\r\n3", LayoutOptions{false, 2});
-  EXPECT_EQ(TitleText("L", whole), "L");
-  EXPECT_EQ(TitleText("L", cut), "L - cut at 2 rows");
 }
 
 TEST(ViewerStatusTest, APromptOrProgressFillsTheRowAndKeepsItsEnd) {
