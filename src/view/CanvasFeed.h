@@ -5,6 +5,7 @@
 // the file. Reading stops for good where the layout ends (Ctrl-Z, the row
 // limit) or the file does.
 
+#include <limits>
 #include <optional>
 
 #include "convert/BlockSource.h"
@@ -25,7 +26,7 @@ class CanvasFeed {
   bool Step();
   // Steps until the canvas has at least rows rows or the layout is complete.
   void ExtendTo(int rows);
-  void ExtendToEnd() { ExtendTo(Canvas::DefaultRowLimit + 1); }
+  void ExtendToEnd() { ExtendTo(std::numeric_limits<int>::max()); }
 
   // The whole file is laid out, as far as it can be: nothing more will change.
   bool Complete() const { return complete_; }

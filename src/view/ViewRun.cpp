@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
-#include "convert/SeparatorPass.h"
-#include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "view/CanvasFeed.h"
-#include "view/ConvertedBlocks.h"
-#include "view/CountedBlocks.h"
 #include "view/PlainPrinter.h"
+#include "view/ViewedFile.h"
 #include "view/ViewerScreen.h"
 
 namespace quill {
@@ -33,38 +28,6 @@ int ReadFailed(const Error& failure, std::ostream& err) {
   return FailureExitCode;
 }
 
-// The file in blocks, converted on the way for a preview as a run would
-// convert it, laid out as far as asked.
-class ViewedFile {
- public:
-  ViewedFile(const FileDescriptor& file, const std::filesystem::path& path, std::uint64_t size,
-             const ConfigRecord& config, const ViewRequest& request)
-      : blocks_(file, path),
-        counted_(blocks_, size),
-        separator_(config),
-        colours_(config),
-        separated_(counted_, separator_),
-        coloured_(separated_, colours_),
-        feed_(Source(request), counted_, LayoutOptions{request.PcbMode, request.RowLimit}) {}
-
-  CanvasFeed& Feed() { return feed_; }
-
- private:
-  BlockSource& Source(const ViewRequest& request) {
-    if (!request.Preview) return counted_;
-    if (!request.PcbMode) return separated_;
-    return coloured_;
-  }
-
-  DescriptorBlocks blocks_;
-  CountedBlocks counted_;
-  SeparatorStream separator_;
-  ColourStream colours_;
-  ConvertedBlocks separated_;
-  ConvertedBlocks coloured_;
-  CanvasFeed feed_;
-};
-
 }  // namespace
 
 int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
@@ -75,12 +38,9 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
     ShowNotFoundScreen(console);
     return 0;
   }
-  const Result<FileDescriptor> opened = OpenRegularFile(*file);
-  if (!opened) return ReadFailed(opened.Failure(), err);
-  const Result<std::int64_t> size = FileSize(opened.Value(), *file);
-  if (!size) return ReadFailed(size.Failure(), err);
-  ViewedFile viewed(opened.Value(), *file, static_cast<std::uint64_t>(size.Value()), config, request);
-  CanvasFeed& feed = viewed.Feed();
+  const Result<std::unique_ptr<ViewedFile>> viewed = ViewedFile::Open(*file, config, request);
+  if (!viewed) return ReadFailed(viewed.Failure(), err);
+  CanvasFeed& feed = viewed.Value()->Feed();
 
   if (console.HasKeyboard()) {
     RunViewer(console, Title(*file, request), feed);

@@ -106,12 +106,13 @@ void Viewer::GoTo(int firstRow) {
 
 bool Viewer::StopAsked(std::string_view progress) {
   Show(ViewerPromptText(progress));
-  // Only Esc acts at once; other keys wait their turn, as typed ahead.
+  // Only Esc and q act at once; other keys wait their turn, as typed ahead.
   while (console_.KeyWaiting()) {
     const std::uint8_t code = console_.WaitKey();
     const Key key = code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
     if (key == EscKey) return true;
     typedAhead_.push_back(key);
+    if (key == Key::Char('q') || key == Key::Char('Q')) return true;  // stops, then leaves
   }
   return false;
 }

@@ -13,7 +13,7 @@ struct ViewerPlace {
   int Rows = 0;          // the canvas's rows laid out so far
   bool Complete = true;  // the layout reached the file's end: Rows is all there is
   int PerCent = 100;
-  bool Cut = false;       // the row limit cut the canvas: the file goes on below Rows
+  bool Cut = false;  // the row limit cut the canvas: the file goes on below Rows
 };
 
 // 1,234,567: the digits in groups of three.

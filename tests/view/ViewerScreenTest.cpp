@@ -139,6 +139,14 @@ TEST(ViewerScreenTest, EscStopsTheLayoutOfTheRestAndTheViewStaysUsable) {
   EXPECT_EQ(shown[2].Top, "row " + std::to_string(std::stoi(shown[1].Top.substr(4)) + 1));
 }
 
+TEST(ViewerScreenTest, QDuringTheLayoutOfTheRestStopsItAndLeaves) {
+  HeadlessFrontend frontend;
+  const std::vector<Shown> shown =
+      RunViewerScript({NumberedRows(100'000), {End, Key::Char('q'), Down}, 64, 25, false}, frontend);
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(frontend.KeysLeft(), 2u);  // never read: the Down, and the q the script ends with
+}
+
 TEST(ViewerScreenTest, ATallWindowShowsCanvasOnEveryRowButTheStatusRow) {
   HeadlessFrontend frontend;
   frontend.PushKey(PageDown);
