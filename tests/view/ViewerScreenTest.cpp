@@ -79,28 +79,20 @@ std::vector<Shown> RunViewerScript(Script script) {
   return RunViewerScript(std::move(script), frontend);
 }
 
+// The keys' table is the position's; here they go through the viewer,
+// which lays the file out as far as each move needs.
 TEST(ViewerScreenTest, ScrollingKeysLayTheFileOutAsFarAsTheWindowGoes) {
-  struct Case {
-    const char* Name;
-    std::vector<Key> Keys;
-    int FirstRow;
+  const std::pair<std::vector<Key>, int> cases[] = {
+      {{}, 1},
+      {{Key::Char(' '), Key::Char('j'), Key::Char('j'), Key::Char('k')}, 26},
+      {{PageDown, PageDown, PageDown, PageDown, PageDown}, 77},
+      {{End, PageUp}, 53},
+      {{Key::Char('G'), Key::Char('g')}, 1},
   };
-  const Case cases[] = {
-      {"start", {}, 1},
-      {"down", {Down}, 2},
-      {"page down", {PageDown}, 25},
-      {"space as in less", {Key::Char(' '), Key::Char('j'), Key::Char('j'), Key::Char('k')}, 26},
-      {"page down past the end", {PageDown, PageDown, PageDown, PageDown, PageDown}, 77},
-      {"end", {End}, 77},
-      {"G and g", {Key::Char('G'), Key::Char('g')}, 1},
-      {"page up from the end", {End, PageUp}, 53},
-      {"keys that do not scroll", {Left, Key::Char('x'), Enter}, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const Shown last = RunViewerScript({NumberedRows(100), c.Keys}).back();
-    EXPECT_EQ(last.Top, "row " + std::to_string(c.FirstRow));
-    EXPECT_EQ(last.Bottom, "row " + std::to_string(c.FirstRow + 23));
+  for (const auto& [keys, firstRow] : cases) {
+    const Shown last = RunViewerScript({NumberedRows(100), keys}).back();
+    EXPECT_EQ(last.Top, "row " + std::to_string(firstRow));
+    EXPECT_EQ(last.Bottom, "row " + std::to_string(firstRow + 23));
   }
 }
 
@@ -168,7 +160,7 @@ TEST(ViewerScreenTest, ATallWindowShowsCanvasOnEveryRowButTheStatusRow) {
   EXPECT_EQ(shown[3].Bottom, "row 88");
   EXPECT_EQ(shown[4].Top, "row 52");
   EXPECT_EQ(shown[4].Bottom, "row 100");
-  EXPECT_EQ(SurfaceRow(*frontend.Surface(), 49), "row 100");
+  EXPECT_EQ(SurfaceRow(frontend.SurfacesAtKeys().back(), 49), "row 100");
 }
 
 Key Char(char c) { return Key::Char(static_cast<std::uint8_t>(c)); }
