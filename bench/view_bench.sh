@@ -11,7 +11,8 @@
 #   file that moves the cursor a billion rows down (goal: under 32 MB);
 # - how long the viewer takes to show its first screen in a terminal
 #   (tmux, 80x25; goal: within half a second of the start), and how long
-#   End takes to lay the list out as far as the row cap.
+#   End takes to lay the list out as far as the row cap, each with the
+#   viewer's peak memory until then.
 set -euo pipefail
 
 quill=${1:-build/quill}
@@ -71,10 +72,14 @@ for mode in "" "pcb --preview"; do
   tmux -S "$socket" respawn-pane -k -t bench "sleep 0.2; exec $quill view $mode $work/FILES.BBS"
   start=$(($(now_ms) + 200))
   first=$(wait_for "$start" "Row 1 of" 10)
+  pid=$(tmux -S "$socket" display-message -p -t bench '#{pane_pid}')
+  first_rss=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
   tmux -S "$socket" send-keys -t bench End
   start=$(now_ms)
   end=$(wait_for "$start" "100%" 300)
-  echo "quill view $mode FILE in tmux: first screen after $first ms, End at the row cap after $end ms"
+  end_rss=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+  echo "quill view $mode FILE in tmux: first screen after $first ms (peak $((first_rss / 1024)) MB so far)," \
+    "End at the row cap after $end ms (peak $((end_rss / 1024)) MB)"
   echo "    $(tmux -S "$socket" capture-pane -p -t bench | tail -1)"
   tmux -S "$socket" send-keys -t bench q
 done

@@ -17,10 +17,9 @@ namespace {
 
 constexpr int FailureExitCode = 1;
 
-std::string Title(const std::filesystem::path& file, const ViewRequest& request) {
-  std::string title = Utf8ToCp437(PathToUtf8(file));
-  if (request.Preview) title += request.PcbMode ? " (preview of a pcb run)" : " (preview)";
-  return title;
+std::string_view PreviewNote(const ViewRequest& request) {
+  if (!request.Preview) return {};
+  return request.PcbMode ? " (preview of a pcb run)" : " (preview)";
 }
 
 int ReadFailed(const Error& failure, std::ostream& err) {
@@ -43,7 +42,7 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
   CanvasFeed& feed = viewed.Value()->Feed();
 
   if (console.HasKeyboard()) {
-    RunViewer(console, Title(*file, request), feed);
+    RunViewer(console, Utf8ToCp437(PathToUtf8(*file)), feed, PreviewNote(request));
     return feed.Failure() ? ReadFailed(*feed.Failure(), err) : 0;
   }
   // A later cursor move may change any row: the whole is laid out first.

@@ -29,8 +29,8 @@ constexpr Key ResizeKey = Key::Scan(WindowResizedScanCode);
 
 class Viewer {
  public:
-  Viewer(TextConsole& console, std::string_view title, CanvasFeed& feed)
-      : console_(console), title_(title), feed_(feed), position_(0, WindowRows()) {}
+  Viewer(TextConsole& console, std::string_view name, std::string_view note, CanvasFeed& feed)
+      : console_(console), name_(name), note_(note), feed_(feed), position_(0, WindowRows()) {}
 
   void Run();
 
@@ -55,7 +55,8 @@ class Viewer {
   void LeaveScreen();
 
   TextConsole& console_;
-  const std::string title_;
+  const std::string name_;
+  const std::string note_;
   CanvasFeed& feed_;
   ViewerPosition position_;
   std::string typed_;   // the text of the last search, as typed
@@ -84,7 +85,7 @@ void Viewer::Show(const std::string& status) {
 void Viewer::ShowPlace() {
   const ViewerPlace place{position_.FirstRow(), Drawing().Rows(), feed_.Complete(),
                           position_.PerCent(feed_.Complete(), feed_.ReadFraction()), Drawing().Truncated()};
-  Show(ViewerStatusText(message_.empty() ? title_ : message_, place));
+  Show(message_.empty() ? ViewerStatusText(name_, place, note_) : ViewerStatusText(message_, place));
 }
 
 void Viewer::Follow() {
@@ -232,6 +233,8 @@ void DrawViewer(TallSurface& surface, const Canvas& canvas, int firstRow, std::s
   }
 }
 
-void RunViewer(TextConsole& console, std::string_view title, CanvasFeed& feed) { Viewer(console, title, feed).Run(); }
+void RunViewer(TextConsole& console, std::string_view name, CanvasFeed& feed, std::string_view note) {
+  Viewer(console, name, note, feed).Run();
+}
 
 }  // namespace quill

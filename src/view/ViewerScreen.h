@@ -26,7 +26,7 @@ void DrawViewer(TallSurface& surface, const Canvas& canvas, int firstRow, std::s
 
 // Shows the file until Esc or q; the window's first rows stay on view
 // afterwards as the screen, with its last row cleared and the cursor at
-// its start.
-void RunViewer(TextConsole& console, std::string_view title, CanvasFeed& feed);
+// its start. name and note (CP437) go on the status row.
+void RunViewer(TextConsole& console, std::string_view name, CanvasFeed& feed, std::string_view note = {});
 
 }  // namespace quill

@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t Width = ScreenModel::Columns;
 constexpr std::string_view KeysText = "  / Search  q Quit ";
 constexpr std::string_view CutMark = "...";
+constexpr std::size_t MinNameRoom = 12;
 
 // Built with appends only: g++ 12 at -O3 warns falsely on a literal + std::string.
 std::string PlaceText(const ViewerPlace& place) {
@@ -42,13 +43,17 @@ std::string GroupedNumber(long long number) {
   return grouped;
 }
 
-std::string ViewerStatusText(std::string_view left, const ViewerPlace& place) {
+std::string ViewerStatusText(std::string_view left, const ViewerPlace& place, std::string_view note) {
   std::string right = PlaceText(place).append(KeysText);
   right = KeepEnd(right, Width);
   // One blank before the name and at least one after it.
   const std::size_t room = Width - right.size() > 2 ? Width - right.size() - 2 : 0;
   std::string row;
-  if (room > 0) row.append(" ").append(KeepEnd(left, room));
+  if (room >= note.size() + MinNameRoom) {
+    row.append(" ").append(KeepEnd(left, room - note.size())).append(note);
+  } else if (room > 0) {
+    row.append(" ").append(KeepEnd(left, room));
+  }
   row.append(Width - std::min(row.size() + right.size(), Width), ' ');
   row += right;
   row.resize(Width, ' ');

@@ -19,10 +19,12 @@ struct ViewerPlace {
 // 1,234,567: the digits in groups of three.
 std::string GroupedNumber(long long number);
 
-// The row: left (CP437) is cut at its start with "..." when the row has no
-// room for all of it, so its end (the file's name) stays on view; the
-// place and the keys always show.
-std::string ViewerStatusText(std::string_view left, const ViewerPlace& place);
+// The row: left (CP437: the file's name, or a message) is cut at its
+// start with "..." when the row has no room for all of it, so its end
+// stays on view; note (such as "(preview)") follows it where there is room
+// for the note and a dozen bytes of the name, and is left out where not;
+// the place and the keys always show.
+std::string ViewerStatusText(std::string_view left, const ViewerPlace& place, std::string_view note = {});
 
 // The row for a prompt or a progress line: the text alone, cut at its start
 // where it is longer than the row.

@@ -53,6 +53,21 @@ TEST(ViewerStatusTest, TheRowKeepsPlaceAndKeysAndTheEndOfTheName) {
   }
 }
 
+TEST(ViewerStatusTest, ANoteFollowsTheNameWhereThereIsRoomForBoth) {
+  const std::string note = " (preview of a pcb run)";
+  const std::string name = "area07/FILES.BBS";
+  const std::string longName = std::string(60, 'd') + "/FILES.BBS";
+  // Room for both.
+  const std::string both = ViewerStatusText(name, {1, 5, true, 100}, note);
+  EXPECT_TRUE(both.starts_with(" " + name + note + " ")) << both;
+  // A long name is cut before the note.
+  EXPECT_TRUE(ViewerStatusText(longName, {1, 5, true, 100}, note)
+                  .starts_with(" ..." + longName.substr(longName.size() - 18) + note + " "));
+  // No room for a dozen bytes of the name beside the note: the name alone.
+  const std::string crowded = ViewerStatusText(longName, {999'977, 1'000'000, true, 100, true}, note);
+  EXPECT_TRUE(crowded.starts_with(" ..." + longName.substr(longName.size() - 21) + " Row")) << crowded;
+}
+
 TEST(ViewerStatusTest, APromptOrProgressFillsTheRowAndKeepsItsEnd) {
   EXPECT_EQ(ViewerPromptText("/telix_"), "/telix_" + std::string(73, ' '));
   const std::string typed = "/" + std::string(90, 'x') + "yz_";
