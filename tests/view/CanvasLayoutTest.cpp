@@ -127,7 +127,7 @@ TEST(CanvasLayoutTest, CursorMovesCountRowsFromTheCanvasTop) {
 
 std::string Rows(int count) {
   std::string text;
-  for (int row = 1; row <= count; ++row) text += "r" + std::to_string(row) + "\r\n";
+  for (int row = 1; row <= count; ++row) text.append("r").append(std::to_string(row)).append("\r\n");
   return text;
 }
 
@@ -143,7 +143,7 @@ TEST(CanvasLayoutTest, ACursorMoveLandsAtMostAScreenBelowTheLowestRowReached) {
       {"within the screen as before", Esc + "[20;1HX", 20},
       {"below the last line end", Rows(30) + Esc + "[99BX", 55},
       {"a far row below the last line end", Rows(30) + Esc + "[999;1HX", 55},
-      {"line ends count as reached", "a" + std::string(40, '\n') + Esc + "[999;1HX", 65},
+      {"line ends count as reached", std::string("a").append(40, '\n') + Esc + "[999;1HX", 65},
       {"moves do not add up", Esc + "[99B" + Esc + "[99B" + Esc + "[99BX", 25},
       {"a restored place stays", Rows(30) + Esc + "[s" + Esc + "[2J" + Esc + "[uX", 25},
       {"a cleared screen starts again", Rows(30) + Esc + "[2J" + Esc + "[99BX", 25},
