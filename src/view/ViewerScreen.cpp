@@ -37,13 +37,14 @@ class Viewer {
  private:
   int WindowRows() const { return console_.Output().SurfaceRows() - 1; }
   const Canvas& Drawing() const { return feed_.Drawing(); }
-  Key ReadKey();
+  Key ReadKey();  // a key typed ahead first
+  Key ReadConsoleKey();
   void Show(const std::string& status);
   void ShowPlace();
   void Follow();  // the window's rows laid out, the position kept on the canvas
   void GoTo(int firstRow);
   // Between steps of long work: the progress on the status row; true when
-  // Esc asked to stop it.
+  // Esc or q asked to stop it.
   bool StopAsked(std::string_view progress);
   void LayOutToEnd();
   bool Prompt();
@@ -72,6 +73,10 @@ Key Viewer::ReadKey() {
     typedAhead_.pop_front();
     return key;
   }
+  return ReadConsoleKey();
+}
+
+Key Viewer::ReadConsoleKey() {
   const std::uint8_t code = console_.WaitKey();
   return code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
 }
@@ -109,8 +114,7 @@ bool Viewer::StopAsked(std::string_view progress) {
   Show(ViewerPromptText(progress));
   // Only Esc and q act at once; other keys wait their turn, as typed ahead.
   while (console_.KeyWaiting()) {
-    const std::uint8_t code = console_.WaitKey();
-    const Key key = code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
+    const Key key = ReadConsoleKey();
     if (key == EscKey) return true;
     typedAhead_.push_back(key);
     if (key == Key::Char('q') || key == Key::Char('Q')) return true;  // stops, then leaves
