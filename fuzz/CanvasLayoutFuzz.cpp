@@ -5,8 +5,8 @@
 // - the sequence being read keeps at most its sixteen parameters, each
 //   within its cap, however long or unterminated the sequence is;
 // - a drawing cut at the limit has ended, and nothing more is drawn;
-// - without PCBoard codes (which are only recognised whole within one
-//   write), the bytes written in chunks draw exactly what they draw whole.
+// - the bytes written in chunks draw exactly what they draw whole, PCBoard
+//   codes cut between two chunks included.
 //
 // Input: a flag byte (bit 0: PCBoard codes), a row limit byte (1..256, so
 // that the limit is reached often), a chunk size byte, then the file.
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CanvasLayout whole(options);
   whole.Write(file);
+  whole.Finish();
   CheckState(whole, rowLimit);
 
   CanvasLayout chunked(options);
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckState(chunked, rowLimit);
     if (endedBefore) FUZZ_CHECK(chunked.Drawing().Rows() == rowsBefore);
   }
-  if (!pcb) FUZZ_CHECK(SameDrawing(whole.Drawing(), chunked.Drawing()));
+  chunked.Finish();
+  CheckState(chunked, rowLimit);
+  FUZZ_CHECK(SameDrawing(whole.Drawing(), chunked.Drawing()));
   return 0;
 }

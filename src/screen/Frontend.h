@@ -3,12 +3,38 @@
 // and delivers keys. The terminal, the plain-text printer for runs without a
 // terminal, and the scripted front end of the tests implement it.
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "screen/KeyCodes.h"
 #include "screen/ScreenModel.h"
 
 namespace quill {
+
+// Not a key of the PC keyboard: while a surface is shown, ReadKey gives
+// Key::Scan(WindowResizedScanCode) once the window changed size, so that
+// the surface can be drawn again with SurfaceRows() rows.
+inline constexpr std::uint8_t WindowResizedScanCode = 0xFF;
+
+// Cells of the screen's width and of any height, for a program part that
+// uses the whole of a window taller than the screen (the viewer). The
+// emulated screen stays as it is; a surface is shown in its place.
+struct TallSurface {
+  explicit TallSurface(int rows = ScreenModel::Rows)
+      : Rows(rows), Cells(static_cast<std::size_t>(rows) * ScreenModel::Columns) {}
+  Cell& At(int column, int row) { return Cells[Index(column, row)]; }
+  const Cell& At(int column, int row) const { return Cells[Index(column, row)]; }
+
+  int Rows;
+  std::vector<Cell> Cells;  // row by row from the top left
+
+ private:
+  static std::size_t Index(int column, int row) {
+    return static_cast<std::size_t>(row - 1) * ScreenModel::Columns + static_cast<std::size_t>(column - 1);
+  }
+};
 
 class Frontend {
  public:
@@ -34,6 +60,22 @@ class Frontend {
   // The program is ending with this screen: leave it on view and put the
   // terminal back.
   virtual void Finish(const ScreenModel& screen) = 0;
+
+  // How many rows a surface may have to fill the window now: the screen's
+  // where the window is no taller, too small for the screen, or unknown.
+  virtual int SurfaceRows() const { return ScreenModel::Rows; }
+  // Shows surface in place of the screen, in the colours of the screen's
+  // palette and with its cursor; the next Present shows the screen again.
+  // Where there is no taller window, the surface's first rows go out as
+  // the screen.
+  virtual void PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
+    ScreenModel shown = screen;
+    for (int row = 1; row <= std::min(surface.Rows, ScreenModel::Rows); ++row) {
+      for (int column = 1; column <= ScreenModel::Columns; ++column)
+        shown.SetCell(column, row, surface.At(column, row));
+    }
+    Present(shown);
+  }
 };
 
 }  // namespace quill

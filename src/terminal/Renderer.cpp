@@ -66,7 +66,7 @@ CellStyle Renderer::StyleToSend(const ShownCell& wanted) const {
 // An erase reaches the terminal's edges: it serves only where those are the
 // screen's, and only where it leaves the current background.
 bool Renderer::ErasesInScreen() const {
-  return backColourErase_ && size_.Columns <= ScreenModel::Columns && size_.Rows <= ScreenModel::Rows;
+  return backColourErase_ && size_.Columns <= ScreenModel::Columns && size_.Rows <= rows_;
 }
 
 void Renderer::Invalidate() {
@@ -83,6 +83,25 @@ void Renderer::SetSize(TerminalSize size) {
 }
 
 std::string Renderer::Render(const ScreenModel& screen) {
+  std::array<Cell, ScreenModel::Columns * ScreenModel::Rows> cells{};
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
+    for (int column = 1; column <= ScreenModel::Columns; ++column)
+      cells[IndexOf(column, row)] = screen.CellAt(column, row);
+  }
+  return RenderCells(screen, cells);
+}
+
+std::string Renderer::RenderSurface(const ScreenModel& screen, const TallSurface& surface) {
+  return RenderCells(screen, surface.Cells);
+}
+
+std::string Renderer::RenderCells(const ScreenModel& screen, std::span<const Cell> cells) {
+  if (const auto rows = static_cast<int>(cells.size() / ScreenModel::Columns); rows != rows_) {
+    rows_ = rows;
+    wanted_.assign(cells.size(), ShownCell{});
+    shown_.assign(cells.size(), ShownCell{});
+    shownValid_ = false;
+  }
   // Resolving colours (the 256-colour search above all) is the costly part;
   // the palette seldom changes between two renders.
   std::array<Rgb6, 16> palette{};
@@ -92,12 +111,8 @@ std::string Renderer::Render(const ScreenModel& screen) {
     stylesPalette_ = palette;
   }
   const auto& styles = *styles_;
-  for (int row = 1; row <= ScreenModel::Rows; ++row) {
-    for (int column = 1; column <= ScreenModel::Columns; ++column) {
-      const Cell& cell = screen.CellAt(column, row);
-      wanted_[IndexOf(column, row)] = ShownCell{cell.Glyph, styles[cell.Attr]};
-    }
-  }
+  for (std::size_t index = 0; index < cells.size(); ++index)
+    wanted_[index] = ShownCell{cells[index].Glyph, styles[cells[index].Attr]};
   wantedCursor_ = CursorPlace{screen.CursorColumn(), screen.CursorRow()};
   wantedLook_ = screen.CursorShape();
   rendered_ = true;
@@ -134,13 +149,14 @@ void Renderer::EraseScreen(std::string& out, const std::optional<CellStyle>& sty
   }
   out += "\x1b[H\x1b[2J";
   terminalCursor_ = CursorPlace{1, 1};
-  shown_.fill(ShownCell{' ', style.value_or(CellStyle{TerminalDefault, TerminalDefault, false})});
+  std::fill(shown_.begin(), shown_.end(),
+            ShownCell{' ', style.value_or(CellStyle{TerminalDefault, TerminalDefault, false})});
   shownValid_ = true;
 }
 
 std::optional<CellStyle> Renderer::MostCommonGround() const {
   const int lastColumn = std::min(ScreenModel::Columns, size_.Columns);
-  const int lastRow = std::min(ScreenModel::Rows, size_.Rows);
+  const int lastRow = std::min(rows_, size_.Rows);
   // Backgrounds are few (16 at most in any mode); a short list counts them.
   std::vector<std::pair<CellStyle, std::size_t>> counts;
   for (int row = 1; row <= lastRow; ++row) {
@@ -165,7 +181,7 @@ std::optional<CellStyle> Renderer::MostCommonGround() const {
 std::optional<CellStyle> Renderer::GroundWorthErasing() const {
   if (!ErasesInScreen()) return std::nullopt;
   const int lastColumn = std::min(ScreenModel::Columns, size_.Columns);
-  const int lastRow = std::min(ScreenModel::Rows, size_.Rows);
+  const int lastRow = std::min(rows_, size_.Rows);
   // Before the first erase every cell is unknown.
   std::size_t changed = shownValid_ ? 0 : static_cast<std::size_t>(lastColumn * lastRow);
   for (int row = 1; shownValid_ && row <= lastRow; ++row) {
@@ -240,7 +256,7 @@ bool Renderer::EraseToRowEnd(std::string& out, int column, int row) {
 
 void Renderer::EmitCells(std::string& out) {
   const int lastColumn = std::min(ScreenModel::Columns, size_.Columns);
-  const int lastRow = std::min(ScreenModel::Rows, size_.Rows);
+  const int lastRow = std::min(rows_, size_.Rows);
   for (int row = 1; row <= lastRow; ++row) {
     for (int column = 1; column <= lastColumn; ++column) {
       const std::size_t index = IndexOf(column, row);

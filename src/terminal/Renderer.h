@@ -9,8 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "screen/Frontend.h"
 #include "screen/ScreenModel.h"
 #include "terminal/GlyphEncoding.h"
 #include "terminal/TerminalColours.h"
@@ -42,6 +45,9 @@ class Renderer {
   // The bytes that make the terminal show this screen. The first call, and
   // the first after Invalidate or a size change, repaints everything.
   std::string Render(const ScreenModel& screen);
+  // The same for a surface taller than the screen, in the screen's colours
+  // and with its cursor; a change of height repaints everything.
+  std::string RenderSurface(const ScreenModel& screen, const TallSurface& surface);
   // The bytes that paint the last rendered screen again, whole: for when
   // the terminal lost what it showed (after a stop, a resize).
   std::string Redraw();
@@ -63,7 +69,7 @@ class Renderer {
     int Row = 1;
     friend constexpr bool operator==(const CursorPlace&, const CursorPlace&) = default;
   };
-  using CellArray = std::array<ShownCell, ScreenModel::Columns * ScreenModel::Rows>;
+  using CellArray = std::vector<ShownCell>;
 
   // Blanks look alike whatever their foreground.
   static bool LooksSame(const ShownCell& shown, const ShownCell& wanted);
@@ -71,6 +77,8 @@ class Renderer {
   CellStyle StyleToSend(const ShownCell& wanted) const;
   bool ErasesInScreen() const;
 
+  // cells: rows of 80 from the top, the screen's or a surface's.
+  std::string RenderCells(const ScreenModel& screen, std::span<const Cell> cells);
   std::string Emit();
   // Erases the whole terminal, in the style or else in its default colours.
   void EraseScreen(std::string& out, const std::optional<CellStyle>& style);
@@ -97,13 +105,14 @@ class Renderer {
   TerminalSize size_;
 
   // What the last Render asked for.
-  CellArray wanted_{};
+  int rows_ = ScreenModel::Rows;
+  CellArray wanted_ = CellArray(static_cast<std::size_t>(ScreenModel::Columns * ScreenModel::Rows));
   CursorPlace wantedCursor_{};
   CursorLook wantedLook_ = CursorLook::Default;
   bool rendered_ = false;
 
   // What the terminal shows; each part is unknown until sent once.
-  CellArray shown_{};
+  CellArray shown_ = CellArray(static_cast<std::size_t>(ScreenModel::Columns * ScreenModel::Rows));
   bool shownValid_ = false;
   std::optional<CellStyle> shownStyle_;
   std::optional<CursorPlace> terminalCursor_;

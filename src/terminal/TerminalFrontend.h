@@ -56,6 +56,9 @@ class TerminalFrontend final : public Frontend {
   // Never throws: where the terminal is gone there is nothing left to show,
   // and its mode is put back all the same.
   void Finish(const ScreenModel& screen) override;
+  // The window's rows where it is large enough for the screen.
+  int SurfaceRows() const override;
+  void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
   TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry,
@@ -65,6 +68,8 @@ class TerminalFrontend final : public Frontend {
   // In place of the screen while the window is smaller than 80x25; sent
   // once per size.
   void ShowSizeNotice();
+  // The rendered bytes, or the notice where the window is too small.
+  void Show(const std::string& bytes);
   std::optional<Key> TakeKey();
   bool SignalPending() const;
   void WaitForInput(std::optional<std::chrono::milliseconds> timeout);
@@ -82,6 +87,10 @@ class TerminalFrontend final : public Frontend {
   bool outputLost_ = false;  // a write failed while the run was being stopped
   bool finished_ = false;
   bool noticeShown_ = false;  // the size notice stands for the current size
+
+  // A surface in place of the screen, and a resize it has not heard of.
+  bool surfaceShown_ = false;
+  bool resizeToReport_ = false;
 };
 
 }  // namespace quill

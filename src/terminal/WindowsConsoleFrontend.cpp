@@ -73,6 +73,47 @@ void WindowsConsoleFrontend::ShowSizeNotice() {
   console_->SetCursor(ConsoleCursor{std::min(end, window_.Columns - 1), lastRow, true, ConsoleCursor{}.SizePercent});
 }
 
+void WindowsConsoleFrontend::RenderRows(int rows) {
+  if (renderer_.Size().Rows != rows) renderer_.SetSize(TerminalSize{ScreenModel::Columns, rows});
+}
+
+void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSurface& surface) {
+  shown_ = &screen;
+  if (TooSmall()) {
+    renderer_.Invalidate();
+    cells_.Invalidate();
+    ShowSizeNotice();
+    return;
+  }
+  if (path_ == ConsoleOutputPath::Vt) {
+    RenderRows(surface.Rows);
+    const std::string bytes = renderer_.RenderSurface(screen, surface);
+    if (!bytes.empty()) console_->WriteBytes(bytes);
+    return;
+  }
+  // The screen's colours and cursor; its cells are not written, the
+  // surface's rows stand in their place, all of them each time.
+  const ConsoleFrame frame = cells_.Plan(screen);
+  cells_.Invalidate();
+  if (frame.Colours) console_->SetColourTable(*frame.Colours);
+  std::vector<ConsoleCell> row(ScreenModel::Columns);
+  for (int line = 0; line < surface.Rows; ++line) {
+    for (int column = 0; column < ScreenModel::Columns; ++column)
+      row[static_cast<std::size_t>(column)] = ConsoleCellOf(surface.At(column + 1, line + 1));
+    console_->WriteCells(line, 0, row);
+  }
+  if (frame.Cursor) console_->SetCursor(*frame.Cursor);
+}
+
+// Asked anew each time: a console window may change its size with no event.
+int WindowsConsoleFrontend::SurfaceRows() const { return std::max(console_->WindowSize().Rows, ScreenModel::Rows); }
+
+void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
+  if (finished_) return;
+  surface_ = surface;
+  ShowSurface(screen, *surface_);
+}
+
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
   if (TooSmall()) {
@@ -84,6 +125,7 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
     return;
   }
   if (path_ == ConsoleOutputPath::Vt) {
+    RenderRows(ScreenModel::Rows);
     const std::string bytes = renderer_.Render(screen);
     if (!bytes.empty()) console_->WriteBytes(bytes);
     return;
@@ -100,8 +142,18 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   if (frame.Cursor) console_->SetCursor(*frame.Cursor);
 }
 
+void WindowsConsoleFrontend::LeaveSurface() {
+  if (!surface_) return;
+  // The rows below the screen held the surface: cleared by a repaint.
+  surface_.reset();
+  renderer_.Invalidate();
+  cells_.Invalidate();
+}
+
 void WindowsConsoleFrontend::Present(const ScreenModel& screen) {
-  if (!finished_) Show(screen);
+  if (finished_) return;
+  LeaveSurface();
+  Show(screen);
 }
 
 void WindowsConsoleFrontend::Bell() {
@@ -138,7 +190,13 @@ bool WindowsConsoleFrontend::TakeInput(bool wait) {
     noticeShown_ = false;
     renderer_.Invalidate();
     cells_.Invalidate();
-    if (shown_ != nullptr) Show(*shown_);
+    if (surface_ && shown_ != nullptr) {
+      // The surface is drawn again for the new height by its owner.
+      ShowSurface(*shown_, *surface_);
+      keys_.push_back(Key::Scan(WindowResizedScanCode));
+    } else if (shown_ != nullptr) {
+      Show(*shown_);
+    }
     return true;
   }
   const std::optional<Key> key = TranslateConsoleKey(input->Key);
@@ -188,6 +246,7 @@ void WindowsConsoleFrontend::Finish(const ScreenModel& screen) {
     // A window too small keeps the notice: a clipped screen says less.
     // Blinking text is left in view: nothing turns the blink any more.
     blinkOff_ = false;
+    LeaveSurface();
     if (!TooSmall()) Show(screen);
     if (path_ == ConsoleOutputPath::Vt) console_->WriteBytes(TerminalRestoreSequence(true));
   } catch (const std::system_error&) {

@@ -53,12 +53,19 @@ class WindowsConsoleFrontend final : public Frontend {
   void DiscardKeys() override;
   // Never throws; the console is put back whatever happens.
   void Finish(const ScreenModel& screen) override;
+  // The console window's rows, where it has more than the screen.
+  int SurfaceRows() const override;
+  void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
   bool SignalPending() const { return ctrlBreak_ || signals_.Pending(); }
   bool TooSmall() const;
   void Show(const ScreenModel& screen);
   void ShowSizeNotice();
+  void ShowSurface(const ScreenModel& screen, const TallSurface& surface);
+  // The renderer's idea of the window: the screen's size, or a surface's.
+  void RenderRows(int rows);
+  void LeaveSurface();
   // Takes one input; false when nothing came.
   bool TakeInput(bool wait);
   // How long a read may wait: for ever, or until the blink's next turn.
@@ -80,6 +87,7 @@ class WindowsConsoleFrontend final : public Frontend {
   bool noticeShown_ = false;
   bool ctrlBreak_ = false;  // Ctrl-C read as a key
   bool finished_ = false;
+  std::optional<TallSurface> surface_;  // on view instead of the screen; for the repaint too
 };
 
 }  // namespace quill

@@ -2,8 +2,13 @@
 // A drawing 80 columns wide and as many rows as its content needs: what a
 // caller's terminal would have shown of a whole file, before any of it
 // scrolled away. Rows are counted from 1 at the top.
+//
+// The rows are kept in bands of a fixed number of rows, so a long drawing
+// grows a band at a time and never needs room for a second copy of itself.
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,7 +20,7 @@ class Canvas {
  public:
   static constexpr int Columns = ScreenModel::Columns;
   // Holds a 10 MB list (about 200,000 rows) many times over; a file that
-  // would draw further is cut there.
+  // would draw further is cut there. 160 bytes a row: 160 MB at the limit.
   static constexpr int DefaultRowLimit = 1'000'000;
   static constexpr Cell Blank{' ', ScreenModel::StartupAttr};
 
@@ -39,14 +44,17 @@ class Canvas {
   void Fill(int row, int first, int last, Cell cell);
   // Rows first..last whole, only those the drawing already has.
   void FillRows(int first, int last, Cell cell);
-  // Empty again, as before the first cell.
+  // Empty again, as before the first cell; its memory is given back.
   void Clear();
 
  private:
-  std::size_t Index(int column, int row) const;
+  static constexpr int BandRows = 256;
+  using Band = std::array<Cell, static_cast<std::size_t>(BandRows) * Columns>;
+
+  std::span<Cell> MutableRow(int row);
   void GrowTo(int row);
 
-  std::vector<Cell> cells_;
+  std::vector<std::unique_ptr<Band>> bands_;
   int rows_ = 0;
   int rowLimit_;
   bool truncated_ = false;

@@ -27,6 +27,17 @@ int HexDigit(char digit) {
   return -1;
 }
 
+// The start of an "@X" colour or an "@CLS@" that the next bytes may finish.
+bool MayBecomePcbCode(std::string_view rest) {
+  if (rest.size() < PcbClearScreen.size() && PcbClearScreen.starts_with(rest)) return true;
+  const std::size_t codeSize = PcbColourLead.size() + 2;
+  if (rest.size() >= codeSize || !PcbColourLead.starts_with(rest.substr(0, PcbColourLead.size()))) return false;
+  for (std::size_t at = PcbColourLead.size(); at < rest.size(); ++at) {
+    if (HexDigit(rest[at]) < 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CanvasLayout::CanvasLayout(LayoutOptions options) : options_(options), canvas_(options.RowLimit) {}
@@ -43,6 +54,18 @@ void CanvasLayout::SetAttr(std::uint8_t attr) {
 }
 
 void CanvasLayout::Write(std::string_view bytes) {
+  if (held_.empty()) return Take(bytes, true);
+  const std::string joined = std::exchange(held_, std::string()).append(bytes);
+  Take(joined, true);
+}
+
+void CanvasLayout::Finish() {
+  const std::string rest = std::exchange(held_, std::string());
+  Take(rest, false);
+}
+
+void CanvasLayout::Take(std::string_view bytes, bool moreFollows) {
+  holdAllowed_ = moreFollows;
   std::size_t at = 0;
   while (at < bytes.size() && !ended_) {
     const auto byte = static_cast<std::uint8_t>(bytes[at]);
@@ -105,6 +128,10 @@ std::size_t CanvasLayout::TakePcbCode(std::string_view rest) {
     EraseInDisplay(2);
     return PcbClearScreen.size();
   }
+  if (holdAllowed_ && MayBecomePcbCode(rest)) {
+    held_ = rest;
+    return rest.size();
+  }
   return 0;
 }
 
@@ -149,6 +176,7 @@ bool CanvasLayout::EnsureRow() {
 void CanvasLayout::Draw(std::uint8_t glyph) {
   if (!EnsureRow()) return;
   canvas_.Set(column_, row_, Cell{glyph, Attr()});
+  bottom_ = std::max(bottom_, row_);
   // As ANSI.SYS: the cursor leaves column 80 at once, so a line end right
   // after the 80th character leaves an empty row.
   if (column_ < Canvas::Columns) {
@@ -159,11 +187,20 @@ void CanvasLayout::Draw(std::uint8_t glyph) {
   }
 }
 
-void CanvasLayout::LineFeed() { row_ = std::min(row_ + 1, canvas_.RowLimit() + 1); }
+void CanvasLayout::LineFeed() {
+  row_ = std::min(row_ + 1, canvas_.RowLimit() + 1);
+  bottom_ = std::max(bottom_, row_);
+}
+
+int CanvasLayout::LowestReachableRow() const {
+  return std::min(std::max(bottom_, 1) + ScreenModel::Rows - 1, canvas_.RowLimit());
+}
 
 void CanvasLayout::MoveTo(int column, int row) {
   column_ = std::clamp(column, 1, Canvas::Columns);
-  row_ = std::clamp(row, 1, canvas_.RowLimit());
+  // A caller's terminal stops the cursor at the bottom of its screen, so a
+  // move makes no rows below it: a few bytes cannot draw a million rows.
+  row_ = std::clamp(row, 1, std::max(LowestReachableRow(), row_));
 }
 
 void CanvasLayout::RunSequence() {
@@ -252,6 +289,7 @@ void CanvasLayout::EraseInDisplay(int mode) {
       canvas_.Clear();
       column_ = 1;
       row_ = 1;
+      bottom_ = 0;
       return;
     default:
       return;
@@ -278,6 +316,7 @@ void CanvasLayout::EraseInLine(int mode) {
 Canvas LayOutCanvas(std::string_view bytes, const LayoutOptions& options) {
   CanvasLayout layout(options);
   layout.Write(bytes);
+  layout.Finish();
   return layout.TakeDrawing();
 }
 

@@ -5,6 +5,7 @@
 // "@CLS@". Pure: bytes in, cells out.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "view/Canvas.h"
@@ -23,9 +24,11 @@ class CanvasLayout {
  public:
   explicit CanvasLayout(LayoutOptions options = {});
 
-  // The bytes in file order. "@X" and "@CLS@" are recognised only whole
-  // within one call.
+  // The bytes in file order, in pieces of any size: an "@X" or "@CLS@" cut
+  // by the end of one piece waits for the next.
   void Write(std::string_view bytes);
+  // The file ended: bytes held back as the start of a PCBoard code are text.
+  void Finish();
   // Ctrl-Z came, or the drawing reached the canvas's last row.
   bool Ended() const { return ended_; }
 
@@ -36,11 +39,15 @@ class CanvasLayout {
   // only drawing on that row ends the layout.
   int CursorRow() const { return row_; }
   std::uint8_t Attr() const;
+  // The lowest row a cursor move may reach: the screen's height below the
+  // lowest row drawn on or reached by a line end.
+  int LowestReachableRow() const;
   const ControlSequence& Sequence() const { return sequence_; }
 
  private:
   enum class State { Text, Escape, Sequence };
 
+  void Take(std::string_view bytes, bool moreFollows);
   // Each returns how many bytes of the rest it consumed.
   std::size_t TakeText(std::string_view rest);
   std::size_t TakePcbCode(std::string_view rest);
@@ -65,6 +72,9 @@ class CanvasLayout {
   int row_ = 1;
   int savedColumn_ = 1;
   int savedRow_ = 1;
+  int bottom_ = 0;    // the lowest row drawn on or reached by a line end; 0 on a cleared screen
+  std::string held_;  // the start of a PCBoard code at the end of a piece
+  bool holdAllowed_ = true;
   std::uint8_t foreground_ = 7;  // 0..7; light is separate, as SGR 1 sets it
   std::uint8_t background_ = 0;
   bool light_ = false;

@@ -2,17 +2,16 @@
 
 #include <string>
 
-#include "convert/InMemoryConversion.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
-#include "platform/RegularFile.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
-#include "view/CanvasLayout.h"
+#include "view/CanvasFeed.h"
 #include "view/HtmlPage.h"
 #include "view/PlainPrinter.h"
 #include "view/PngPicture.h"
+#include "view/ViewedFile.h"
 #include "view/ViewerScreen.h"
 
 namespace quill {
@@ -22,20 +21,24 @@ namespace {
 constexpr int FailureExitCode = 1;
 constexpr int UsageExitCode = 2;
 
-std::string Utf8Title(const std::filesystem::path& file, const ViewRequest& request) {
-  std::string title = PathToUtf8(file);
-  if (request.Preview) title += request.PcbMode ? " (preview of a pcb run)" : " (preview)";
-  return title;
+std::string_view PreviewNote(const ViewRequest& request) {
+  if (!request.Preview) return {};
+  return request.PcbMode ? " (preview of a pcb run)" : " (preview)";
 }
 
-std::string Title(const std::filesystem::path& file, const ViewRequest& request) {
-  return Utf8ToCp437(Utf8Title(file, request));
+std::string Utf8Title(const std::filesystem::path& file, const ViewRequest& request) {
+  return PathToUtf8(file) + std::string(PreviewNote(request));
+}
+
+int ReadFailed(const Error& failure, std::ostream& err) {
+  err << "quill: " << failure.Message() << '\n';
+  return FailureExitCode;
 }
 
 int WritePicture(const Canvas& canvas, const std::filesystem::path& pngFile, std::ostream& err) {
   const PngPicture picture = DrawPngPicture(canvas);
   if (!picture.Problem.empty()) {
-    err << "quill: no picture for " << pngFile.string() << ": " << picture.Problem << '\n';
+    err << "quill: no picture for " << ShownPath(pngFile) << ": " << picture.Problem << '\n';
     return FailureExitCode;
   }
   if (const Status saved = SavePngPicture(picture.Bytes, pngFile); !saved) {
@@ -58,35 +61,38 @@ int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest&
   if (!file && (request.Html || request.PngFile)) {
     // Not the screen a terminal shows: a page or a picture of it would
     // stand in for the list.
-    err << "quill: no FILES.BBS in " << (request.ListDirectory.empty() ? "." : request.ListDirectory.string()) << '\n';
+    err << "quill: no FILES.BBS in " << ShownPath(request.ListDirectory.empty() ? "." : request.ListDirectory) << '\n';
     return FailureExitCode;
   }
   if (!file) {
     ShowNotFoundScreen(console);
     return 0;
   }
-  Result<std::string> bytes = ReadWholeFile(*file);
-  if (!bytes) {
-    err << "quill: " << bytes.Failure().Message() << '\n';
-    return FailureExitCode;
-  }
-  if (request.Preview) bytes = ConvertListInMemory(bytes.Value(), config, request.PcbMode);
-  const Canvas canvas = LayOutCanvas(bytes.Value(), LayoutOptions{request.PcbMode});
-  bytes = std::string();
+  const Result<std::unique_ptr<ViewedFile>> viewed = ViewedFile::Open(*file, config, request);
+  if (!viewed) return ReadFailed(viewed.Failure(), err);
+  CanvasFeed& feed = viewed.Value()->Feed();
 
   if (request.Html || request.PngFile) {
-    if (canvas.Truncated()) err << "quill: " << file->string() << ": cut at " << canvas.RowLimit() << " rows\n";
+    // The whole of it, up to the cap, before anything is written.
+    feed.ExtendToEnd();
+    if (feed.Failure()) return ReadFailed(*feed.Failure(), err);
+    const Canvas& canvas = feed.Drawing();
+    if (canvas.Truncated()) err << "quill: " << ShownPath(*file) << ": cut at " << canvas.RowLimit() << " rows\n";
     if (request.PngFile) {
       if (const int written = WritePicture(canvas, *request.PngFile, err); written != 0) return written;
     }
     if (!request.Html || WriteHtmlPage(canvas, Utf8Title(*file, request), out)) return 0;
-    err << "quill: cannot write the page of " << file->string() << '\n';
+    err << "quill: cannot write the page of " << ShownPath(*file) << '\n';
     return FailureExitCode;
   }
   if (console.HasKeyboard()) {
-    RunViewer(console, Title(*file, request), canvas);
-    return 0;
+    RunViewer(console, Utf8ToCp437(PathToUtf8(*file)), feed, PreviewNote(request));
+    return feed.Failure() ? ReadFailed(*feed.Failure(), err) : 0;
   }
+  // A later cursor move may change any row: the whole is laid out first.
+  feed.ExtendToEnd();
+  if (feed.Failure()) return ReadFailed(*feed.Failure(), err);
+  const Canvas& canvas = feed.Drawing();
   if (!PrintCanvas(canvas, out, request.PrintGlyphs)) {
     err << "quill: cannot write the view of " << ShownPath(*file) << '\n';
     return FailureExitCode;

@@ -1,7 +1,8 @@
 #pragma once
-// `quill view`: a list (or a screen) read whole, converted in memory when a
-// preview is asked for, laid out, and shown on the viewer screen, or
-// printed as text where there is no terminal to show it on.
+// `quill view`: a list (or a screen) read in blocks, converted on the way
+// when a preview is asked for, laid out as far as the viewer needs, or
+// whole (up to the row limit) and printed as text where there is no
+// terminal to show it on.
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "config/ConfigRecord.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"
+#include "view/Canvas.h"
 
 namespace quill {
 
@@ -21,6 +23,7 @@ struct ViewRequest {
   GlyphEncoding PrintGlyphs = GlyphEncoding::Utf8();  // for the text printed without a terminal
   bool Html = false;                                  // an HTML page on out instead of the viewer
   std::optional<std::filesystem::path> PngFile{};     // a PNG picture written there instead of the viewer
+  int RowLimit = Canvas::DefaultRowLimit;             // the canvas is cut there
 };
 
 // Returns the exit code: 0 when the file was shown (or the not-found screen

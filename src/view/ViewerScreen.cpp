@@ -2,85 +2,243 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <optional>
 
-#include "screen/Cp437.h"
 #include "screen/KeyCodes.h"
 #include "screen/TextColours.h"
 #include "toolkit/VideoHelpers.h"
+#include "view/CanvasSearch.h"
+#include "view/ViewerPosition.h"
+#include "view/ViewerStatus.h"
 
 namespace quill {
 
 namespace {
 
 constexpr std::uint8_t StatusAttr = TextColour::LightGrey << 4 | TextColour::Black;
-constexpr int StatusRow = ScreenModel::Rows;
-constexpr auto KeysText = Cp437("  ↑↓ PgUp PgDn Home End  q Quit ");
-constexpr std::string_view CutMark = "<";
+constexpr std::uint8_t MatchAttr = TextColour::Brown << 4 | TextColour::White;
+// Blocks laid out between two looks at the keyboard while the viewer is
+// busy: a few milliseconds of work.
+constexpr int StepsBetweenLooks = 8;
+constexpr std::size_t MaxSearchText = 60;
+constexpr std::uint8_t Delete = 0x7F;
 
-// Built with appends only: g++ 12 at -O3 warns falsely on a literal + std::string.
-std::string PlaceText(const Canvas& canvas, const ViewerPosition& position) {
-  std::string text;
-  if (canvas.Rows() == 0) return text.append("Empty");
-  text.append("Row ").append(std::to_string(position.FirstRow())).append("/").append(std::to_string(canvas.Rows()));
-  return text.append(" ").append(std::to_string(position.PerCent())).append("%");
-}
+constexpr Key EscKey = Key::Char(KeyChar::Escape);
+constexpr Key ResizeKey = Key::Scan(WindowResizedScanCode);
 
-std::string TitleText(std::string_view title, const Canvas& canvas) {
-  std::string text = " ";
-  text += title;
-  if (canvas.Truncated()) text.append(" - cut at ").append(std::to_string(canvas.RowLimit())).append(" rows");
-  return text;
-}
+class Viewer {
+ public:
+  Viewer(TextConsole& console, std::string_view name, std::string_view note, CanvasFeed& feed)
+      : console_(console), name_(name), note_(note), feed_(feed), position_(0, WindowRows()) {}
 
-void SetRow(ScreenModel& screen, int row, std::string_view bytes, std::uint8_t attr) {
-  for (int column = 1; column <= ScreenModel::Columns; ++column) {
-    const auto at = static_cast<std::size_t>(column - 1);
-    const auto glyph = at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : std::uint8_t{' '};
-    screen.SetCell(column, row, Cell{glyph, attr});
+  void Run();
+
+ private:
+  int WindowRows() const { return console_.Output().SurfaceRows() - 1; }
+  const Canvas& Drawing() const { return feed_.Drawing(); }
+  Key ReadKey();  // a key typed ahead first
+  Key ReadConsoleKey();
+  void Show(const std::string& status);
+  void ShowPlace();
+  void Follow();  // the window's rows laid out, the position kept on the canvas
+  void GoTo(int firstRow);
+  // Between steps of long work: the progress on the status row; true when
+  // Esc or q asked to stop it.
+  bool StopAsked(std::string_view progress);
+  void LayOutToEnd();
+  bool Prompt();
+  void Find(bool forward);
+  std::optional<int> FindDown(int from);
+  bool MatchOnView() const {
+    return match_ && *match_ >= position_.FirstRow() && *match_ < position_.FirstRow() + position_.WindowRows();
   }
+  void LeaveScreen();
+
+  TextConsole& console_;
+  const std::string name_;
+  const std::string note_;
+  CanvasFeed& feed_;
+  ViewerPosition position_;
+  std::string typed_;   // the text of the last search, as typed
+  std::string folded_;  // the same, as FoldCase makes it
+  std::optional<int> match_;
+  std::string message_;         // said once, in place of the name
+  std::deque<Key> typedAhead_;  // keys that came while the viewer was busy
+};
+
+Key Viewer::ReadKey() {
+  if (!typedAhead_.empty()) {
+    const Key key = typedAhead_.front();
+    typedAhead_.pop_front();
+    return key;
+  }
+  return ReadConsoleKey();
+}
+
+Key Viewer::ReadConsoleKey() {
+  const std::uint8_t code = console_.WaitKey();
+  return code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
+}
+
+void Viewer::Show(const std::string& status) {
+  TallSurface surface(console_.Output().SurfaceRows());
+  DrawViewer(surface, Drawing(), position_.FirstRow(), folded_, status);
+  console_.Output().PresentSurface(console_.Screen(), surface);
+}
+
+void Viewer::ShowPlace() {
+  const ViewerPlace place{position_.FirstRow(), Drawing().Rows(), feed_.Complete(),
+                          position_.PerCent(feed_.Complete(), feed_.ReadFraction()), Drawing().Truncated()};
+  Show(message_.empty() ? ViewerStatusText(name_, place, note_) : ViewerStatusText(message_, place));
+}
+
+void Viewer::Follow() {
+  const int rows = WindowRows();
+  feed_.ExtendTo(position_.FirstRow() + rows - 1);
+  position_.SetCanvasRows(Drawing().Rows());
+  position_.SetWindowRows(rows);
+}
+
+void Viewer::GoTo(int firstRow) {
+  if (firstRow == ViewerPosition::EndRow) {
+    LayOutToEnd();
+  } else {
+    feed_.ExtendTo(firstRow + position_.WindowRows() - 1);
+  }
+  position_.SetCanvasRows(Drawing().Rows());
+  position_.MoveTo(firstRow);
+}
+
+bool Viewer::StopAsked(std::string_view progress) {
+  Show(ViewerPromptText(progress));
+  // Only Esc and q act at once; other keys wait their turn, as typed ahead.
+  while (console_.KeyWaiting()) {
+    const Key key = ReadConsoleKey();
+    if (key == EscKey) return true;
+    typedAhead_.push_back(key);
+    if (key == Key::Char('q') || key == Key::Char('Q')) return true;  // stops, then leaves
+  }
+  return false;
+}
+
+void Viewer::LayOutToEnd() {
+  for (int steps = 1; feed_.Step(); ++steps) {
+    if (steps % StepsBetweenLooks != 0) continue;
+    std::string progress(" Laying out the file: ");
+    progress.append(std::to_string(static_cast<int>(feed_.ReadFraction() * 100))).append("%  (Esc stops)");
+    if (StopAsked(progress)) return;
+  }
+}
+
+bool Viewer::Prompt() {
+  std::string typed;
+  for (;;) {
+    std::string prompt("/");
+    Show(ViewerPromptText(prompt.append(typed).append("_")));
+    const Key key = ReadKey();
+    if (key == EscKey) return false;
+    if (key == Key::Char(KeyChar::Enter)) break;
+    if (key == Key::Char(KeyChar::Backspace) || key == Key::Char(Delete)) {
+      if (typed.empty()) return false;
+      typed.pop_back();
+    } else if (key == ResizeKey) {
+      Follow();
+    } else if (!key.Extended && key.Code >= ' ' && typed.size() < MaxSearchText) {
+      typed += static_cast<char>(key.Code);
+    }
+  }
+  // Enter alone looks for the last text again, as less does.
+  if (!typed.empty()) {
+    typed_ = typed;
+    folded_ = FoldCase(typed);
+    match_.reset();
+  }
+  return !folded_.empty();
+}
+
+std::optional<int> Viewer::FindDown(int from) {
+  for (int steps = 1;; ++steps) {
+    if (const std::optional<int> row = FindRow(Drawing(), folded_, from, SearchDirection::Down)) return row;
+    from = std::max(from, Drawing().Rows() + 1);
+    if (!feed_.Step()) return std::nullopt;
+    if (steps % StepsBetweenLooks != 0) continue;
+    std::string progress(" Searching: row ");
+    if (StopAsked(progress.append(GroupedNumber(Drawing().Rows())).append("  (Esc stops)"))) {
+      message_ = "Search stopped";
+      return std::nullopt;
+    }
+  }
+}
+
+void Viewer::Find(bool forward) {
+  if (folded_.empty()) {
+    message_ = "Nothing to find yet: / first";
+    return;
+  }
+  const int from = (MatchOnView() ? *match_ : position_.FirstRow()) + (forward ? 1 : -1);
+  const std::optional<int> row = forward ? FindDown(from) : FindRow(Drawing(), folded_, from, SearchDirection::Up);
+  if (!row) {
+    if (message_.empty()) message_.append("\"").append(typed_).append("\" not found");
+    return;
+  }
+  match_ = row;
+  GoTo(*row);
+}
+
+void Viewer::LeaveScreen() {
+  ScreenModel& screen = console_.Screen();
+  for (int row = 1; row < ScreenModel::Rows; ++row) {
+    for (int column = 1; column <= ScreenModel::Columns; ++column)
+      screen.SetCell(column, row, Drawing().At(column, position_.FirstRow() + row - 1));
+  }
+  for (int column = 1; column <= ScreenModel::Columns; ++column)
+    screen.SetCell(column, ScreenModel::Rows, Cell{' ', ScreenModel::StartupAttr});
+  console_.SetCurrentAttr(ScreenModel::StartupAttr);
+  console_.MoveTo(1, ScreenModel::Rows);
+}
+
+void Viewer::Run() {
+  HideCursor(console_);
+  for (;;) {
+    Follow();
+    ShowPlace();
+    const Key key = ReadKey();
+    message_.clear();
+    if (key == EscKey || key == Key::Char('q') || key == Key::Char('Q')) break;
+    if (key == Key::Char('/')) {
+      if (Prompt()) Find(true);
+    } else if (key == Key::Char('n') || key == Key::Char('N')) {
+      Find(key.Code == 'n');
+    } else if (const std::optional<int> wanted = position_.WantedFirstRow(key)) {
+      GoTo(*wanted);
+    }
+  }
+  LeaveScreen();
 }
 
 }  // namespace
 
-std::string ViewerStatusText(std::string_view title, const Canvas& canvas, const ViewerPosition& position) {
-  const std::string right = PlaceText(canvas, position).append(KeysText.View());
-  std::string left = TitleText(title, canvas);
-  const std::size_t room = ScreenModel::Columns - std::min<std::size_t>(right.size(), ScreenModel::Columns);
-  if (left.size() + 1 > room) {
-    // The end of a path names the file; its start is what goes.
-    const std::size_t keep = room > CutMark.size() + 2 ? room - CutMark.size() - 2 : 0;
-    std::string cut(" ");
-    left = cut.append(CutMark).append(std::string_view(left).substr(left.size() - keep));
+void DrawViewer(TallSurface& surface, const Canvas& canvas, int firstRow, std::string_view folded,
+                std::string_view status) {
+  for (int row = 1; row < surface.Rows; ++row) {
+    const int canvasRow = firstRow + row - 1;
+    for (int column = 1; column <= Canvas::Columns; ++column) surface.At(column, row) = canvas.At(column, canvasRow);
+    if (canvasRow > canvas.Rows()) continue;
+    for (const int start : MatchColumns(canvas.Row(canvasRow), folded)) {
+      for (int column = start; column < start + static_cast<int>(folded.size()); ++column)
+        surface.At(column, row).Attr = MatchAttr;
+    }
   }
-  std::string row = left;
-  row.append(ScreenModel::Columns - std::min<std::size_t>(left.size() + right.size(), ScreenModel::Columns), ' ');
-  row += right;
-  row.resize(ScreenModel::Columns, ' ');
-  return row;
+  for (int column = 1; column <= Canvas::Columns; ++column) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    const auto glyph = at < status.size() ? static_cast<std::uint8_t>(status[at]) : std::uint8_t{' '};
+    surface.At(column, surface.Rows) = Cell{glyph, StatusAttr};
+  }
 }
 
-void DrawViewer(ScreenModel& screen, std::string_view title, const Canvas& canvas, const ViewerPosition& position) {
-  for (int row = 1; row <= ViewerWindowRows; ++row) {
-    const int canvasRow = position.FirstRow() + row - 1;
-    for (int column = 1; column <= ScreenModel::Columns; ++column)
-      screen.SetCell(column, row, canvas.At(column, canvasRow));
-  }
-  SetRow(screen, StatusRow, ViewerStatusText(title, canvas, position), StatusAttr);
-}
-
-void RunViewer(TextConsole& console, std::string_view title, const Canvas& canvas) {
-  HideCursor(console);
-  ViewerPosition position(canvas.Rows(), ViewerWindowRows);
-  for (;;) {
-    DrawViewer(console.Screen(), title, canvas, position);
-    console.Refresh();
-    const std::uint8_t key = console.WaitKey();
-    if (key == KeyChar::Escape || key == 'q' || key == 'Q') break;
-    if (key == 0) position.Scroll(console.WaitKey());
-  }
-  SetRow(console.Screen(), StatusRow, {}, ScreenModel::StartupAttr);
-  console.SetCurrentAttr(ScreenModel::StartupAttr);
-  console.MoveTo(1, StatusRow);
+void RunViewer(TextConsole& console, std::string_view name, CanvasFeed& feed, std::string_view note) {
+  Viewer(console, name, note, feed).Run();
 }
 
 }  // namespace quill

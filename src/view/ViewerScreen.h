@@ -1,30 +1,32 @@
 #pragma once
-// The viewer on the 80x25 console: 24 rows of the canvas, and a status row
-// with the file's name, the first row shown, how far down that is and the
-// keys. Up, Down, PgUp, PgDn, Home and End scroll; Esc or q leaves.
+// The viewer: as many canvas rows as the window has room for (the whole of
+// a window taller than the emulated screen, through the front end's
+// surface), 80 columns wide as callers see them, and a status row last.
+// The canvas is laid out as far as the window needs while the reader
+// scrolls. Up, Down, PgUp, PgDn, Home and End scroll, and as in less Space,
+// b, j, k, g and G; / looks for a text, n and N for the next and the one
+// before; Esc or q leaves.
 
 #include <string>
 #include <string_view>
 
-#include "screen/ScreenModel.h"
+#include "screen/Frontend.h"
 #include "screen/TextConsole.h"
 #include "view/Canvas.h"
-#include "view/ViewerPosition.h"
+#include "view/CanvasFeed.h"
 
 namespace quill {
 
-inline constexpr int ViewerWindowRows = ScreenModel::Rows - 1;
-
-// The status row's 80 CP437 bytes. The title (CP437) is cut at its start
-// when the row has no room for all of it.
-std::string ViewerStatusText(std::string_view title, const Canvas& canvas, const ViewerPosition& position);
-
-// One frame into the screen, cell by cell: the canvas's bytes are glyphs
+// One frame: canvas rows from firstRow on every row of the surface but the
+// last, each occurrence of folded (a text FoldCase made) marked, and
+// status (80 CP437 bytes) on the last row. The canvas's bytes are glyphs
 // there, never controls.
-void DrawViewer(ScreenModel& screen, std::string_view title, const Canvas& canvas, const ViewerPosition& position);
+void DrawViewer(TallSurface& surface, const Canvas& canvas, int firstRow, std::string_view folded,
+                std::string_view status);
 
-// Shows the canvas until Esc or q; the canvas stays on view afterwards,
-// with the status row cleared and the cursor at its start.
-void RunViewer(TextConsole& console, std::string_view title, const Canvas& canvas);
+// Shows the file until Esc or q; the window's first rows stay on view
+// afterwards as the screen, with its last row cleared and the cursor at
+// its start. name and note (CP437) go on the status row.
+void RunViewer(TextConsole& console, std::string_view name, CanvasFeed& feed, std::string_view note = {});
 
 }  // namespace quill

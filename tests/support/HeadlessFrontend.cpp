@@ -3,6 +3,8 @@
 namespace quill {
 
 std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
+  if (!wait && patient_) return std::nullopt;
+  if (wait && surface_) surfacesAtKeys_.push_back(*surface_);
   if (script_.empty()) {
     if (wait) throw KeyScriptExhausted();
     return std::nullopt;
@@ -11,6 +13,11 @@ std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
     pendingSignal_ = mark->Signal;
     script_.pop_front();
     return std::nullopt;
+  }
+  if (const auto* mark = std::get_if<ResizeMark>(&script_.front())) {
+    surfaceRows_ = mark->Rows;
+    script_.pop_front();
+    return Key::Scan(WindowResizedScanCode);
   }
   const Key key = std::get<Key>(script_.front());
   script_.pop_front();

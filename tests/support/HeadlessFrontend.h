@@ -3,9 +3,11 @@
 // screen is only counted. Tests drive whole screens through it.
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "screen/Frontend.h"
 
@@ -22,8 +24,14 @@ class HeadlessFrontend final : public Frontend {
   struct SignalMark {
     int Signal;
   };
+  struct ResizeMark {
+    int Rows;
+  };
 
-  void Present(const ScreenModel&) override { ++presents_; }
+  void Present(const ScreenModel&) override {
+    ++presents_;
+    surface_.reset();
+  }
   void Bell() override { ++bells_; }
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return hasKeyboard_; }
@@ -31,6 +39,11 @@ class HeadlessFrontend final : public Frontend {
   int TakePendingSignal() override;
   void DiscardKeys() override { script_.clear(); }
   void Finish(const ScreenModel&) override { finished_ = true; }
+  int SurfaceRows() const override { return surfaceRows_; }
+  void PresentSurface(const ScreenModel&, const TallSurface& surface) override {
+    ++presents_;
+    surface_ = surface;
+  }
 
   void PushKey(Key key) { script_.emplace_back(key); }
   void PushKeys(std::initializer_list<Key> keys);
@@ -40,6 +53,13 @@ class HeadlessFrontend final : public Frontend {
   // (SIGINT for Ctrl-Break).
   void PushSignal(int signal) { script_.emplace_back(SignalMark{signal}); }
   void RaiseSignal(int signal) { pendingSignal_ = signal; }
+  // The window takes that many rows when the script reaches this point,
+  // and the resize is read as a key.
+  void PushResize(int rows) { script_.emplace_back(ResizeMark{rows}); }
+  void SetSurfaceRows(int rows) { surfaceRows_ = rows; }
+  // Each key is typed only once the program waits for one: a look at the
+  // keyboard without waiting finds nothing.
+  void SetPatientTyping(bool patient) { patient_ = patient; }
   void SetHasKeyboard(bool hasKeyboard) { hasKeyboard_ = hasKeyboard; }
   void SetShowsScreens(bool showsScreens) { showsScreens_ = showsScreens; }
 
@@ -47,9 +67,17 @@ class HeadlessFrontend final : public Frontend {
   int Bells() const { return bells_; }
   bool Finished() const { return finished_; }
   std::size_t KeysLeft() const { return script_.size(); }
+  // The surface presented last, unless the screen was presented after it.
+  const std::optional<TallSurface>& Surface() const { return surface_; }
+  // The surface on view each time a key was waited for.
+  const std::vector<TallSurface>& SurfacesAtKeys() const { return surfacesAtKeys_; }
 
  private:
-  std::deque<std::variant<Key, SignalMark>> script_;
+  std::deque<std::variant<Key, SignalMark, ResizeMark>> script_;
+  std::optional<TallSurface> surface_;
+  std::vector<TallSurface> surfacesAtKeys_;
+  int surfaceRows_ = ScreenModel::Rows;
+  bool patient_ = false;
   int pendingSignal_ = 0;
   int presents_ = 0;
   int bells_ = 0;

@@ -233,3 +233,34 @@ TEST(RendererTest, ManyRandomEditsStayInStepWithTheTerminal) {
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+TEST(RendererTest, ASurfaceTallerThanTheScreenFillsTheWindowAndTheScreenComesBackWhole) {
+  const ScreenModel screen;
+  TallSurface surface(40);
+  for (int row = 1; row <= 40; ++row) surface.At(1, row) = Cell{static_cast<std::uint8_t>('A' + row % 26), 0x1F};
+  Renderer renderer(ColourMode::TrueColour, true, TerminalSize{80, 40});
+  PlayedTerminal terminal(80, 40);
+  terminal.Play(renderer.RenderSurface(screen, surface));
+  for (const int row : {1, 25, 26, 40})
+    EXPECT_EQ(terminal.At(1, row).Glyph, std::string(1, static_cast<char>('A' + row % 26)));
+  EXPECT_EQ(terminal.GlyphsWritten(), 80 * 40);
+
+  // Only the changed cell, below the screen's rows.
+  surface.At(2, 33) = Cell{'x', 0x07};
+  // (its light grey anew: blanks went out in the foreground already in force)
+  EXPECT_EQ(renderer.RenderSurface(screen, surface),
+            "\x1b[33;2H\x1b[38;2;170;170;170mx\x1b[1;1H");  // the screen's cursor
+
+  // The screen again: repainted, the rows below it cleared.
+  const int clears = terminal.Clears();
+  terminal.Play(renderer.Render(screen));
+  EXPECT_EQ(terminal.Clears(), clears + 1);
+  EXPECT_EQ(terminal.At(1, 33).Glyph, " ");
+  EXPECT_EQ(terminal.At(1, 1).Glyph, " ");
+}
+
+}  // namespace
+}  // namespace quill

@@ -157,6 +157,44 @@ TEST(WindowsConsoleFrontendTest, CellsGoOnlyWhereTheyChangedAndAResizeRepaintsAl
   EXPECT_EQ(log.Rows.size(), static_cast<std::size_t>(ScreenModel::Rows));
 }
 
+TEST(WindowsConsoleFrontendTest, ATallerWindowTakesASurfaceOnBothPaths) {
+  for (const char* path : {"cells", "vt"}) {
+    SCOPED_TRACE(path);
+    ConsoleLog log;
+    Harness harness(path, log);
+    for (const int rows : {0, 20, 25}) {
+      log.Window = {ScreenModel::Columns, rows};
+      EXPECT_EQ(harness.frontend->SurfaceRows(), ScreenModel::Rows) << rows;
+    }
+    log.Window = {ScreenModel::Columns, 40};
+    ASSERT_EQ(harness.frontend->SurfaceRows(), 40);
+    ScreenModel screen;
+    TallSurface surface(40);
+    surface.At(1, 40) = Cell{'Z', 0x70};
+    harness.frontend->PresentSurface(screen, surface);
+    if (std::string_view(path) == "cells") {
+      ASSERT_EQ(log.Rows.size(), 40u);
+      EXPECT_EQ(log.Rows.back().first, 39);
+      EXPECT_EQ(log.Rows.back().second.front(), u'Z');
+    } else {
+      EXPECT_NE(log.Bytes.find("\x1b[40;1H"), std::string::npos);
+      EXPECT_NE(log.Bytes.find("Z"), std::string::npos);
+    }
+    // A resize under a surface is a key for its owner, which draws it again.
+    log.Input = {ConsoleInput{ConsoleInput::Kind::Resize}};
+    EXPECT_EQ(harness.frontend->ReadKey(true), Key::Scan(WindowResizedScanCode));
+    // The screen again: repainted whole.
+    log.Rows.clear();
+    log.Bytes.clear();
+    harness.frontend->Present(screen);
+    if (std::string_view(path) == "cells") {
+      EXPECT_EQ(log.Rows.size(), static_cast<std::size_t>(ScreenModel::Rows));
+    } else {
+      EXPECT_NE(log.Bytes.find("\x1b[2J"), std::string::npos);
+    }
+  }
+}
+
 TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
   ConsoleLog log;
   Harness harness("cells", log);

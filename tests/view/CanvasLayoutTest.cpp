@@ -125,6 +125,62 @@ TEST(CanvasLayoutTest, CursorMovesCountRowsFromTheCanvasTop) {
   });
 }
 
+std::string Rows(int count) {
+  std::string text;
+  for (int row = 1; row <= count; ++row) text.append("r").append(std::to_string(row)).append("\r\n");
+  return text;
+}
+
+TEST(CanvasLayoutTest, ACursorMoveLandsAtMostAScreenBelowTheLowestRowReached) {
+  struct MoveCase {
+    const char* Name;
+    std::string Input;
+    int Row;  // where the X stands
+  };
+  const MoveCase cases[] = {
+      {"a few bytes moving far down", Esc + "[999999999B X", 25},
+      {"a far row on an empty canvas", Esc + "[999999999;1HX", 25},
+      {"within the screen as before", Esc + "[20;1HX", 20},
+      {"below the last line end", Rows(30) + Esc + "[99BX", 55},
+      {"a far row below the last line end", Rows(30) + Esc + "[999;1HX", 55},
+      {"line ends count as reached", std::string("a").append(40, '\n') + Esc + "[999;1HX", 65},
+      {"moves do not add up", Esc + "[99B" + Esc + "[99B" + Esc + "[99BX", 25},
+      {"a restored place stays", Rows(30) + Esc + "[s" + Esc + "[2J" + Esc + "[uX", 25},
+      {"a cleared screen starts again", Rows(30) + Esc + "[2J" + Esc + "[99BX", 25},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Canvas canvas = LayOutCanvas(c.Input);
+    ASSERT_EQ(canvas.Rows(), c.Row);
+    EXPECT_EQ(test_support::CanvasRowBytes(canvas, c.Row).back(), 'X');
+  }
+}
+
+TEST(CanvasLayoutTest, PiecesOfAnySizeLayOutAsTheWhole) {
+  const LayoutOptions pcb{true};
+  const std::string inputs[] = {
+      "ab@X1Fcd@CLS@ef@X0",
+      "@@X2Eg@C@CLS",
+      "x" + Esc +
+          "[1;33my\r\n@X8Cz\x1a"
+          "after",
+      "@X1" + std::string(5, '@') + "CLS@!",
+  };
+  for (const std::string& input : inputs) {
+    const Canvas whole = LayOutCanvas(input, pcb);
+    for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+      SCOPED_TRACE(input + " cut at " + std::to_string(cut));
+      CanvasLayout layout(pcb);
+      layout.Write(input.substr(0, cut));
+      layout.Write("");
+      layout.Write(input.substr(cut));
+      layout.Finish();
+      ASSERT_EQ(CanvasRows(layout.Drawing()), CanvasRows(whole));
+      for (int column = 1; column <= 10; ++column) ASSERT_EQ(layout.Drawing().At(column, 1), whole.At(column, 1));
+    }
+  }
+}
+
 TEST(CanvasLayoutTest, EraseSequences) {
   RunCases({
       {"K to the end of the row", "abcdef" + Esc + "[3D" + Esc + "[K", {"abc"}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -59,6 +60,36 @@ TEST_F(ViewRunTest, APreviewShowsTheConversionAndLeavesTheListAlone) {
             "\x1b[0;92;40m====\x1b[0m\n\x1b[0;92;40mAB.ZIP       [00] text\x1b[0m\n\x1b[0;92;40m+\u00a0more\x1b[0m\n");
   EXPECT_EQ(test::ReadFile(scratch / "FILES.BBS"), list);
   EXPECT_EQ(test::Entries(scratch.Path()), std::vector<std::string>{"FILES.BBS"});
+}
+
+TEST_F(ViewRunTest, PrintingSaysWhereTheRowLimitCutTheFile) {
+  frontend.SetHasKeyboard(false);
+  std::string list;
+  for (int row = 1; row <= 5000; ++row) list += "row " + std::to_string(row) + "\r\n";
+  test::WriteFile(scratch / "FILES.BBS", list);
+  ViewRequest request;
+  request.RowLimit = 300;
+  EXPECT_EQ(View(request), 0);
+  const std::string printed = out.str();
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 300);
+  EXPECT_TRUE(printed.ends_with("row 300\n")) << printed.substr(printed.size() - 20);
+  EXPECT_EQ(err.str(), "quill: " + (scratch / "FILES.BBS").string() + ": cut at 300 rows\n");
+}
+
+TEST_F(ViewRunTest, AFewBytesMakeNoMoreThanAScreenOfRows) {
+  frontend.SetHasKeyboard(false);
+  test::WriteFile(scratch / "FILES.BBS", "\x1b[999999999B X");
+  EXPECT_EQ(View({}), 0);
+  EXPECT_EQ(out.str(), std::string(24, '\n') + " X\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ViewRunTest, APcbPreviewConvertsAndShowsTheColourCodes) {
+  frontend.SetHasKeyboard(false);
+  test::WriteFile(scratch / "FILES.BBS", "@X0EA\r\n");
+  EXPECT_EQ(View({true, true, {}, {}}), 0);
+  EXPECT_EQ(out.str().find("@X"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("A\x1b[0m\n"), std::string::npos) << out.str();
 }
 
 TEST_F(ViewRunTest, AMissingListShowsTheNotFoundScreenAndAMissingFileFails) {

@@ -78,6 +78,7 @@ void TerminalFrontend::TakeSignalEffects() {
   if (resumed) session_.EnterRawMode();
   renderer_.SetSize(CurrentSize());
   noticeShown_ = false;
+  if (resized && surfaceShown_) resizeToReport_ = true;
   if (TooSmallForScreen(renderer_.Size()))
     ShowSizeNotice();
   else
@@ -94,7 +95,24 @@ void TerminalFrontend::Present(const ScreenModel& screen) {
   if (finished_) return;
   signals_.Drain();
   TakeSignalEffects();
-  const std::string bytes = renderer_.Render(screen);
+  surfaceShown_ = false;
+  Show(renderer_.Render(screen));
+}
+
+int TerminalFrontend::SurfaceRows() const {
+  if (TooSmallForScreen(renderer_.Size())) return ScreenModel::Rows;
+  return renderer_.Size().Rows;
+}
+
+void TerminalFrontend::PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
+  if (finished_) return;
+  signals_.Drain();
+  TakeSignalEffects();
+  surfaceShown_ = true;
+  Show(renderer_.RenderSurface(screen, surface));
+}
+
+void TerminalFrontend::Show(const std::string& bytes) {
   if (!TooSmallForScreen(renderer_.Size())) {
     Send(bytes);
     return;
@@ -112,6 +130,10 @@ void TerminalFrontend::Bell() {
 bool TerminalFrontend::SignalPending() const { return ctrlBreak_ || hungUp_ || signals_.StopPending(); }
 
 std::optional<Key> TerminalFrontend::TakeKey() {
+  if (resizeToReport_ && !SignalPending() && !TooSmallForScreen(renderer_.Size())) {
+    resizeToReport_ = false;
+    return Key::Scan(WindowResizedScanCode);
+  }
   while (!SignalPending()) {
     const std::optional<Key> key = decoder_.Next(Now());
     if (!key) return std::nullopt;
