@@ -80,7 +80,7 @@ class FieldFrontend final : public Frontend {
     return key;
   }
   bool HasKeyboard() const override { return true; }
-  int TakePendingSignal() override { return 0; }
+  StopRequest TakeStopRequest() override { return StopRequest::None; }
   void DiscardKeys() override { keys_.clear(); }
   void Finish(const ScreenModel&) override {}
 

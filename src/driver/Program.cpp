@@ -173,15 +173,15 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     session.End();
     for (const std::string& warning : warnings) err << "quill: " << warning << '\n';
     if (!failure.empty()) err << "quill: " << failure << '\n';
-    return {exitCode, 0};
+    return {exitCode, StopRequest::None};
   } catch (const ProgramExit& exit) {
     session.Finish();
     if (!exit.Message.empty()) err << exit.Message << '\n';
-    return {exit.ExitCode, exit.Signal};
+    return {exit.ExitCode, exit.Stop};
   } catch (const std::exception& failure) {
     session.Finish();
     err << "quill: " << ShownName(failure.what()) << '\n';
-    return {1, 0};
+    return {1, StopRequest::None};
   }
 }
 

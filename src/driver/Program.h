@@ -36,7 +36,7 @@ struct ProgramServices {
 
 struct ProgramOutcome {
   int ExitCode = 0;
-  int Signal = 0;  // when set, the process is to end by this signal
+  StopRequest Stop = StopRequest::None;  // when set, the process is to end by its signal
 };
 
 // Runs one mode for the arguments after the program name. A mode's

@@ -7,6 +7,7 @@
 #include "setup/SetupUtility.h"
 #include "terminal/PrintedGlyphEncoding.h"
 #include "terminal/QuietConsole.h"
+#include "terminal/StopSignals.h"
 #include "view/ViewRun.h"
 
 namespace quill {
@@ -32,12 +33,13 @@ ProgramServices SystemServices() {
 int ProgramMain(const std::vector<std::string>& arguments) {
   IgnoreBrokenPipes();
   const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
-  if (outcome.Signal == 0) return outcome.ExitCode;
+  const int signal = SignalOfStopRequest(outcome.Stop);
+  if (signal == 0) return outcome.ExitCode;
   // End by the signal itself, so the parent sees what stopped us.
   std::cout.flush();
   std::cerr.flush();
-  RaiseWithDefaultAction(outcome.Signal);
-  return 128 + outcome.Signal;  // only if the signal did not end the process
+  RaiseWithDefaultAction(signal);
+  return 128 + signal;  // only if the signal did not end the process
 }
 
 }  // namespace quill

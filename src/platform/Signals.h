@@ -6,6 +6,8 @@ namespace quill {
 
 extern const int InterruptSignal;  // Ctrl-Break
 extern const int HangUpSignal;     // the terminal went away
+extern const int TerminateSignal;  // asked to end
+extern const int QuitSignal;
 
 // A write to a closed pipe fails with an error the program reports (exit
 // code 1) instead of killing it silently; call once at start-up.

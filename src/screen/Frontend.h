@@ -10,6 +10,7 @@
 
 #include "screen/KeyCodes.h"
 #include "screen/ScreenModel.h"
+#include "screen/StopRequest.h"
 
 namespace quill {
 
@@ -52,9 +53,8 @@ class Frontend {
   // terminal prints its final screen only, a quiet one nothing): what only
   // paints the screen on its way there can be left out.
   virtual bool ShowsScreens() const { return true; }
-  // The signal that arrived since the last call (SIGINT stands for
-  // Ctrl-Break), or 0; taking it clears it.
-  virtual int TakePendingSignal() = 0;
+  // The stop asked for since the last call, or None; taking it clears it.
+  virtual StopRequest TakeStopRequest() = 0;
   // Empties the keyboard buffer.
   virtual void DiscardKeys() = 0;
   // The program is ending with this screen: leave it on view and put the

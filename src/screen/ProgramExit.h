@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "screen/StopRequest.h"
+
 namespace quill {
 
 struct ProgramExit {
   int ExitCode = 0;
-  int Signal = 0;         // when set, the process ends by this signal instead
-  std::string Message{};  // for standard error, when there is something to say
+  StopRequest Stop = StopRequest::None;  // when set, the process ends by its signal instead
+  std::string Message{};                 // for standard error, when there is something to say
 };
 
 }  // namespace quill

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/Signals.h"
 #include "screen/ProgramExit.h"
 
 namespace quill {
@@ -14,16 +13,17 @@ constexpr int CtrlBreakExitCode = 255;
 TextConsole::TextConsole(Frontend& frontend, Clock& clock) : frontend_(frontend), clock_(clock), ports_(screen_) {}
 
 void TextConsole::CheckInterrupt() {
-  const int signal = frontend_.TakePendingSignal();
-  if (signal == 0) return;
+  const StopRequest stop = frontend_.TakeStopRequest();
+  if (stop == StopRequest::None) return;
   scanCodePending_ = false;
   pushedBack_.reset();
   frontend_.DiscardKeys();
-  if (signal == InterruptSignal) {
+  if (stop == StopRequest::Break) {
     WriteUnchecked("^C\r\n");
     throw ProgramExit{CtrlBreakExitCode};
   }
-  throw ProgramExit{128 + signal, signal};
+  // The driver ends the process by the signal that stands for the request.
+  throw ProgramExit{1, stop};
 }
 
 void TextConsole::MoveTo(int column, int row) {

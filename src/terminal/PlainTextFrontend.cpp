@@ -12,7 +12,7 @@ namespace quill {
 PlainTextFrontend::PlainTextFrontend(std::optional<NativeFile> output) : outputFd_(output) {}
 
 std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
-  if (wait) throw ProgramExit{1, 0, "quill: this mode needs a terminal to read keys"};
+  if (wait) throw ProgramExit{1, StopRequest::None, "quill: this mode needs a terminal to read keys"};
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/SignalWatch.h"
 #include "screen/Frontend.h"
+#include "terminal/StopSignals.h"
 
 namespace quill {
 
@@ -26,7 +27,7 @@ class PlainTextFrontend final : public Frontend {
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return false; }
   bool ShowsScreens() const override { return false; }
-  int TakePendingSignal() override { return signals_.TakeStopSignal(); }
+  StopRequest TakeStopRequest() override { return StopRequestOfSignal(signals_.TakeStopSignal()); }
   void DiscardKeys() override {}
   // Prints the screen's text once; throws std::system_error when the
   // output cannot take it (a second call does nothing).

@@ -51,7 +51,7 @@ class TerminalFrontend final : public Frontend {
   void Bell() override;
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return true; }
-  int TakePendingSignal() override;
+  StopRequest TakeStopRequest() override;
   void DiscardKeys() override;
   // Never throws: where the terminal is gone there is nothing left to show,
   // and its mode is put back all the same.

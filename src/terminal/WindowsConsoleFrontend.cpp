@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Signals.h"
 #include "terminal/SizeNotice.h"
+#include "terminal/StopSignals.h"
 #include "terminal/WindowsKeyTranslation.h"
 
 namespace quill {
@@ -226,13 +226,13 @@ std::optional<Key> WindowsConsoleFrontend::ReadKey(bool wait) {
   }
 }
 
-int WindowsConsoleFrontend::TakePendingSignal() {
-  if (const int signal = signals_.Take(); signal != 0) return signal;
+StopRequest WindowsConsoleFrontend::TakeStopRequest() {
+  if (const int signal = signals_.Take(); signal != 0) return StopRequestOfSignal(signal);
   if (ctrlBreak_) {
     ctrlBreak_ = false;
-    return InterruptSignal;
+    return StopRequest::Break;
   }
-  return 0;
+  return StopRequest::None;
 }
 
 void WindowsConsoleFrontend::DiscardKeys() {

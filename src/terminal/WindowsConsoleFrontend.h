@@ -49,7 +49,7 @@ class WindowsConsoleFrontend final : public Frontend {
   void Bell() override;
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return true; }
-  int TakePendingSignal() override;
+  StopRequest TakeStopRequest() override;
   void DiscardKeys() override;
   // Never throws; the console is put back whatever happens.
   void Finish(const ScreenModel& screen) override;

@@ -246,15 +246,18 @@ TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
     const test_support::ScratchDirectory otherArea;
     WriteFile(otherArea / "FILES.BBS", list);
     RecordingFrontend signalling;
-    signalling.SignalAtCheck = at;
-    signalling.Signal = at % 2 == 0 ? SIGTERM : SIGINT;
+    signalling.StopAtCheck = at;
+    signalling.Stop = at % 2 == 0 ? StopRequest::Terminate : StopRequest::Break;
     VirtualClock otherClock;
     TextConsole other(signalling, otherClock);
     try {
       static_cast<void>(RunConversion(other, config, true, paths, otherArea.Path()));
     } catch (const ProgramExit& exit) {
       ++interrupted;
-      EXPECT_EQ(exit.ExitCode, signalling.Signal == SIGINT ? 255 : 128 + SIGTERM);
+      // Ctrl-Break ends with 255; another stop by its signal, which the driver raises.
+      const bool ctrlBreak = signalling.Stop == StopRequest::Break;
+      EXPECT_EQ(exit.Stop, ctrlBreak ? StopRequest::None : StopRequest::Terminate);
+      EXPECT_EQ(exit.ExitCode == 255, ctrlBreak);
     }
     const std::string after = ReadFile(otherArea / "FILES.BBS");
     EXPECT_TRUE(after == list || after == converted) << "signal at check " << at;
@@ -272,8 +275,8 @@ TEST_F(ConversionTest, ASecondRunWaitsForTheLockAndCtrlBreakStillEndsIt) {
   TextConsole holder(holderFrontend, holderClock);
   const Result<WorkFileLock> held = WorkFileLock::Take(holder, paths.WorkFile);
   ASSERT_TRUE(held.Ok());
-  frontend.SignalAtCheck = 4;
-  frontend.Signal = SIGINT;
+  frontend.StopAtCheck = 4;
+  frontend.Stop = StopRequest::Break;
   try {
     Run();
     ADD_FAILURE() << "the run did not wait for the lock";

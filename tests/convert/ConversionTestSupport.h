@@ -35,7 +35,7 @@ using test_support::ReadFile;
 using test_support::WriteFile;
 
 // Records every new content of the watched rows as the run draws it, and
-// raises Signal on the SignalAtCheck-th look for a pending signal (the run
+// asks for Stop on the StopAtCheck-th look for a pending stop (the run
 // looks once per line and once per console operation).
 class RecordingFrontend final : public Frontend {
  public:
@@ -49,7 +49,7 @@ class RecordingFrontend final : public Frontend {
   void Bell() override {}
   std::optional<Key> ReadKey(bool) override { return std::nullopt; }
   bool HasKeyboard() const override { return Keyboard; }
-  int TakePendingSignal() override { return ++Checks == SignalAtCheck ? Signal : 0; }
+  StopRequest TakeStopRequest() override { return ++Checks == StopAtCheck ? Stop : StopRequest::None; }
   void DiscardKeys() override {}
   void Finish(const ScreenModel&) override {}
 
@@ -57,8 +57,8 @@ class RecordingFrontend final : public Frontend {
   std::map<int, std::vector<std::string>> Rows;
   bool Keyboard = true;
   long Checks = 0;
-  long SignalAtCheck = -1;
-  int Signal = 0;
+  long StopAtCheck = -1;
+  StopRequest Stop = StopRequest::None;
 };
 
 inline constexpr std::string_view ListName = "FILES.BBS";

@@ -34,7 +34,7 @@ class ObservedFrontend final : public Frontend {
   void Bell() override { record_.Keys.Bell(); }
   std::optional<Key> ReadKey(bool wait) override { return record_.Keys.ReadKey(wait); }
   bool HasKeyboard() const override { return record_.Keys.HasKeyboard(); }
-  int TakePendingSignal() override { return record_.Keys.TakePendingSignal(); }
+  StopRequest TakeStopRequest() override { return record_.Keys.TakeStopRequest(); }
   void DiscardKeys() override { record_.Keys.DiscardKeys(); }
   void Finish(const ScreenModel& screen) override {
     ++record_.Finishes;
@@ -98,7 +98,7 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
   const ProgramOutcome outcome = Run({"?"});
   EXPECT_EQ(outcome.ExitCode, 0);
-  EXPECT_EQ(outcome.Signal, 0);
+  EXPECT_EQ(outcome.Stop, StopRequest::None);
   EXPECT_EQ(calls, "");
   ASSERT_EQ(record.Finishes, 1);
   EXPECT_NE(RowText(*record.FinalScreen, 3).find("NoTHiNG MoRe To SaY"), std::string::npos);
@@ -206,17 +206,17 @@ TEST_F(ProgramTest, VersionThatCannotBeWrittenFails) {
 TEST_F(ProgramTest, CtrlBreakInAModeEndsWith255AndTheTerminalPutBack) {
   // The setup waits for a key; Ctrl-Break comes instead.
   setupResult = [](TextConsole& console) { return static_cast<int>(console.WaitKey()); };
-  record.Keys.PushSignal(SIGINT);
+  record.Keys.PushStop(StopRequest::Break);
   const ProgramOutcome outcome = Run({"/s"});
   EXPECT_EQ(outcome.ExitCode, 255);
   EXPECT_EQ(record.Finishes, 1);
 }
 
 TEST_F(ProgramTest, ProgramExitCarriesItsCodeSignalAndMessageOut) {
-  conversionResult = [](TextConsole&) -> Status { throw ProgramExit{3, SIGTERM, "quill: terminated"}; };
+  conversionResult = [](TextConsole&) -> Status { throw ProgramExit{3, StopRequest::Terminate, "quill: terminated"}; };
   const ProgramOutcome outcome = Run({});
   EXPECT_EQ(outcome.ExitCode, 3);
-  EXPECT_EQ(outcome.Signal, SIGTERM);
+  EXPECT_EQ(outcome.Stop, StopRequest::Terminate);
   EXPECT_EQ(err.str(), "quill: terminated\n");
   EXPECT_EQ(record.Finishes, 1);
 }

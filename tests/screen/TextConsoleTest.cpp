@@ -68,13 +68,13 @@ TEST_F(TextConsoleTest, BellsReachTheFrontEnd) {
 TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {
   console.MoveTo(5, 10);
   frontend.PushKeys({Key::Char('q')});
-  frontend.RaiseSignal(SIGINT);
+  frontend.RaiseStop(StopRequest::Break);
   try {
     console.WriteText("never");
     FAIL() << "expected the program to end";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.ExitCode, 255);
-    EXPECT_EQ(exit.Signal, 0);
+    EXPECT_EQ(exit.Stop, StopRequest::None);
   }
   EXPECT_EQ(RowText(console.Screen(), 10).substr(4, 3), "^C ");
   EXPECT_EQ(console.CursorRow(), 11);
@@ -83,7 +83,7 @@ TEST_F(TextConsoleTest, CtrlBreakWritesCaretCAndEndsWith255) {
 }
 
 TEST_F(TextConsoleTest, CtrlBreakWhileWaitingForAKeyEndsTheProgram) {
-  frontend.PushSignal(SIGINT);
+  frontend.PushStop(StopRequest::Break);
   frontend.PushKeys({Key::Char('x')});
   try {
     console.WaitKey();
@@ -94,14 +94,13 @@ TEST_F(TextConsoleTest, CtrlBreakWhileWaitingForAKeyEndsTheProgram) {
 }
 
 TEST_F(TextConsoleTest, TerminationSignalsEndTheProgramBySignal) {
-  for (const int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
-    frontend.RaiseSignal(signal);
+  for (const StopRequest stop : {StopRequest::Terminate, StopRequest::HangUp, StopRequest::Quit}) {
+    frontend.RaiseStop(stop);
     try {
       console.Pause(std::chrono::milliseconds(50));
       FAIL() << "expected the program to end";
     } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.Signal, signal);
-      EXPECT_EQ(exit.ExitCode, 128 + signal);
+      EXPECT_EQ(exit.Stop, stop);
     }
   }
   EXPECT_TRUE(clock.Pauses().empty());

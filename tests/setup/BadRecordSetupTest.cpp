@@ -57,7 +57,7 @@ class ScreenAtKeys final : public Frontend {
     return keys_[Screens.size() - 1];
   }
   bool HasKeyboard() const override { return true; }
-  int TakePendingSignal() override { return 0; }
+  StopRequest TakeStopRequest() override { return StopRequest::None; }
   void DiscardKeys() override {}
   void Finish(const ScreenModel&) override {}
 

@@ -212,7 +212,7 @@ TEST_F(EditLineTest, ArgumentsOffTheScreenEndTheProgramWithTheMessage) {
       ADD_FAILURE() << "expected the program to end";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.ExitCode, 0);
-      EXPECT_EQ(exit.Signal, 0);
+      EXPECT_EQ(exit.Stop, StopRequest::None);
     }
     EXPECT_EQ(ScreenText(screen.Screen()),
               "ERROR - X,Y or L are not sensible values !\n"

@@ -208,7 +208,7 @@ TEST_F(SetupUtilityTest, CtrlBreakEndsWith255AndSavesNothing) {
     VirtualClock clock;
     TextConsole screen(keys, clock);
     for (const Key key : c.Before) keys.PushKey(key);
-    keys.PushSignal(SIGINT);
+    keys.PushStop(StopRequest::Break);
     try {
       RunSetup(screen, paths);
       ADD_FAILURE() << "the setup went on after Ctrl-Break";

@@ -1,5 +1,7 @@
 #include "support/HeadlessFrontend.h"
 
+#include <utility>
+
 namespace quill {
 
 std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
@@ -9,8 +11,8 @@ std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
     if (wait) throw KeyScriptExhausted();
     return std::nullopt;
   }
-  if (const auto* mark = std::get_if<SignalMark>(&script_.front())) {
-    pendingSignal_ = mark->Signal;
+  if (const auto* mark = std::get_if<StopMark>(&script_.front())) {
+    pendingStop_ = mark->Stop;
     script_.pop_front();
     return std::nullopt;
   }
@@ -24,11 +26,7 @@ std::optional<Key> HeadlessFrontend::ReadKey(bool wait) {
   return key;
 }
 
-int HeadlessFrontend::TakePendingSignal() {
-  const int signal = pendingSignal_;
-  pendingSignal_ = 0;
-  return signal;
-}
+StopRequest HeadlessFrontend::TakeStopRequest() { return std::exchange(pendingStop_, StopRequest::None); }
 
 void HeadlessFrontend::PushKeys(std::initializer_list<Key> keys) {
   for (const Key key : keys) PushKey(key);

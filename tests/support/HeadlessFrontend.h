@@ -21,8 +21,8 @@ struct KeyScriptExhausted : std::runtime_error {
 
 class HeadlessFrontend final : public Frontend {
  public:
-  struct SignalMark {
-    int Signal;
+  struct StopMark {
+    StopRequest Stop;
   };
   struct ResizeMark {
     int Rows;
@@ -36,7 +36,7 @@ class HeadlessFrontend final : public Frontend {
   std::optional<Key> ReadKey(bool wait) override;
   bool HasKeyboard() const override { return hasKeyboard_; }
   bool ShowsScreens() const override { return showsScreens_; }
-  int TakePendingSignal() override;
+  StopRequest TakeStopRequest() override;
   void DiscardKeys() override { script_.clear(); }
   void Finish(const ScreenModel&) override { finished_ = true; }
   int SurfaceRows() const override { return surfaceRows_; }
@@ -49,10 +49,9 @@ class HeadlessFrontend final : public Frontend {
   void PushKeys(std::initializer_list<Key> keys);
   // Each byte as a typed character.
   void PushText(std::string_view text);
-  // The signal becomes pending when the script reaches this point
-  // (SIGINT for Ctrl-Break).
-  void PushSignal(int signal) { script_.emplace_back(SignalMark{signal}); }
-  void RaiseSignal(int signal) { pendingSignal_ = signal; }
+  // The stop becomes pending when the script reaches this point.
+  void PushStop(StopRequest stop) { script_.emplace_back(StopMark{stop}); }
+  void RaiseStop(StopRequest stop) { pendingStop_ = stop; }
   // The window takes that many rows when the script reaches this point,
   // and the resize is read as a key.
   void PushResize(int rows) { script_.emplace_back(ResizeMark{rows}); }
@@ -73,12 +72,12 @@ class HeadlessFrontend final : public Frontend {
   const std::vector<TallSurface>& SurfacesAtKeys() const { return surfacesAtKeys_; }
 
  private:
-  std::deque<std::variant<Key, SignalMark, ResizeMark>> script_;
+  std::deque<std::variant<Key, StopMark, ResizeMark>> script_;
   std::optional<TallSurface> surface_;
   std::vector<TallSurface> surfacesAtKeys_;
   int surfaceRows_ = ScreenModel::Rows;
   bool patient_ = false;
-  int pendingSignal_ = 0;
+  StopRequest pendingStop_ = StopRequest::None;
   int presents_ = 0;
   int bells_ = 0;
   bool hasKeyboard_ = true;

@@ -72,7 +72,7 @@ TEST(PlainTextFrontendTest, AskingToWaitForAKeyEndsTheRunWithAMessage) {
     FAIL() << "ReadKey(true) returned";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.ExitCode, 1);
-    EXPECT_EQ(exit.Signal, 0);
+    EXPECT_EQ(exit.Stop, StopRequest::None);
     EXPECT_EQ(exit.Message, "quill: this mode needs a terminal to read keys");
   }
 }
@@ -101,11 +101,11 @@ TEST(PlainTextFrontendTest, StopSignalsAreTakenOnceAndTheOldHandlersComeBack) {
   ASSERT_EQ(::sigaction(SIGTERM, &own, &before), 0);
   {
     PlainTextFrontend frontend(STDOUT_FILENO);
-    EXPECT_EQ(frontend.TakePendingSignal(), 0);
+    EXPECT_EQ(frontend.TakeStopRequest(), StopRequest::None);
     for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
       ASSERT_EQ(std::raise(signal), 0);
-      EXPECT_EQ(frontend.TakePendingSignal(), signal);
-      EXPECT_EQ(frontend.TakePendingSignal(), 0) << "signal " << signal << " taken twice";
+      EXPECT_EQ(frontend.TakeStopRequest(), StopRequestOfSignal(signal));
+      EXPECT_EQ(frontend.TakeStopRequest(), StopRequest::None) << "signal " << signal << " taken twice";
     }
     EXPECT_THROW(PlainTextFrontend second(STDOUT_FILENO), std::logic_error) << "two watches at once";
   }

@@ -28,6 +28,7 @@
 #include "screen/TextConsole.h"
 #include "screen/VgaPorts.h"
 #include "terminal/FrontendFactory.h"
+#include "terminal/StopSignals.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ int RunDemo() {
   } catch (const quill::ProgramExit& exit) {
     devices.Output->Finish(console.Screen());
     if (!exit.Message.empty()) std::cerr << exit.Message << '\n';
-    if (exit.Signal != 0) {
-      std::signal(exit.Signal, SIG_DFL);
-      std::raise(exit.Signal);
+    if (const int signal = SignalOfStopRequest(exit.Stop); signal != 0) {
+      std::signal(signal, SIG_DFL);
+      std::raise(signal);
     }
     return exit.ExitCode;
   }

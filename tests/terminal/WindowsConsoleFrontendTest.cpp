@@ -205,13 +205,13 @@ TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(harness.frontend->ReadKey(true), Key::Char('a'));
   // Ctrl-C ends the wait and stands for Ctrl-Break, once.
   EXPECT_EQ(harness.frontend->ReadKey(true), std::nullopt);
-  EXPECT_EQ(harness.frontend->TakePendingSignal(), InterruptSignal);
-  EXPECT_EQ(harness.frontend->TakePendingSignal(), 0);
+  EXPECT_EQ(harness.frontend->TakeStopRequest(), StopRequest::Break);
+  EXPECT_EQ(harness.frontend->TakeStopRequest(), StopRequest::None);
   EXPECT_EQ(harness.frontend->ReadKey(false), Key::Char('b'));
   // The control handler's signal comes through as it is.
   harness.signal = SIGTERM;
   EXPECT_EQ(harness.frontend->ReadKey(true), std::nullopt);
-  EXPECT_EQ(harness.frontend->TakePendingSignal(), SIGTERM);
+  EXPECT_EQ(harness.frontend->TakeStopRequest(), StopRequest::Terminate);
 }
 
 std::string Narrow(const std::u16string& glyphs) { return std::string(glyphs.begin(), glyphs.end()); }

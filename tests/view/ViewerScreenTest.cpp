@@ -284,7 +284,7 @@ TEST(ViewerScreenTest, EscAndQLeaveWithTheCanvasOnViewAndTheStatusRowCleared) {
 TEST(ViewerScreenTest, CtrlBreakEndsTheViewerAsEverywhere) {
   HeadlessFrontend frontend;
   frontend.PushKey(Down);
-  frontend.PushSignal(SIGINT);
+  frontend.PushStop(StopRequest::Break);
   UnpacedClock clock;
   TextConsole console(frontend, clock);
   FeedOf fixture(NumberedRows(50));

@@ -6,6 +6,8 @@ namespace quill {
 
 const int InterruptSignal = SIGINT;
 const int HangUpSignal = SIGHUP;
+const int TerminateSignal = SIGTERM;
+const int QuitSignal = SIGQUIT;
 
 void IgnoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
 

@@ -8,6 +8,9 @@ const int InterruptSignal = SIGINT;
 // Windows has no hang-up signal: a console that goes away ends the run as
 // a request to terminate does.
 const int HangUpSignal = SIGTERM;
+const int TerminateSignal = SIGTERM;
+// Nor SIGQUIT: Ctrl-\\ is no key of its console.
+const int QuitSignal = SIGTERM;
 
 // Windows has no SIGPIPE: a write to a closed pipe already fails.
 void IgnoreBrokenPipes() {}

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "platform/MonotonicTime.h"
-#include "platform/Signals.h"
 #include "terminal/SizeNotice.h"
+#include "terminal/StopSignals.h"
 #include "terminal/TerminfoKeys.h"
 
 namespace quill {
@@ -179,17 +179,17 @@ std::optional<Key> TerminalFrontend::ReadKey(bool wait) {
   return std::nullopt;
 }
 
-int TerminalFrontend::TakePendingSignal() {
-  if (const int signal = signals_.TakeStopSignal(); signal != 0) return signal;
+StopRequest TerminalFrontend::TakeStopRequest() {
+  if (const int signal = signals_.TakeStopSignal(); signal != 0) return StopRequestOfSignal(signal);
   if (hungUp_) {
     hungUp_ = false;
-    return HangUpSignal;
+    return StopRequest::HangUp;
   }
   if (ctrlBreak_) {
     ctrlBreak_ = false;
-    return InterruptSignal;
+    return StopRequest::Break;
   }
-  return 0;
+  return StopRequest::None;
 }
 
 void TerminalFrontend::DiscardKeys() {
