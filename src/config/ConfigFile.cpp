@@ -13,8 +13,8 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = "Cannot read the settings file";
-constexpr const char* WriteAction = "Cannot write";
+constexpr const char* ReadAction = ErrorAction::ReadSettings;
+constexpr const char* WriteAction = ErrorAction::Write;
 
 Error AsSettingsRead(Error error) {
   error.Action = ReadAction;

@@ -8,6 +8,19 @@
 
 namespace quill {
 
+// The action words every message starts with, one table for all layers
+// and both systems.
+namespace ErrorAction {
+inline constexpr const char* Read = "Cannot read";
+inline constexpr const char* ReadSettings = "Cannot read the settings file";
+inline constexpr const char* Write = "Cannot write";
+inline constexpr const char* Replace = "Cannot replace";
+inline constexpr const char* Create = "Cannot create";
+inline constexpr const char* CreateIn = "Cannot create a file in";
+inline constexpr const char* CreateDirectory = "Cannot create the directory";
+inline constexpr const char* Lock = "Cannot lock";
+}  // namespace ErrorAction
+
 struct Error {
   std::string Action;  // "Cannot read", "Cannot create a file in", ...
   std::filesystem::path Path;

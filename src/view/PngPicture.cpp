@@ -13,7 +13,7 @@ namespace quill {
 
 namespace {
 
-constexpr const char* WriteAction = "Cannot write";
+constexpr const char* WriteAction = ErrorAction::Write;
 constexpr char BlinkBit = static_cast<char>(0x80);
 
 #ifdef QUILL_HAVE_ANSILOVE

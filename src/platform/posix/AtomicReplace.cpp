@@ -20,8 +20,8 @@ namespace quill {
 
 namespace {
 
-constexpr const char* ReplaceAction = "Cannot replace";
-constexpr const char* CreateAction = "Cannot create a file in";
+constexpr const char* ReplaceAction = ErrorAction::Replace;
+constexpr const char* CreateAction = ErrorAction::CreateIn;
 constexpr std::string_view TemporaryTag = ".quill-";
 constexpr std::size_t UniqueSize = 6;
 

@@ -7,7 +7,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = "Cannot create the directory";
+constexpr const char* CreateAction = ErrorAction::CreateDirectory;
 }  // namespace
 
 bool IsDirectory(const std::filesystem::path& path) {

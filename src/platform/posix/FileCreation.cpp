@@ -9,7 +9,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = "Cannot create";
+constexpr const char* CreateAction = ErrorAction::Create;
 
 enum class Emptied { No, Yes };
 

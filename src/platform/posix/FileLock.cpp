@@ -12,7 +12,7 @@ Result<bool> LockExclusive(const FileDescriptor& file, const std::filesystem::pa
     if (::flock(file.Get(), operation) == 0) return true;
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
-    return Error{"Cannot lock", path, LastSystemError()};
+    return Error{ErrorAction::Lock, path, LastSystemError()};
   }
 }
 

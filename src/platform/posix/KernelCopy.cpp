@@ -24,7 +24,7 @@ Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesy
     if (errno == EINTR) continue;
     const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
     if (first && unsupported) return KernelCopyEnd::Unsupported;
-    if (errno == EIO) return Error{"Cannot read", fromPath, LastSystemError()};
+    if (errno == EIO) return Error{ErrorAction::Read, fromPath, LastSystemError()};
     return Error{std::string(writeAction), toPath, LastSystemError()};
   }
 #endif

@@ -9,7 +9,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = "Cannot read";
+constexpr const char* ReadAction = ErrorAction::Read;
 }  // namespace
 
 bool IsRegularFile(const std::filesystem::path& path) {

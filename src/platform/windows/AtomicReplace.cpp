@@ -14,8 +14,8 @@ namespace quill {
 
 namespace {
 
-constexpr const char* ReplaceAction = "Cannot replace";
-constexpr const char* CreateAction = "Cannot create a file in";
+constexpr const char* ReplaceAction = ErrorAction::Replace;
+constexpr const char* CreateAction = ErrorAction::CreateIn;
 constexpr std::wstring_view TemporaryTag = L".quill-";
 constexpr std::size_t UniqueSize = 6;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;

@@ -5,7 +5,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = "Cannot create";
+constexpr const char* CreateAction = ErrorAction::Create;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Result<FileDescriptor> Open(const std::filesystem::path& path, DWORD access) {

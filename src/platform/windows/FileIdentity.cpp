@@ -6,7 +6,7 @@ namespace quill {
 
 Result<FileIdentity> IdentityOf(const FileDescriptor& file, const std::filesystem::path& path) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(file.Get(), &information)) return Error{"Cannot read", path, LastSystemError()};
+  if (!::GetFileInformationByHandle(file.Get(), &information)) return Error{ErrorAction::Read, path, LastSystemError()};
   return FileIdentity{information.dwVolumeSerialNumber,
                       (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }

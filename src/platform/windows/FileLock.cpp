@@ -20,7 +20,7 @@ Result<bool> LockExclusive(const FileDescriptor& file, const std::filesystem::pa
   const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait == LockWait::DoNotBlock ? LOCKFILE_FAIL_IMMEDIATELY : 0);
   if (::LockFileEx(file.Get(), flags, 0, 1, 0, &where)) return true;
   if (::GetLastError() == ERROR_LOCK_VIOLATION || ::GetLastError() == ERROR_IO_PENDING) return false;
-  return Error{"Cannot lock", path, LastSystemError()};
+  return Error{ErrorAction::Lock, path, LastSystemError()};
 }
 
 }  // namespace quill

@@ -7,7 +7,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = "Cannot read";
+constexpr const char* ReadAction = ErrorAction::Read;
 
 // A name the file system holds as a file: no directory, and no device
 // (CON, NUL, COM1 and the like answer to every directory).
