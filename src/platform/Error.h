@@ -17,7 +17,7 @@ inline constexpr const char* Write = "Cannot write";
 inline constexpr const char* Replace = "Cannot replace";
 inline constexpr const char* Create = "Cannot create";
 inline constexpr const char* CreateIn = "Cannot create a file in";
-inline constexpr const char* CreateDirectory = "Cannot create the directory";
+inline constexpr const char* MakeDirectory = "Cannot create the directory";
 inline constexpr const char* Lock = "Cannot lock";
 }  // namespace ErrorAction
 

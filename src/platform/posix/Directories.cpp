@@ -7,7 +7,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = ErrorAction::CreateDirectory;
+constexpr const char* CreateAction = ErrorAction::MakeDirectory;
 }  // namespace
 
 bool IsDirectory(const std::filesystem::path& path) {
