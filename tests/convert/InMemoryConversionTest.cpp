@@ -54,14 +54,17 @@ TEST_P(InMemoryConversionTest, GivesTheBytesOfARealRun) {
   EXPECT_EQ(ConvertListInMemory(converted, config, c.PcbMode), ListBytes());
 }
 
+// The lists are the repository's own; the PCBoard screens carry no licence
+// to copy and stay in the shared corpus.
+const fs::path TestData = fs::path(QUILL_SOURCE_DIR) / "tests" / "data";
 const fs::path Corpus = QUILL_CORPUS_DIR;
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, InMemoryConversionTest,
     testing::Values(InMemoryCase{"MixedEndsPlain", {}, false}, InMemoryCase{"MixedEndsPcb", {}, true},
-                    InMemoryCase{"TabIndentedListPlain", Corpus / "files_bbs/files_bbs-gus_archive-toastednet_org.bbs",
-                                 false},
-                    InMemoryCase{"LfOnlyListPcb", Corpus / "files_bbs/files_bbs-aminet_cd_10-1996.bbs", true},
+                    InMemoryCase{"TabIndentedListPlain",
+                                 TestData / "files_bbs/files_bbs-gus_archive-toastednet_org.bbs", false},
+                    InMemoryCase{"LfOnlyListPcb", TestData / "files_bbs/files_bbs-aminet_cd_10-1996.bbs", true},
                     InMemoryCase{"PcbScreenPcb", Corpus / "pcb/blade.pcb", true}),
     [](const testing::TestParamInfo<InMemoryCase>& info) { return std::string(info.param.Name); });
 
