@@ -1,6 +1,7 @@
 #include "convert/LineWriter.h"
 
 #include "platform/WriteAll.h"
+#include "platform/WriteBack.h"
 
 namespace quill {
 
@@ -44,7 +45,12 @@ void LineWriter::EmptyBuffer() { UseBuffer({buffer_.get(), BufferCapacity}); }
 
 void LineWriter::WriteOut(std::string_view bytes) {
   failure_ = WriteAll(file_.Get(), bytes);
-  if (failure_) MarkFailed();
+  if (failure_) return MarkFailed();
+  bytesWritten_ += static_cast<std::int64_t>(bytes.size());
+  if (writeBackEarly_ && bytesWritten_ - handedToDisk_ >= WriteBackStep) {
+    StartWriteBack(file_, handedToDisk_, bytesWritten_ - handedToDisk_);
+    handedToDisk_ = bytesWritten_;
+  }
 }
 
 }  // namespace quill

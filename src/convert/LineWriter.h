@@ -3,6 +3,7 @@
 // buffer. The first failure sticks and later writes are dropped, so the
 // caller can look after each line or once at Finish.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,9 +28,14 @@ class LineWriter final : public LineSink {
   // The first failure so far.
   Status Written() const override;
   enum class Durability { Buffered, Synced };
+  // From now on, every few megabytes written are handed to the disk at
+  // once (without waiting), so that a synced Finish has little left to do.
+  void StartWriteBackEarly() { writeBackEarly_ = true; }
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it.
   Status Finish(Durability durability);
+  // The bytes written to the file so far, the buffered ones not counted.
+  std::int64_t BytesWritten() const { return bytesWritten_; }
   // For copies made by the kernel: nothing may be buffered then.
   const FileDescriptor& File() const { return file_; }
   const std::filesystem::path& Path() const { return path_; }
@@ -37,6 +43,7 @@ class LineWriter final : public LineSink {
 
  private:
   static constexpr std::size_t BufferCapacity = 256 * 1024;
+  static constexpr std::int64_t WriteBackStep = 8 * 1024 * 1024;
   void Overflow(std::string_view bytes) override;  // flushes first
   void Flush();
   void EmptyBuffer();  // writes start again at its beginning
@@ -48,6 +55,9 @@ class LineWriter final : public LineSink {
   const std::string action_;
   const std::filesystem::path path_;
   std::error_code failure_;
+  std::int64_t bytesWritten_ = 0;
+  std::int64_t handedToDisk_ = 0;
+  bool writeBackEarly_ = false;
 };
 
 }  // namespace quill

@@ -80,6 +80,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     // The failure line of the mode, for standard error once the terminal
     // is back.
     std::string failure;
+    std::vector<std::string> notices;  // a run's notices, for after the terminal is back
     const auto keep = [&failure](ModeOutcome outcome) {
       failure = std::move(outcome.Failure);
       return outcome.ExitCode;
@@ -139,14 +140,24 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     actions.RunConversion = [&](bool pcbMode) {
       TextConsole& console = session.Open();
       HideCursor(console);
+      ConversionRequest request{.PcbMode = pcbMode};
+      // Where the run's screen is on view, its notices wait for the terminal to be put back.
+      request.Notice = [&](std::string_view notice) {
+        if (!console.HasKeyboard()) {
+          err << "quill: " << notice << std::endl;
+        } else {
+          notices.emplace_back(notice);
+        }
+      };
       const Status converted =
-          services.RunConversion(console, LoadConfig(paths.SettingsFile), pcbMode, paths, CurrentDirectory);
+          services.RunConversion(console, LoadConfig(paths.SettingsFile), request, paths, CurrentDirectory);
       if (converted) return 0;
       return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
     };
 
     const int exitCode = Dispatch(line.ModeWord, options, actions);
     session.End();
+    for (const std::string& notice : notices) err << "quill: " << notice << '\n';
     if (!failure.empty()) err << "quill: " << failure << '\n';
     return {exitCode, 0};
   } catch (const ProgramExit& exit) {

@@ -66,7 +66,8 @@ inline constexpr std::string_view ListName = "FILES.BBS";
 class ConversionTest : public ::testing::Test {
  protected:
   // The run over the area's list, and the exit code the program would end with.
-  int Run(bool pcbMode = false) { return RunConversion(console, config, pcbMode, paths, area) ? 0 : 1; }
+  int Run(bool pcbMode = false) { return RunConversion(console, config, Request(pcbMode), paths, area) ? 0 : 1; }
+  static ConversionRequest Request(bool pcbMode) { return ConversionRequest{.PcbMode = pcbMode}; }
   std::filesystem::path List() const { return area / ListName; }
   std::string ListBytes() const { return ReadFile(List()); }
   std::string WorkBytes() const { return ReadFile(paths.WorkFile); }
