@@ -207,6 +207,8 @@ TEST_F(FailureTest, FullDiskUnderTheWorkFile) {
   paths.WorkFile = scratch / "disk" / "files.2";
   const int exitCode = Run();
   ExpectFailure(exitCode, List(), big, "Cannot write " + paths.WorkFile.string() + ": No space left on device");
+  // Found before the list was replaced: files.2 holds no part of this run's result.
+  EXPECT_EQ(WorkBytes(), "");
 }
 
 TEST_F(FailureTest, FullDiskUnderTheList) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -34,9 +35,10 @@ using test_support::Entries;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
-// Records every new content of the watched rows as the run draws it, and
-// raises Signal on the SignalAtCheck-th look for a pending signal (the run
-// looks once per line and once per console operation).
+// Records every new content of the watched rows as the run draws it,
+// calls OnCheck at every look for a pending signal and raises Signal on
+// the SignalAtCheck-th (the run looks once per line and once per console
+// operation).
 class RecordingFrontend final : public Frontend {
  public:
   void Present(const ScreenModel& screen) override {
@@ -49,7 +51,10 @@ class RecordingFrontend final : public Frontend {
   void Bell() override {}
   std::optional<Key> ReadKey(bool) override { return std::nullopt; }
   bool HasKeyboard() const override { return Keyboard; }
-  int TakePendingSignal() override { return ++Checks == SignalAtCheck ? Signal : 0; }
+  int TakePendingSignal() override {
+    if (OnCheck) OnCheck();
+    return ++Checks == SignalAtCheck ? Signal : 0;
+  }
   void DiscardKeys() override {}
   void Finish(const ScreenModel&) override {}
 
@@ -59,6 +64,7 @@ class RecordingFrontend final : public Frontend {
   long Checks = 0;
   long SignalAtCheck = -1;
   int Signal = 0;
+  std::function<void()> OnCheck;  // at every look: another program's doing, in the middle of a run
 };
 
 inline constexpr std::string_view ListName = "FILES.BBS";
