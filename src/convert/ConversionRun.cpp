@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "convert/BlockSource.h"
 #include "convert/ConversionScreen.h"
@@ -291,8 +292,13 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
   const Result<FileDescriptor> newList =
       ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
   if (!newList) return Fail(console, last, newList.Failure());
-  files.ListLock.reset();
-  CopyToWorkFile(newList.Value(), files.List, paths, request.LockWait, waiter);
+  {
+    // The old list's last open file is the lock's: closing it frees the
+    // old list's blocks, which on a large list takes as long as the
+    // working file's copy, so the two run side by side.
+    const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
+    CopyToWorkFile(newList.Value(), files.List, paths, request.LockWait, waiter);
+  }
   waiter.Clear();
   meters->Complete();
   WriteDone(console);

@@ -16,7 +16,9 @@ Status ConvertList(LineReader& reader, const ConfigRecord& config, bool pcbMode,
   LineStream* rule = &separator;
   if (pcbMode) {
     colours.emplace(config);
-    rule = &both.emplace(separator, *colours);
+    // Every colour code begins with "@": a line without one comes out of
+    // the colour rule as it went in.
+    rule = &both.emplace(separator, *colours, '@');
   }
   if (Status streamed = StreamLines(reader, *rule, out, progress); !streamed) return streamed;
   return reader.CopyTail(out);
