@@ -221,13 +221,11 @@ Result<FileDescriptor> ConvertAndReplace(const ConfigRecord& config, const Conve
     const Result<FileVersion> now = VersionAt(files.List);
     if (!now) return now.Failure();
     if (now.Value() != converted.Value().Source) continue;
-    AtomicReplace& replacement = converted.Value().Replacement;
-    // Opened before the rename: after it, the name may already stand for
-    // a later upload.
-    Result<FileDescriptor> newList = OpenRegularFile(replacement.TemporaryFile());
-    if (!newList) return newList.Failure();
-    if (Status committed = replacement.Commit(); !committed) return committed.Failure();
-    return newList;
+    if (Status committed = converted.Value().Replacement.Commit(); !committed) return committed.Failure();
+    // By its name: Windows renames only a file nobody holds open. An
+    // upload in the moment since the rename would be in the copy, which
+    // is then still a whole list, the one the area has.
+    return OpenRegularFile(files.List);
   }
   return Error{ReplaceAction, files.List, KeptChanging()};
 }
