@@ -156,7 +156,13 @@ long_pcb_rss=$(peak_rss pcb)
 rm -f "$work/long-line" "$work/area/FILES.BBS"
 
 echo "making $areas areas of a 20 KB list..."
-generate 0.0195 "$work/small"
+generate 0.03 "$work/small"
+# Cut to the last whole line within 20 KB.
+python3 - "$work/small" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+open(sys.argv[1], "wb").write(data[: data.rfind(b"\r\n", 0, 20 * 1024) + 2])
+PY
 small_bytes=$(stat -c %s "$work/small")
 python3 - "$work/small" "$work/areas.orig" "$areas" <<'PY'
 import os, sys

@@ -203,10 +203,10 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, bool pcbMode, const Qu
 }
 
 // Converts and replaces the list; converts again when the list changed
-// meanwhile (an upload landed). The new list, open for reading.
-Result<FileDescriptor> ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request,
-                                         const QuillPaths& paths, RunFiles& files, std::optional<Meters>& meters,
-                                         TextConsole& console, const BarImages& images, RunWaiter& waiter) {
+// meanwhile (an upload landed).
+Status ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request, const QuillPaths& paths,
+                         RunFiles& files, std::optional<Meters>& meters, TextConsole& console, const BarImages& images,
+                         RunWaiter& waiter) {
   for (int conversion = 1; conversion <= MostConversions; ++conversion) {
     if (conversion > 1) {
       // Let go first: the list may be the same file still, and a second
@@ -221,11 +221,7 @@ Result<FileDescriptor> ConvertAndReplace(const ConfigRecord& config, const Conve
     const Result<FileVersion> now = VersionAt(files.List);
     if (!now) return now.Failure();
     if (now.Value() != converted.Value().Source) continue;
-    if (Status committed = converted.Value().Replacement.Commit(); !committed) return committed.Failure();
-    // By its name: Windows renames only a file nobody holds open. An
-    // upload in the moment since the rename would be in the copy, which
-    // is then still a whole list, the one the area has.
-    return OpenRegularFile(files.List);
+    return converted.Value().Replacement.Commit();
   }
   return Error{ReplaceAction, files.List, KeptChanging()};
 }
@@ -235,15 +231,23 @@ Result<FileDescriptor> ConvertAndReplace(const ConfigRecord& config, const Conve
 // the file system flush it at once. A failure empties it, so it never
 // holds part of a list; the list is converted all the same, and the run
 // says so.
-void CopyToWorkFile(const FileDescriptor& newList, const std::filesystem::path& list, const QuillPaths& paths,
-                    std::chrono::milliseconds limit, RunWaiter& waiter) {
+void CopyToWorkFile(const std::filesystem::path& list, const QuillPaths& paths, std::chrono::milliseconds limit,
+                    RunWaiter& waiter) {
+  // Opened by its name after the rename (Windows renames only a file
+  // nobody holds open): an upload in the moment since would be in the
+  // copy, which is then still a whole list, the one the area has.
+  const Result<FileDescriptor> newList = OpenRegularFile(list);
+  if (!newList) {
+    waiter.Warn(newList.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+    return;
+  }
   const Result<RunLock> lock = RunLock::OnWorkFile(paths.WorkFile, waiter, limit);
   if (!lock) {
     waiter.Warn(lock.Failure().Message() + " - the list is converted; the work file keeps an older result.");
     return;
   }
   const FileDescriptor& work = lock.Value().File();
-  const Result<std::int64_t> copied = CopyFileOver(newList, list, work, paths.WorkFile, WriteAction);
+  const Result<std::int64_t> copied = CopyFileOver(newList.Value(), list, work, paths.WorkFile, WriteAction);
   const Status cut = copied ? SetFileLength(work, paths.WorkFile, copied.Value(), WriteAction) : copied.Failure();
   if (cut) return;
   static_cast<void>(SetFileLength(work, paths.WorkFile, 0, WriteAction));
@@ -287,15 +291,14 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
   const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
 
   std::optional<Meters> meters;
-  const Result<FileDescriptor> newList =
-      ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
-  if (!newList) return Fail(console, last, newList.Failure());
+  const Status replaced = ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
+  if (!replaced) return Fail(console, last, replaced.Failure());
   {
     // The old list's last open file is the lock's: closing it frees the
     // old list's blocks, which on a large list takes as long as the
     // working file's copy, so the two run side by side.
     const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
-    CopyToWorkFile(newList.Value(), files.List, paths, request.LockWait, waiter);
+    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
   }
   waiter.Clear();
   meters->Complete();
