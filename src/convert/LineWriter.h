@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "convert/BackgroundWriter.h"
 #include "convert/LineSink.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
@@ -29,8 +30,10 @@ class LineWriter final : public LineSink {
   Status Written() const override;
   enum class Durability { Buffered, Synced };
   // From now on, every few megabytes written are handed to the disk at
-  // once (without waiting), so that a synced Finish has little left to do.
-  void StartWriteBackEarly() { writeBackEarly_ = true; }
+  // once (without waiting), so that a synced Finish has little left to do;
+  // and a full buffer is written on a thread of its own while the next
+  // one fills.
+  void StartWriteBackEarly();
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it.
   Status Finish(Durability durability);
@@ -48,6 +51,8 @@ class LineWriter final : public LineSink {
   void Flush();
   void EmptyBuffer();  // writes start again at its beginning
   void WriteOut(std::string_view bytes);
+  void Settle();  // the buffer being written in the background is written
+  void Count(std::size_t bytes);
 
   // Not filled in advance: a writer the kernel copies for never touches it.
   std::unique_ptr<char[]> buffer_;
@@ -58,6 +63,12 @@ class LineWriter final : public LineSink {
   std::int64_t bytesWritten_ = 0;
   std::int64_t handedToDisk_ = 0;
   bool writeBackEarly_ = false;
+  // With early write-back: the buffer the background writes while the
+  // other one fills, and the thread that writes it (on the heap, so that
+  // the writer may move); the bytes it has in hand.
+  std::unique_ptr<char[]> spare_;
+  std::size_t inHand_ = 0;
+  std::unique_ptr<BackgroundWriter> background_;  // last: it ends before the buffers go
 };
 
 }  // namespace quill
