@@ -36,6 +36,8 @@ constexpr const char* WriteAction = "Cannot write";
 constexpr const char* ReplaceAction = "Cannot replace";
 // The first conversion, and one more for each upload that lands meanwhile.
 constexpr int MostConversions = 1 + 3;
+// From this size on, letting go of the old list is worth a thread.
+constexpr std::int64_t LargeList = 4 * 1024 * 1024;
 // Below both meters (the colour pass's "DoNe." is on row 11): where a
 // notice stands while the run waits.
 constexpr int NoticeRow = 13;
@@ -113,7 +115,7 @@ class RunWaiter final : public LockWaiter {
 class Meters final : public PassProgress {
  public:
   Meters(TextConsole& console, const BarImages& images, bool pcbMode, std::int64_t listSize)
-      : console_(console), separator_(console, images, SeparatorMeter.BarRow, listSize) {
+      : console_(console), listSize_(listSize), separator_(console, images, SeparatorMeter.BarRow, listSize) {
     if (pcbMode) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
   }
   void BeforeRead() override { console_.CheckInterrupt(); }
@@ -125,6 +127,7 @@ class Meters final : public PassProgress {
     separator_.Step();
     if (colour_) colour_->Step();
   }
+  std::int64_t ListSize() const { return listSize_; }
   void Draw(int image) {
     separator_.Draw(image);
     if (colour_) colour_->Draw(image);
@@ -141,6 +144,7 @@ class Meters final : public PassProgress {
 
  private:
   TextConsole& console_;
+  const std::int64_t listSize_;
   ProgressMeter separator_;
   std::optional<ProgressMeter> colour_;
 };
@@ -293,7 +297,10 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
   std::optional<Meters> meters;
   const Status replaced = ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
   if (!replaced) return Fail(console, last, replaced.Failure());
-  {
+  if (meters->ListSize() < LargeList) {
+    files.ListLock.reset();
+    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
+  } else {
     // The old list's last open file is the lock's: closing it frees the
     // old list's blocks, which on a large list takes as long as the
     // working file's copy, so the two run side by side.

@@ -21,6 +21,12 @@ Status LineWriter::Written() const {
 }
 
 void LineWriter::Overflow(std::string_view bytes) {
+  // The first full buffer starts the background, so a short list starts
+  // no thread.
+  if (writeBackEarly_ && !background_) {
+    spare_ = std::make_unique_for_overwrite<char[]>(BufferCapacity);
+    background_ = std::make_unique<BackgroundWriter>(file_.Get());
+  }
   Flush();
   if (failure_) return;
   // More than the buffer holds goes straight out.
@@ -28,12 +34,7 @@ void LineWriter::Overflow(std::string_view bytes) {
   Write(bytes);
 }
 
-void LineWriter::StartWriteBackEarly() {
-  writeBackEarly_ = true;
-  if (background_) return;
-  spare_ = std::make_unique_for_overwrite<char[]>(BufferCapacity);
-  background_ = std::make_unique<BackgroundWriter>(file_.Get());
-}
+void LineWriter::StartWriteBackEarly() { writeBackEarly_ = true; }
 
 Status LineWriter::Finish(Durability durability) {
   Flush();

@@ -31,8 +31,8 @@ class LineWriter final : public LineSink {
   enum class Durability { Buffered, Synced };
   // From now on, every few megabytes written are handed to the disk at
   // once (without waiting), so that a synced Finish has little left to do;
-  // and a full buffer is written on a thread of its own while the next
-  // one fills.
+  // and once a buffer has filled, each full one is written on a thread of
+  // its own while the next one fills.
   void StartWriteBackEarly();
   // Writes out what is buffered, syncs the file to disk when asked, and
   // closes it.
