@@ -1,30 +1,50 @@
 #!/usr/bin/env bash
-# Speed and memory of a conversion run over a large generated file list.
+# Speed and memory of conversion runs, measured against the limit of a safe
+# rewrite: bench/SafeRewrite.c (safe_rewrite), which reads a list once,
+# writes it once beside itself, flushes it and renames it over the list.
 #
-#   bench/convert_bench.sh [QUILL_BINARY] [SPEED_MB] [MEMORY_MB]
+#   bench/convert_bench.sh [QUILL_BINARY] [SAFE_REWRITE] [SPEED_MB] [MEMORY_MB] [AREAS]
 #
-# Reports, side by side: a plain `quill` run and a `quill pcb` run over a
-# SPEED_MB list (default 64), and two plain copies of the same list with
-# cat, the second flushed to disk (the floor: a pass reads and writes the
-# list twice, and a safe replacement waits for the new list to reach the
-# disk); then the peak resident set of runs over a MEMORY_MB list (default
-# 256) as boards keep them, over a MEMORY_MB file with no line end at all,
-# and over a list with one 100 MB line among ordinary ones.
-# Goals: the plain run within 2x the two copies; peak RSS under 10 MB for
-# the ordinary list, under 16 MB for the endless line and the 100 MB line.
+# SAFE_REWRITE defaults to bench/safe_rewrite beside the binary (a build
+# with -DQUILL_BENCHMARKS=ON makes it). In the same run:
+#
+# - a plain `quill -q` run and a `quill -q pcb` run over a SPEED_MB list
+#   (default 64), each against safe_rewrite over the same list, in rounds
+#   that take turns (each on a fresh copy, the disk flushed before each),
+#   as the median of the rounds: goals plain <= 2.0x, pcb <= 2.3x;
+# - the peak resident set of runs over a MEMORY_MB list (default 256) as
+#   boards keep them, over MEMORY_MB with no line end at all, and over a
+#   list with one 100 MB line among ordinary ones: goals under 10 MB for
+#   the ordinary list, under 16 MB for any input;
+# - AREAS areas (default 2000) of a 20 KB list each, converted by one
+#   `quill -q pcb` per area, 8 at once (xargs -P 8), against safe_rewrite
+#   run the same way: goal <= 2.0x.
 set -euo pipefail
 
 quill=${1:-build/quill}
-speed_mb=${2:-64}
-memory_mb=${3:-256}
+safe=${2:-$(dirname "$quill")/bench/safe_rewrite}
+speed_mb=${3:-64}
+memory_mb=${4:-256}
+areas=${5:-2000}
+rounds=7
+area_rounds=3
 [ -x "$quill" ] || { echo "no quill binary at $quill" >&2; exit 1; }
+[ -x "$safe" ] || { echo "no safe_rewrite at $safe (build with -DQUILL_BENCHMARKS=ON)" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
 quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")
+safe=$(cd "$(dirname "$safe")" && pwd)/$(basename "$safe")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quill-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export QUILL_ROOT="$work/root"
 mkdir -p "$QUILL_ROOT" "$work/area"
+# Settings as a sysop has them: a separator and a colour map.
+python3 - "$QUILL_ROOT/quill.cfg" <<'PY'
+import sys
+text = b"\xc4\xc4\xc4\xc4 new uploads \xc4\xc4\xc4\xc4"
+record = bytes([len(text)]) + text.ljust(72, b" ") + b"\x0e" + b"\x02" + b"33" + bytes(range(1, 16)) + bytes([3] * 15)
+open(sys.argv[1], "wb").write(record.ljust(107, b"\0")[:107])
+PY
 
 # A list as a board keeps it: area headings framed with box lines, entry
 # heads with the [..] download counter, description continuation lines,
@@ -32,7 +52,7 @@ mkdir -p "$QUILL_ROOT" "$work/area"
 generate() {
   python3 - "$1" "$2" <<'PY'
 import random, sys
-size = int(sys.argv[1]) * 1024 * 1024
+size = int(float(sys.argv[1]) * 1024 * 1024)
 random.seed(7)
 words = "utility archive game demo music graphics text viewer editor driver update patch shareware freeware disk tool".split()
 with open(sys.argv[2], "wb", buffering=1 << 20) as out:
@@ -57,10 +77,6 @@ with open(sys.argv[2], "wb", buffering=1 << 20) as out:
 PY
 }
 
-cpu_seconds() {  # user + system time of a command, in seconds
-  /usr/bin/time -f '%U %S' -o "$work/cpu" "$@" </dev/null >/dev/null && awk '{ printf "%.3f", $1 + $2 }' "$work/cpu"
-}
-
 seconds() {  # wall time of a command, in seconds with milliseconds
   local start end
   start=$(date +%s.%N)
@@ -69,20 +85,41 @@ seconds() {  # wall time of a command, in seconds with milliseconds
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
 }
 
-best_of_three() {  # before each time, then the command: the shortest wall time of three
-  local prepare=$1 best="" time
-  shift
-  for _ in 1 2 3; do
-    "$prepare"
-    time=$(seconds "$@")
-    best=$(awk -v a="$time" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
-  done
-  echo "$best"
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { tr ' ' '\n' | grep . | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+fresh_list() { cp "$work/list" "$work/area/FILES.BBS" && sync; }
+run_quill() { (cd "$work/area" && "$quill" -q "$@" </dev/null >/dev/null); }
+run_safe() { "$safe" "$work/area/FILES.BBS"; }
+
+echo "generating a ${speed_mb} MB list..."
+generate "$speed_mb" "$work/list"
+bytes=$(stat -c %s "$work/list")
+cat "$work/list" >/dev/null
+safe_times="" plain_times="" pcb_times="" plain_ratios="" pcb_ratios=""
+for _ in $(seq "$rounds"); do
+  fresh_list; s=$(seconds run_safe)
+  fresh_list; p=$(seconds run_quill)
+  fresh_list; c=$(seconds run_quill pcb)
+  safe_times+=" $s" plain_times+=" $p" pcb_times+=" $c"
+  plain_ratios+=" $(ratio "$p" "$s")" pcb_ratios+=" $(ratio "$c" "$s")"
+done
+fresh_list
+plain_cpu=$( (cd "$work/area" && /usr/bin/time -f '%U %S' "$quill" -q </dev/null 2>&1 >/dev/null) | awk '{ printf "%.3f", $1 + $2 }')
+fresh_list
+pcb_cpu=$( (cd "$work/area" && /usr/bin/time -f '%U %S' "$quill" -q pcb </dev/null 2>&1 >/dev/null) | awk '{ printf "%.3f", $1 + $2 }')
+rm -f "$work/list" "$work/area/FILES.BBS"
+
+# Peak resident set, in KB, of a run (plain, or with the given mode word)
+# over FILES.BBS in the area.
+peak_rss() {
+  (cd "$work/area" && /usr/bin/time -v "$quill" -q "$@" </dev/null 2>&1 >/dev/null) |
+    awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
 }
-
-run_quill() { (cd "$work/area" && "$quill" "$@" </dev/null >/dev/null); }
-copy_twice() { cat "$work/list" >"$work/copy1" && cat "$work/copy1" >"$work/copy2" && sync "$work/copy2"; }
-
+report_rss() {  # label, KB, goal in MB
+  awk -v l="$1" -v k="$2" -v g="$3" 'BEGIN { printf "  %-44s %7d KB = %5.1f MB (goal: under %d MB)\n", l, k, k / 1024, g }'
+}
 # Bytes without a line end: a text line with a colour code now and then.
 endless() {
   python3 - "$1" "$2" <<'PY'
@@ -96,68 +133,83 @@ with open(sys.argv[2], "wb") as out:
 PY
 }
 
-# Peak resident set, in KB, of a run (plain, or with the given mode word)
-# over FILES.BBS in the area.
-peak_rss() {
-  (cd "$work/area" && /usr/bin/time -v "$quill" "$@" </dev/null 2>&1 >/dev/null) |
-    awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }'
-}
-
-report_rss() {  # label, KB, goal in MB
-  awk -v l="$1" -v k="$2" -v g="$3" 'BEGIN { printf "  %-44s %7d KB = %5.1f MB (goal: under %d MB)\n", l, k, k / 1024, g }'
-}
-
-echo "generating a ${speed_mb} MB list..."
-generate "$speed_mb" "$work/list"
-bytes=$(stat -c %s "$work/list")
-sync
-
-fresh_list() { cp "$work/list" "$work/area/FILES.BBS"; }
-cat "$work/list" >/dev/null
-# Each figure is the best of three, so a busy moment of the machine does
-# not make it.
-plain=$(best_of_three fresh_list run_quill)
-pcb=$(best_of_three fresh_list run_quill pcb)
-copies=$(best_of_three true copy_twice)
-rm -f "$work/copy1" "$work/copy2"
-# The same again for processor time.
-fresh_list
-plain_cpu=$(cd "$work/area" && cpu_seconds "$quill")
-copies_cpu=$(cpu_seconds sh -c "cat '$work/list' >'$work/copy1' && cat '$work/copy1' >'$work/copy2' && sync '$work/copy2'")
-rm -f "$work/copy1" "$work/copy2" "$work/list"
-
 echo "generating a ${memory_mb} MB list..."
 generate "$memory_mb" "$work/area/FILES.BBS"
 memory_bytes=$(stat -c %s "$work/area/FILES.BBS")
 rss=$(peak_rss)
-
+rss_pcb=$(peak_rss pcb)
 echo "generating ${memory_mb} MB without a line end..."
 endless "$memory_mb" "$work/area/FILES.BBS"
 endless_rss=$(peak_rss)
 endless "$memory_mb" "$work/area/FILES.BBS"
 endless_pcb_rss=$(peak_rss pcb)
-
 echo "generating a list with one 100 MB line..."
 generate 8 "$work/head"
 endless 100 "$work/line"
-# After a box line, outside any entry: both passes keep the line whole.
+# After a box line, outside any entry: both rules keep the line whole.
 { cat "$work/head"; printf '\332\304\304 long \304\304\277\r\n'; cat "$work/line"; printf '\r\n'; cat "$work/head"; } >"$work/long-line"
 rm -f "$work/head" "$work/line"
 cp "$work/long-line" "$work/area/FILES.BBS"
 long_rss=$(peak_rss)
 cp "$work/long-line" "$work/area/FILES.BBS"
 long_pcb_rss=$(peak_rss pcb)
-rm -f "$work/long-line"
+rm -f "$work/long-line" "$work/area/FILES.BBS"
 
+echo "making $areas areas of a 20 KB list..."
+generate 0.03 "$work/small"
+# Cut to the last whole line within 20 KB.
+python3 - "$work/small" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+open(sys.argv[1], "wb").write(data[: data.rfind(b"\r\n", 0, 20 * 1024) + 2])
+PY
+small_bytes=$(stat -c %s "$work/small")
+python3 - "$work/small" "$work/areas.orig" "$areas" <<'PY'
+import os, sys
+small = open(sys.argv[1], "rb").read()
+for n in range(int(sys.argv[3])):
+    os.makedirs("%s/a%05d" % (sys.argv[2], n))
+    open("%s/a%05d/FILES.BBS" % (sys.argv[2], n), "wb").write(small)
+PY
+fresh_areas() { rm -rf "$work/areas" && cp -a "$work/areas.orig" "$work/areas" && sync; }
+# One process per area, 8 at once; env -C starts each in its area
+# without a shell.
+each_area() { find "$work/areas" -mindepth 1 -maxdepth 1 -type d | sort | xargs -P 8 -I{} env -C {} "$@"; }
+area_safe="" area_quill="" area_ratios=""
+for _ in $(seq "$area_rounds"); do
+  fresh_areas; s=$(seconds each_area "$safe" FILES.BBS)
+  fresh_areas; q=$(seconds each_area "$quill" -q pcb)
+  area_safe+=" $s" area_quill+=" $q" area_ratios+=" $(ratio "$q" "$s")"
+done
+# Every area had the same list: each is converted, and files.2 holds the result.
+if cmp -s "$work/small" "$work/areas/a00000/FILES.BBS" || ! cmp -s "$QUILL_ROOT/files.2" "$work/areas/a00000/FILES.BBS"; then
+  echo "the runs over the areas did not convert them" >&2
+  exit 1
+fi
+rm -rf "$work/areas" "$work/areas.orig"
+
+safe_m=$(echo "$safe_times" | median) plain_m=$(echo "$plain_times" | median) pcb_m=$(echo "$pcb_times" | median)
 echo
-printf 'list of %d bytes (%s MB)\n' "$bytes" "$speed_mb"
-printf '  %-28s %8s s\n' "quill (plain run)" "$plain" "quill pcb" "$pcb" "cat, two copies, 2nd synced" "$copies"
-awk -v p="$plain" -v c="$copies" 'BEGIN { printf "  plain run / two copies: %.2fx wall time (goal: at most 2x)\n", p / c }'
-printf '  %-28s %8s s\n' "quill, processor time" "$plain_cpu" "two copies, processor time" "$copies_cpu"
-awk -v p="$plain_cpu" -v c="$copies_cpu" 'BEGIN { printf "  plain run / two copies: %.2fx processor time\n", p / c }'
+printf 'list of %d bytes (%s MB), medians of %d rounds that take turns\n' "$bytes" "$speed_mb" "$rounds"
+printf '  %-36s %6s s (%s)\n' "safe_rewrite (read, write, flush, rename)" "$safe_m" "$(echo "$safe_times" | range)"
+printf '  %-36s %6s s (%s)\n' "quill -q" "$plain_m" "$(echo "$plain_times" | range)"
+printf '  %-36s %6s s (%s)\n' "quill -q pcb" "$pcb_m" "$(echo "$pcb_times" | range)"
+printf '  plain run / safe_rewrite: %sx (median of the rounds %sx, rounds %s; goal: at most 2.0x)\n' \
+  "$(ratio "$plain_m" "$safe_m")" "$(echo "$plain_ratios" | median)" "$(echo "$plain_ratios" | range)"
+printf '  pcb run / safe_rewrite:   %sx (median of the rounds %sx, rounds %s; goal: at most 2.3x)\n' \
+  "$(ratio "$pcb_m" "$safe_m")" "$(echo "$pcb_ratios" | median)" "$(echo "$pcb_ratios" | range)"
+printf '  processor time: plain %s s, pcb %s s\n' "$plain_cpu" "$pcb_cpu"
 echo "peak resident set"
 report_rss "plain run, list of $memory_bytes bytes" "$rss" 10
+report_rss "pcb run, list of $memory_bytes bytes" "$rss_pcb" 10
 report_rss "plain run, $memory_mb MB without a line end" "$endless_rss" 16
 report_rss "pcb run, $memory_mb MB without a line end" "$endless_pcb_rss" 16
 report_rss "plain run, one 100 MB line among others" "$long_rss" 16
 report_rss "pcb run, one 100 MB line among others" "$long_pcb_rss" 16
+area_safe_m=$(echo "$area_safe" | median) area_quill_m=$(echo "$area_quill" | median)
+printf '%d areas of %d bytes, one process per area, 8 at once (xargs -P 8), medians of %d rounds\n' \
+  "$areas" "$small_bytes" "$area_rounds"
+printf '  %-36s %6s s (%s)\n' "safe_rewrite per area" "$area_safe_m" "$(echo "$area_safe" | range)"
+printf '  %-36s %6s s (%s)\n' "quill -q pcb per area" "$area_quill_m" "$(echo "$area_quill" | range)"
+printf '  quill -q pcb / safe_rewrite: %sx (rounds %s; goal: at most 2.0x)\n' \
+  "$(ratio "$area_quill_m" "$area_safe_m")" "$(echo "$area_ratios" | range)"

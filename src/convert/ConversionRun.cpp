@@ -1,30 +1,30 @@
 #include "convert/ConversionRun.h"
 
-#include <array>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
 #include "convert/ConversionScreen.h"
 #include "convert/LineReader.h"
 #include "convert/LineStream.h"
 #include "convert/LineWriter.h"
+#include "convert/ListConversion.h"
 #include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
-#include "convert/SeparatorPass.h"
-#include "convert/WorkFileLock.h"
+#include "convert/RunLock.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"
+#include "platform/FileSpace.h"
+#include "platform/FileVersion.h"
 #include "platform/KernelCopy.h"
 #include "platform/RegularFile.h"
-#include "toolkit/FailureLine.h"
+#include "screen/Cp437.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextColours.h"
+#include "screen/WordWrap.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {
@@ -34,108 +34,228 @@ namespace {
 constexpr const char* Unchanged = " - the list is unchanged.";
 constexpr const char* WriteAction = "Cannot write";
 constexpr const char* ReplaceAction = "Cannot replace";
-constexpr std::size_t CopyBlockSize = 256 * 1024;
+// The first conversion, and one more for each upload that lands meanwhile.
+constexpr int MostConversions = 1 + 3;
+// From this size on, letting go of the old list is worth a thread.
+constexpr std::int64_t LargeList = 4 * 1024 * 1024;
+// Below both meters (the colour pass's "DoNe." is on row 11): where a
+// notice stands while the run waits.
+constexpr int NoticeRow = 13;
 
-// What a pass is: its place on the screen and its line rule.
-struct PassDescription {
-  const MeterPlace& Place;
-  std::function<std::unique_ptr<LineStream>(const ConfigRecord&)> MakeRule;
-};
-
-const PassDescription SeparatorPassDescription{SeparatorMeter, [](const ConfigRecord& config) {
-                                                 return std::make_unique<SeparatorStream>(config);
-                                               }};
-const PassDescription ColourPassDescription{ColourMeter, [](const ConfigRecord& config) {
-                                              return std::make_unique<ColourStream>(config);
-                                            }};
-
-// The separator pass always; with pcb the colour pass after it, reading the
-// first pass's result.
-std::span<const PassDescription* const> PassesFor(bool pcbMode) {
-  static const std::array<const PassDescription*, 2> passes = {&SeparatorPassDescription, &ColourPassDescription};
-  return std::span(passes).first(pcbMode ? 2 : 1);
-}
-
-// The list open for reading and the working file created, as a pass starts.
-struct PassFiles {
-  FileDescriptor Source;
-  std::filesystem::path SourcePath;
-  std::int64_t SourceSize = 0;
-  LineWriter Work;
-};
-
-Result<PassFiles> OpenPass(const std::filesystem::path& source, const std::filesystem::path& workFile) {
-  Result<FileDescriptor> opened = OpenRegularFile(source);
-  if (!opened) return opened.Failure();
-  const Result<std::int64_t> size = FileSize(opened.Value(), source);
-  if (!size) return size.Failure();
-  Result<FileDescriptor> work = CreateEmptied(workFile);
-  if (!work) return work.Failure();
-  return PassFiles{std::move(opened).Value(), source, size.Value(),
-                   LineWriter(std::move(work).Value(), WriteAction, workFile)};
-}
-
-// Ctrl-Break is looked for before every read, and the meter steps after
-// each line's output, by the length of the line as read.
-class MeterProgress final : public PassProgress {
+class ChangingListCategory final : public std::error_category {
  public:
-  MeterProgress(TextConsole& console, ProgressMeter& meter) : console_(console), meter_(meter) {}
+  const char* name() const noexcept override { return "quill list"; }
+  std::string message(int) const override {
+    return "it changed while it was converted, " + std::to_string(MostConversions) + " times";
+  }
+};
+
+std::error_code KeptChanging() {
+  static const ChangingListCategory category;
+  return {1, category};
+}
+
+// The run's side of a wait: Ctrl-Break, and a notice on the screen and
+// for standard error. The notice is taken off the screen again, so the
+// run's screens are the same after a wait as without one.
+class RunWaiter final : public LockWaiter {
+ public:
+  RunWaiter(TextConsole& console, const ConversionRequest& request) : console_(console), request_(request) {}
+  ~RunWaiter() override = default;
+  RunWaiter(const RunWaiter&) = delete;
+  RunWaiter& operator=(const RunWaiter&) = delete;
+
+  void CheckInterrupt() override { console_.CheckInterrupt(); }
+  void StillWaiting(std::string_view notice) override {
+    Say(notice);
+    if (request_.Notice) request_.Notice(notice);
+  }
+  // A notice that stays: on the screen and for standard error.
+  void Warn(std::string_view warning) {
+    StillWaiting(warning);
+    shownRows_ = 0;
+  }
+  void ScreenCleared() { shownRows_ = 0; }
+  void Clear() {
+    if (shownRows_ == 0) return;
+    const std::uint8_t attr = console_.CurrentAttr();
+    console_.SetCurrentAttr(TextColour::LightGrey);
+    for (int row = NoticeRow; row < NoticeRow + shownRows_; ++row) {
+      console_.MoveTo(1, row);
+      console_.WriteText(std::string(ScreenModel::Columns - (row == ScreenModel::Rows ? 1 : 0), ' '));
+    }
+    console_.SetCurrentAttr(attr);
+    shownRows_ = 0;
+  }
+
+ private:
+  void Say(std::string_view line) {
+    Clear();
+    const std::uint8_t attr = console_.CurrentAttr();
+    const int column = console_.CursorColumn();
+    const int row = console_.CursorRow();
+    console_.SetCurrentAttr(TextColour::LightGrey);
+    for (const std::string& part : WrapAtWords(Utf8ToCp437(line), ScreenModel::Columns)) {
+      if (NoticeRow + shownRows_ > ScreenModel::Rows) break;
+      console_.MoveTo(1, NoticeRow + shownRows_++);
+      console_.WriteText(part);
+    }
+    console_.MoveTo(column, row);
+    console_.SetCurrentAttr(attr);
+  }
+
+  TextConsole& console_;
+  const ConversionRequest& request_;
+  int shownRows_ = 0;
+};
+
+// The bar of each pass: the separator pass's, and with pcb the colour
+// pass's. The rules run together over the list, so both bars follow the
+// bytes of the list's lines read.
+class Meters final : public PassProgress {
+ public:
+  Meters(TextConsole& console, const BarImages& images, bool pcbMode, std::int64_t listSize)
+      : console_(console), listSize_(listSize), separator_(console, images, SeparatorMeter.BarRow, listSize) {
+    if (pcbMode) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
+  }
   void BeforeRead() override { console_.CheckInterrupt(); }
-  void Read(std::size_t bytes) override { meter_.Count(bytes); }
-  void LineDone() override { meter_.Step(); }
+  void Read(std::size_t bytes) override {
+    separator_.Count(bytes);
+    if (colour_) colour_->Count(bytes);
+  }
+  void LineDone() override {
+    separator_.Step();
+    if (colour_) colour_->Step();
+  }
+  std::int64_t ListSize() const { return listSize_; }
+  void Draw(int image) {
+    separator_.Draw(image);
+    if (colour_) colour_->Draw(image);
+  }
+  // The bars complete, the way a run of one pass after the other leaves them.
+  void Complete() {
+    separator_.Draw(BarImageCount);
+    EndBar(console_);
+    if (!colour_) return;
+    DrawMeterHead(console_, ColourMeter);
+    colour_->Draw(BarImageCount);
+    EndBar(console_);
+  }
 
  private:
   TextConsole& console_;
-  ProgressMeter& meter_;
+  const std::int64_t listSize_;
+  ProgressMeter separator_;
+  std::optional<ProgressMeter> colour_;
 };
 
-// Every line of the pass's source through the rule into the working file.
-Status RunRule(TextConsole& console, PassFiles& files, ProgressMeter& meter, LineStream& rule) {
-  DescriptorBlocks blocks(files.Source, files.SourcePath);
-  LineReader reader(blocks);
-  MeterProgress progress(console, meter);
-  if (Status streamed = StreamLines(reader, rule, files.Work, progress); !streamed) return streamed;
-  if (Status finished = files.Work.Finish(LineWriter::Durability::Buffered); !finished) return finished;
-  files.Source.Close();
+// What a run holds from before its screen is drawn to its end.
+struct RunFiles {
+  std::filesystem::path List;
+  std::optional<RunLock> ListLock;
+  FileDescriptor WorkFile;  // opened, not locked: for reserving its room
+};
+
+// What stops the run before it reads the list, if anything: the
+// settings, the working file's directory and the file itself, the list's
+// lock and the list.
+Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunWaiter& waiter,
+             std::chrono::milliseconds limit, RunFiles& files) {
+  if (!settings) return settings.Failure();
+  if (paths.OwnDirectories) {
+    if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
+  }
+  Result<FileDescriptor> work = OpenOrCreate(paths.WorkFile);
+  if (!work) return work.Failure();
+  files.WorkFile = std::move(work).Value();
+  Result<RunLock> lock = RunLock::OnList(files.List, waiter, limit);
+  if (!lock) return lock.Failure();
+  files.ListLock.emplace(std::move(lock).Value());
   return {};
 }
 
-// The rest of the work file into the list's temporary by hand, for file
-// systems the kernel cannot copy between.
-Status CopyByHand(TextConsole& console, const FileDescriptor& work, const std::filesystem::path& workFile,
-                  LineWriter& list) {
-  DescriptorBlocks blocks(work, workFile, CopyBlockSize);
-  for (;;) {
-    console.CheckInterrupt();
-    const Result<std::string_view> block = blocks.Next();
-    if (!block) return block.Failure();
-    if (block.Value().empty()) return {};
-    list.Write(block.Value());
-    if (Status written = list.Written(); !written) return written;
-  }
+// One conversion of the list as it is now, into a temporary beside it,
+// flushed; room for the working file's copy made sure of. The
+// replacement, or the Error.
+struct Converted {
+  AtomicReplace Replacement;
+  FileVersion Source;
+};
+
+Result<Converted> ConvertOnce(const ConfigRecord& config, bool pcbMode, const QuillPaths& paths, RunFiles& files,
+                              std::optional<Meters>& meters, TextConsole& console, const BarImages& images) {
+  const Result<FileVersion> source = VersionOf(files.ListLock->File(), files.List);
+  if (!source) return source.Failure();
+  Result<AtomicReplace> replacement = AtomicReplace::Begin(files.List, AtomicReplace::Existing::Required);
+  if (!replacement) return replacement.Failure();
+  Result<FileDescriptor> target = replacement.Value().OpenForWriting();
+  if (!target) return target.Failure();
+  LineWriter writer(std::move(target).Value(), ReplaceAction, replacement.Value().Target());
+  writer.StartWriteBackEarly();
+
+  meters.emplace(console, images, pcbMode, source.Value().Size);
+  DescriptorBlocks blocks(files.ListLock->File(), files.List);
+  LineReader reader(blocks);
+  if (Status converted = ConvertList(reader, config, pcbMode, writer, *meters); !converted) return converted.Failure();
+  meters->Draw(BarImageCount - 1);
+  if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
+  // The working file takes its copy only after the list is replaced; a
+  // disk too full for it is found now, while the list can still stay.
+  if (Status room = ReserveSpace(files.WorkFile, paths.WorkFile, writer.BytesWritten(), WriteAction); !room)
+    return room.Failure();
+  return Converted{std::move(replacement).Value(), source.Value()};
 }
 
-// The working file becomes the new list: written in full beside the old
-// one, which stays untouched until the caller commits the replacement.
-// Every line in the working file was written by a pass with CR LF after it,
-// and no line holds a CR, an LF or a Ctrl-Z (the reader ends lines and the
-// list at them; the separator line leaves them out), so reading it line by
-// line and writing each line with CR LF gives back its bytes unchanged: the
-// copy is made whole, in blocks.
-Status CopyBack(TextConsole& console, const AtomicReplace& replacement, const std::filesystem::path& workFile,
-                LineWriter::Durability durability) {
-  const Result<FileDescriptor> work = OpenRegularFile(workFile);
-  if (!work) return work.Failure();
-  Result<FileDescriptor> target = replacement.OpenForWriting();
-  if (!target) return target.Failure();
-  LineWriter list(std::move(target).Value(), ReplaceAction, replacement.Target());
-  const Result<KernelCopyEnd> copied = CopyInKernel(work.Value(), workFile, list.File(), list.Path(), list.Action(),
-                                                    [&console] { console.CheckInterrupt(); });
-  if (!copied) return copied.Failure();
-  if (copied.Value() == KernelCopyEnd::Unsupported) {
-    if (Status byHand = CopyByHand(console, work.Value(), workFile, list); !byHand) return byHand;
+// Converts and replaces the list; converts again when the list changed
+// meanwhile (an upload landed).
+Status ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request, const QuillPaths& paths,
+                         RunFiles& files, std::optional<Meters>& meters, TextConsole& console, const BarImages& images,
+                         RunWaiter& waiter) {
+  for (int conversion = 1; conversion <= MostConversions; ++conversion) {
+    if (conversion > 1) {
+      // Let go first: the list may be the same file still, and a second
+      // lock on it would wait for this one.
+      files.ListLock.reset();
+      Result<RunLock> lock = RunLock::OnList(files.List, waiter, request.LockWait);
+      if (!lock) return lock.Failure();
+      files.ListLock.emplace(std::move(lock).Value());
+    }
+    Result<Converted> converted = ConvertOnce(config, request.PcbMode, paths, files, meters, console, images);
+    if (!converted) return converted.Failure();
+    const Result<FileVersion> now = VersionAt(files.List);
+    if (!now) return now.Failure();
+    if (now.Value() != converted.Value().Source) continue;
+    return converted.Value().Replacement.Commit();
   }
-  return list.Finish(durability);
+  return Error{ReplaceAction, files.List, KeptChanging()};
+}
+
+// The working file becomes a copy of the new list, written over in place
+// and cut to size: emptying it first, or a rename over it, would have
+// the file system flush it at once. A failure empties it, so it never
+// holds part of a list; the list is converted all the same, and the run
+// says so.
+void CopyToWorkFile(const std::filesystem::path& list, const QuillPaths& paths, std::chrono::milliseconds limit,
+                    RunWaiter& waiter) {
+  // Opened by its name after the rename (Windows renames only a file
+  // nobody holds open): an upload in the moment since would be in the
+  // copy, which is then still a whole list, the one the area has.
+  const Result<FileDescriptor> newList = OpenRegularFile(list);
+  if (!newList) {
+    waiter.Warn(newList.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+    return;
+  }
+  const Result<RunLock> lock = RunLock::OnWorkFile(paths.WorkFile, waiter, limit);
+  if (!lock) {
+    waiter.Warn(lock.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+    return;
+  }
+  const FileDescriptor& work = lock.Value().File();
+  const Result<std::int64_t> copied = CopyFileOver(newList.Value(), list, work, paths.WorkFile, WriteAction);
+  const Status cut = copied ? SetFileLength(work, paths.WorkFile, copied.Value(), WriteAction) : copied.Failure();
+  if (cut) return;
+  static_cast<void>(SetFileLength(work, paths.WorkFile, 0, WriteAction));
+  waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
 }
 
 Status Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
@@ -143,86 +263,52 @@ Status Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
   return error;
 }
 
-// What stops the run before its first pass, if anything: the settings,
-// the working file's directory and lock, the list itself.
-Result<PassFiles> Start(TextConsole& console, const Result<ConfigRecord>& settings, const QuillPaths& paths,
-                        const std::filesystem::path& listFile, std::optional<WorkFileLock>& lock) {
-  if (!settings) return settings.Failure();
-  if (paths.OwnDirectories) {
-    if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
-  }
-  Result<WorkFileLock> taken = WorkFileLock::Take(console, paths.WorkFile);
-  if (!taken) return taken.Failure();
-  lock.emplace(std::move(taken).Value());
-  return OpenPass(listFile, paths.WorkFile);
-}
-
-// The tail every pass shares: the bar to its last step, the result copied
-// beside the list, and after the last pass the list replaced. A pass's
-// replacement is kept to the end of the run: the pass after it reads its
-// staged copy, so a failure or a signal in between leaves the old list in
-// place.
-Status RunPass(TextConsole& console, const ConfigRecord& config, const BarImages& images, PassFiles files,
-               const PassDescription& pass, bool last, std::vector<AtomicReplace>& staged,
-               const std::filesystem::path& listFile, const std::filesystem::path& workFile) {
-  ProgressMeter meter(console, images, pass.Place.BarRow, files.SourceSize);
-  const std::unique_ptr<LineStream> rule = pass.MakeRule(config);
-  if (Status ruled = RunRule(console, files, meter, *rule); !ruled) return ruled;
-  meter.Draw(BarImageCount - 1);
-  Result<AtomicReplace> replacement = AtomicReplace::Begin(listFile, AtomicReplace::Existing::Required);
-  if (!replacement) return replacement.Failure();
-  staged.push_back(std::move(replacement).Value());
-  const LineWriter::Durability durability = last ? LineWriter::Durability::Synced : LineWriter::Durability::Buffered;
-  if (Status copied = CopyBack(console, staged.back(), workFile, durability); !copied) return copied;
-  if (last) {
-    if (Status committed = staged.back().Commit(); !committed) return committed;
-  }
-  meter.Draw(BarImageCount);
-  EndBar(console);
-  return {};
-}
-
 }  // namespace
 
 std::string UnchangedListLine(const Error& error) { return error.Message() + Unchanged; }
 
-Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, bool pcbMode, const QuillPaths& paths,
-                     const std::filesystem::path& listDirectory) {
+Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
+                     const QuillPaths& paths, const std::filesystem::path& listDirectory) {
   const std::optional<std::filesystem::path> listFile = FindListFile(listDirectory);
   if (!listFile) {
     ShowNotFoundScreen(console);
     return {};
   }
   const BarImages images = BuildBarImages();
+  RunWaiter waiter(console, request);
 
-  // Opened before the screen is faded; a failure here is shown once the
+  // Taken before the screen is faded; a failure here is shown once the
   // conversion screen stands, on the row "DoNe." would have had.
-  std::optional<WorkFileLock> lock;
-  Result<PassFiles> first = Start(console, settings, paths, *listFile, lock);
+  RunFiles files{*listFile, std::nullopt, FileDescriptor()};
+  const Status started = Start(settings, paths, waiter, request.LockWait, files);
   FadeOut(console);
   SetTextMode(console);
+  waiter.ScreenCleared();
   DrawConversionScreen(console);
-  const std::span<const PassDescription* const> passes = PassesFor(pcbMode);
-  if (!first) return Fail(console, passes.front()->Place, first.Failure());
-
-  std::vector<AtomicReplace> staged;
-  staged.reserve(passes.size());
-  std::optional<PassFiles> files(std::move(first).Value());
-  for (std::size_t index = 0; index < passes.size(); ++index) {
-    const PassDescription& pass = *passes[index];
-    if (index > 0) {
-      DrawMeterHead(console, pass.Place);
-      Result<PassFiles> opened = OpenPass(staged.back().TemporaryFile(), paths.WorkFile);
-      if (!opened) return Fail(console, pass.Place, opened.Failure());
-      files.emplace(std::move(opened).Value());
-    }
-    const bool last = index + 1 == passes.size();
-    if (Status done = RunPass(console, settings.Value(), images, std::move(*files), pass, last, staged, *listFile,
-                              paths.WorkFile);
-        !done) {
-      return Fail(console, pass.Place, done.Failure());
-    }
+  if (!started) return Fail(console, SeparatorMeter, started.Failure());
+  if (request.PcbMode) {
+    // Both rules run in the one pass, so both meters stand from its start.
+    console.SetForeground(TextColour::LightGrey);
+    console.SetBackground(TextColour::Black);
+    DrawMeterHead(console, ColourMeter);
   }
+  const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
+
+  std::optional<Meters> meters;
+  const Status replaced = ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
+  if (!replaced) return Fail(console, last, replaced.Failure());
+  if (meters->ListSize() < LargeList) {
+    files.ListLock.reset();
+    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
+  } else {
+    // The old list's last open file is the lock's: closing it frees the
+    // old list's blocks, which on a large list takes as long as the
+    // working file's copy, so the two run side by side.
+    const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
+    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
+  }
+  waiter.Clear();
+  meters->Complete();
   WriteDone(console);
   return {};
 }

@@ -1,32 +1,20 @@
 #include "convert/InMemoryConversion.h"
 
 #include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
 #include "convert/LineReader.h"
 #include "convert/LineStream.h"
-#include "convert/SeparatorPass.h"
+#include "convert/ListConversion.h"
 
 namespace quill {
-namespace {
 
-std::string RunPass(std::string_view bytes, LineStream& rule) {
-  MemoryBlocks blocks(bytes);
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode) {
+  MemoryBlocks blocks(listBytes);
   LineReader reader(blocks);
   std::string converted;
   StringSink out(converted);
   PassProgress unwatched;
-  static_cast<void>(StreamLines(reader, rule, out, unwatched));  // memory and strings do not fail
+  static_cast<void>(ConvertList(reader, record, pcbMode, out, unwatched));  // memory and strings do not fail
   return converted;
-}
-
-}  // namespace
-
-std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode) {
-  SeparatorStream separator(record);
-  std::string converted = RunPass(listBytes, separator);
-  if (!pcbMode) return converted;
-  ColourStream colours(record);
-  return RunPass(converted, colours);
 }
 
 }  // namespace quill

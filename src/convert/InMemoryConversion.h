@@ -10,7 +10,8 @@
 namespace quill {
 
 // The bytes FILES.BBS would hold after a run over listBytes with these
-// settings: the separator pass, and with pcbMode the colour-code pass.
+// settings: the separator pass, and with pcbMode the colour-code pass,
+// and the bytes after a Ctrl-Z that ends the list early as they are.
 std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode);
 
 }  // namespace quill

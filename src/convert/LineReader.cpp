@@ -106,4 +106,34 @@ Result<bool> LineReader::AtEndAfterBlock() {
   return block_[position_] == EndOfText;
 }
 
+Status LineReader::CopyTail(LineSink& out) {
+  if (!failure_ && HaveByte() && block_[position_] == EndOfText) {
+    std::string_view block = block_.substr(position_);
+    exhausted_ = true;
+    // A Ctrl-Z at the end of its block: only the next block tells whether
+    // it is the file's last byte (the next read reuses the block's memory,
+    // so the Ctrl-Z is written from here).
+    static constexpr std::string_view LoneEndOfText{"\x1A"};
+    bool more = true;
+    if (block.size() == 1) {
+      const Result<std::string_view> next = source_.Next();
+      if (!next) return next.Failure();
+      block = next.Value();
+      more = !block.empty();
+      if (more) out.Write(LoneEndOfText);
+    }
+    while (more) {
+      out.Write(block);
+      const Result<std::string_view> next = source_.Next();
+      if (!next) return next.Failure();
+      block = next.Value();
+      more = !block.empty();
+    }
+    block_ = {};
+    position_ = 0;
+  }
+  if (failure_) return *failure_;
+  return out.Written();
+}
+
 }  // namespace quill

@@ -3,6 +3,8 @@
 // alone or at an LF alone, and the file ends at its last byte or at the
 // first Ctrl-Z. Lists that an upload script appended LF lines to, or that
 // went through an editor that adds CR LF to a Unix file, mix all three.
+// What follows a Ctrl-Z is no line of the list, but it is the sysop's (a
+// SAUCE record, a list appended with copy /b): CopyTail hands it on.
 //
 // A line comes in pieces, each at most a block of the source, so a line
 // of any length passes through in bounded memory.
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "convert/BlockSource.h"
+#include "convert/LineSink.h"
 #include "platform/Result.h"
 
 namespace quill {
@@ -35,6 +38,10 @@ class LineReader {
   Result<LinePiece> ReadPiece();
   // The next line whole, for short files.
   Result<std::string> ReadLine();
+  // Once AtEnd: where the list ended at a Ctrl-Z that more bytes follow,
+  // writes the Ctrl-Z and all of them, as they are, block by block; nothing
+  // when no byte follows it (a DOS editor's end mark) or there was none.
+  Status CopyTail(LineSink& out);
   // No byte is left, or the next byte is Ctrl-Z.
   Result<bool> AtEnd() {
     // Asked after every line, and the next byte is nearly always at hand.

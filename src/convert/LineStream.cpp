@@ -15,7 +15,10 @@ Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProg
     if (out.Failed()) return out.Written();
     const Result<bool> atEnd = reader.AtEnd();
     if (!atEnd) return atEnd.Failure();
-    if (atEnd.Value()) return {};
+    if (atEnd.Value()) {
+      rule.Finish(out);
+      return out.Written();
+    }
   }
 }
 

@@ -18,6 +18,8 @@ class LineStream {
  public:
   virtual ~LineStream() = default;
   virtual void Feed(std::string_view piece, bool endsLine, LineSink& out) = 0;
+  // After the last line: writes what the rule still holds.
+  virtual void Finish(LineSink& /*out*/) {}
 };
 
 // What the run does beside the rule: look for Ctrl-Break before each
@@ -31,8 +33,8 @@ class PassProgress {
 };
 
 // Reads a line first and tests for the end after, so an empty file is one
-// empty line. Stops at the first failed read, or after the line in which
-// the sink's first write failed.
+// empty line, and finishes the rule at the end. Stops at the first failed
+// read, or after the line in which the sink's first write failed.
 Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress);
 
 }  // namespace quill

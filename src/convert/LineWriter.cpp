@@ -1,6 +1,9 @@
 #include "convert/LineWriter.h"
 
+#include <utility>
+
 #include "platform/WriteAll.h"
+#include "platform/WriteBack.h"
 
 namespace quill {
 
@@ -18,6 +21,12 @@ Status LineWriter::Written() const {
 }
 
 void LineWriter::Overflow(std::string_view bytes) {
+  // The first full buffer starts the background, so a short list starts
+  // no thread.
+  if (writeBackEarly_ && !background_) {
+    spare_ = std::make_unique_for_overwrite<char[]>(BufferCapacity);
+    background_ = std::make_unique<BackgroundWriter>(file_.Get());
+  }
   Flush();
   if (failure_) return;
   // More than the buffer holds goes straight out.
@@ -25,8 +34,11 @@ void LineWriter::Overflow(std::string_view bytes) {
   Write(bytes);
 }
 
+void LineWriter::StartWriteBackEarly() { writeBackEarly_ = true; }
+
 Status LineWriter::Finish(Durability durability) {
   Flush();
+  Settle();
   if (!failure_ && durability == Durability::Synced) failure_ = file_.Sync();
   const std::error_code closeFailure = file_.Close();
   if (!failure_) failure_ = closeFailure;
@@ -36,15 +48,46 @@ Status LineWriter::Finish(Durability durability) {
 
 void LineWriter::Flush() {
   if (failure_) return;
-  WriteOut(Buffered());
-  if (!failure_) EmptyBuffer();
+  if (!background_) {
+    WriteOut(Buffered());
+    if (!failure_) EmptyBuffer();
+    return;
+  }
+  Settle();
+  if (failure_ || Buffered().empty()) return;
+  background_->Start(Buffered());
+  inHand_ = Buffered().size();
+  std::swap(buffer_, spare_);
+  EmptyBuffer();
+}
+
+void LineWriter::Settle() {
+  if (!background_ || inHand_ == 0) return;
+  const std::error_code failure = background_->Wait();
+  const std::size_t written = std::exchange(inHand_, 0);
+  if (failure) {
+    failure_ = failure;
+    return MarkFailed();
+  }
+  Count(written);
 }
 
 void LineWriter::EmptyBuffer() { UseBuffer({buffer_.get(), BufferCapacity}); }
 
 void LineWriter::WriteOut(std::string_view bytes) {
+  Settle();
+  if (failure_) return;
   failure_ = WriteAll(file_.Get(), bytes);
-  if (failure_) MarkFailed();
+  if (failure_) return MarkFailed();
+  Count(bytes.size());
+}
+
+void LineWriter::Count(std::size_t bytes) {
+  bytesWritten_ += static_cast<std::int64_t>(bytes);
+  if (writeBackEarly_ && bytesWritten_ - handedToDisk_ >= WriteBackStep) {
+    StartWriteBack(file_, handedToDisk_, bytesWritten_ - handedToDisk_);
+    handedToDisk_ = bytesWritten_;
+  }
 }
 
 }  // namespace quill

@@ -164,7 +164,16 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       const Result<ConfigRecord> settings = loadSettings();
       TextConsole& console = session.Open();
       HideCursor(console);
-      const Status converted = services.RunConversion(console, settings, pcbMode, paths, CurrentDirectory);
+      ConversionRequest request{.PcbMode = pcbMode};
+      // Where the run's screen is on view, its notices wait for the terminal to be put back.
+      request.Notice = [&](std::string_view notice) {
+        if (!console.HasKeyboard()) {
+          err << "quill: " << notice << std::endl;
+        } else {
+          warnings.emplace_back(notice);
+        }
+      };
+      const Status converted = services.RunConversion(console, settings, request, paths, CurrentDirectory);
       if (converted) return 0;
       return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
     };

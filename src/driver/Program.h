@@ -10,6 +10,7 @@
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
+#include "convert/ConversionRun.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 #include "terminal/FrontendFactory.h"
@@ -24,7 +25,7 @@ struct ProgramServices {
   std::function<ConsoleDevices()> OpenQuietConsole;  // for -q
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
   // The last argument is the directory of the list: the current one.
-  std::function<Status(TextConsole&, const Result<ConfigRecord>&, bool pcbMode, const QuillPaths&,
+  std::function<Status(TextConsole&, const Result<ConfigRecord>&, const ConversionRequest&, const QuillPaths&,
                        const std::filesystem::path&)>
       RunConversion;
   std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)>

@@ -1,9 +1,9 @@
 #pragma once
-// Copying the rest of one file into another inside the kernel (as cp and
-// cat do), without the bytes passing through the program.
+// Copying one file over another, inside the kernel where it can (as cp
+// and cat do), so the bytes need not pass through the program.
 
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
 #include "platform/FileDescriptor.h"
@@ -11,15 +11,14 @@
 
 namespace quill {
 
-enum class KernelCopyEnd { Copied, Unsupported };
-
-// Copies from the current offset of from to that of to, calling
-// beforeBlock before each block (it may throw to stop the copy).
-// Unsupported when this pair of file systems cannot, before any byte has
-// moved: the caller copies by hand then. A failed read is "Cannot read"
-// fromPath, any other failure writeAction toPath.
-Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesystem::path& fromPath,
-                                   const FileDescriptor& to, const std::filesystem::path& toPath,
-                                   std::string_view writeAction, const std::function<void()>& beforeBlock);
+// Copies the whole of from (from its first byte, whatever its offset) over
+// the start of to, in place: bytes of to past the copy stay, and the
+// caller cuts to to the count returned. Neither file's offset is used or
+// moved. Where this pair of file systems cannot copy in the kernel, the
+// bytes go through a buffer. A failed read is "Cannot read" fromPath, any
+// other failure writeAction toPath.
+Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesystem::path& fromPath,
+                                  const FileDescriptor& to, const std::filesystem::path& toPath,
+                                  std::string_view writeAction);
 
 }  // namespace quill

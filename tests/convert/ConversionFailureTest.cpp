@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
-#include "convert/WorkFileLock.h"
+#include "convert/RunLock.h"
 #include "platform/FileDescriptor.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
@@ -144,7 +145,7 @@ TEST_F(FailureTest, TheReasonIsHandedBackAsOneLineAndNotPrinted) {
   WriteFile(List(), before);
   paths.WorkFile = scratch / "no-such-root" / "files.2";
   ::testing::internal::CaptureStderr();
-  const Status outcome = RunConversion(console, config, false, paths, area);
+  const Status outcome = RunConversion(console, config, Request(false), paths, area);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   ASSERT_FALSE(outcome.Ok());
   EXPECT_EQ(UnchangedListLine(outcome.Failure()),
@@ -180,7 +181,7 @@ TEST_F(FailureTest, AnUnreadableListIsAFailureThatSaysWhy) {
 TEST_F(FailureTest, SettingsThatCannotBeReadStopTheRunBeforeTheList) {
   WriteFile(List(), before);
   ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0644), 0);
-  const Status outcome = RunConversion(console, LoadConfig(paths.SettingsFile), false, paths, area);
+  const Status outcome = RunConversion(console, LoadConfig(paths.SettingsFile), Request(false), paths, area);
   const std::string message =
       "Cannot read the settings file " + paths.SettingsFile.string() + ": Not a regular file - the list is unchanged.";
   ASSERT_FALSE(outcome.Ok());
@@ -199,6 +200,8 @@ TEST_F(FailureTest, FullDiskUnderTheWorkFile) {
   paths.WorkFile = scratch / "disk" / "files.2";
   const int exitCode = Run();
   ExpectFailure(exitCode, List(), big, "Cannot write " + paths.WorkFile.string() + ": No space left on device");
+  // Found before the list was replaced: files.2 holds no part of this run's result.
+  EXPECT_EQ(WorkBytes(), "");
 }
 
 TEST_F(FailureTest, FullDiskUnderTheList) {
@@ -210,24 +213,37 @@ TEST_F(FailureTest, FullDiskUnderTheList) {
   std::string big;
   while (big.size() < 150'000) big += "a line of text that becomes a text line\r\n";
   WriteFile(disk / "FILES.BBS", big);
-  const int exitCode = RunConversion(console, config, false, paths, disk) ? 0 : 1;
+  const int exitCode = RunConversion(console, config, Request(false), paths, disk) ? 0 : 1;
   ExpectFailure(exitCode, disk / "FILES.BBS", big, "Cannot replace ");
   EXPECT_NE((RowText(console.Screen(), 7) + RowText(console.Screen(), 8)).find("No space left on device"),
             std::string::npos);
 }
 
-TEST_F(FailureTest, FullDiskInTheColourPassKeepsTheOldList) {
+// A pcb run reads the list once and writes its result once: it needs room
+// for one result beside the list (a run of one pass after the other
+// needed two). Where not even one fits, the list stays.
+TEST_F(FailureTest, APcbRunNeedsRoomForOneResultBesideTheList) {
   if (!RunningAsRoot) GTEST_SKIP() << "mounting a small tmpfs needs root";
   const std::filesystem::path disk = scratch / "disk";
   const SmallDisk small(disk, 160);
   if (!small.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
-  // 40 KB of colour codes: the first pass's copy fits beside the list, the
-  // colour pass's (each 4-byte code becomes 9 bytes) does not.
+  // 40 KB of colour codes: each 4-byte code becomes 9 bytes, so the
+  // result is 90 KB; the list and one result fit in 160 KB, the list and
+  // two results (the separator pass's 40 KB copy first) do not.
   std::string codes;
   while (codes.size() < 40'000) codes += "@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C@X0C\r\n";
   WriteFile(disk / "FILES.BBS", codes);
-  const int exitCode = RunConversion(console, config, true, paths, disk) ? 0 : 1;
-  ExpectFailure(exitCode, disk / "FILES.BBS", codes, "Cannot replace ", ColourMeter.DoneRow);
+  ASSERT_EQ(RunConversion(console, config, Request(true), paths, disk) ? 0 : 1, 0);
+  const std::string converted = ReadFile(disk / "FILES.BBS");
+  EXPECT_EQ(converted.size(), codes.size() / 38 * 84);  // each line "\x08" and nine 9-byte selections
+  EXPECT_EQ(WorkBytes(), converted);
+
+  // Twice the codes: 80 KB of list, a 180 KB result.
+  const std::string more = codes + codes;
+  WriteFile(disk / "FILES.BBS", more);
+  const int exitCode = RunConversion(console, config, Request(true), paths, disk) ? 0 : 1;
+  ExpectFailure(exitCode, disk / "FILES.BBS", more, "Cannot replace ", ColourMeter.DoneRow);
+  EXPECT_EQ(WorkBytes(), converted);  // the last whole result, not a part of this one
 }
 
 // Ctrl-Break and signals end the run through ProgramExit wherever it is;
@@ -251,7 +267,7 @@ TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
     VirtualClock otherClock;
     TextConsole other(signalling, otherClock);
     try {
-      static_cast<void>(RunConversion(other, config, true, paths, otherArea.Path()));
+      static_cast<void>(RunConversion(other, config, Request(true), paths, otherArea.Path()));
     } catch (const ProgramExit& exit) {
       ++interrupted;
       // Ctrl-Break ends with 255; another stop by its signal, which the driver raises.
@@ -268,23 +284,111 @@ TEST_F(ConversionTest, SignalAtAnyMomentLeavesTheOldOrTheNewList) {
   ASSERT_EQ(Run(true), 0);
 }
 
-TEST_F(ConversionTest, ASecondRunWaitsForTheLockAndCtrlBreakStillEndsIt) {
-  WriteFile(List(), "Header\r\n");
-  HeadlessFrontend holderFrontend;
-  VirtualClock holderClock;
-  TextConsole holder(holderFrontend, holderClock);
-  const Result<WorkFileLock> held = WorkFileLock::Take(holder, paths.WorkFile);
-  ASSERT_TRUE(held.Ok());
+// Holds a lock the way another run would.
+class NoWaiting final : public LockWaiter {
+ public:
+  void CheckInterrupt() override {}
+  void StillWaiting(std::string_view) override { ADD_FAILURE() << "the holder waited"; }
+};
+
+class LockTest : public FailureTest {
+ protected:
+  static RunLock Held(Result<RunLock> taken) {
+    EXPECT_TRUE(taken.Ok());
+    return std::move(taken).Value();
+  }
+  ConversionRequest Waiting(std::chrono::seconds limit, bool pcbMode = false) {
+    ConversionRequest request{.PcbMode = pcbMode, .LockWait = limit};
+    request.Notice = [this](std::string_view line) { notices.emplace_back(line); };
+    return request;
+  }
+  int RunWith(const ConversionRequest& request) { return RunConversion(console, config, request, paths, area) ? 0 : 1; }
+
+  NoWaiting holder;
+  std::vector<std::string> notices;
+};
+
+TEST_F(LockTest, ARunOverAListAnotherRunHoldsWaitsAndCtrlBreakStillEndsIt) {
+  WriteFile(List(), before);
+  const RunLock held = Held(RunLock::OnList(List(), holder, std::chrono::milliseconds(0)));
   frontend.StopAtCheck = 4;
   frontend.Stop = StopRequest::Break;
   try {
-    Run();
+    RunWith(Waiting(std::chrono::seconds(600)));
     ADD_FAILURE() << "the run did not wait for the lock";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.ExitCode, 255);
   }
-  EXPECT_EQ(ListBytes(), "Header\r\n");
+  EXPECT_EQ(ListBytes(), before);
   EXPECT_EQ(clock.Retraces(), 0);  // still waiting, before the screen was touched
+}
+
+// After a second the wait is said, on the screen and for standard error;
+// at its end the run stops, and neither the list nor the working file changed.
+TEST_F(LockTest, AWaitForTheListIsSaidAndEndsAfterTheLockWait) {
+  WriteFile(List(), before);
+  WriteFile(paths.WorkFile, "an older result\r\n");
+  const RunLock held = Held(RunLock::OnList(List(), holder, std::chrono::milliseconds(0)));
+  frontend.WatchedRows = {13};
+  const Status outcome = RunConversion(console, config, Waiting(std::chrono::seconds(2)), paths, area);
+  const std::string notice = "Another run is converting " + List().string() + ": waiting for it (at most 2 s)";
+  EXPECT_EQ(notices, std::vector<std::string>{notice});
+  const std::vector<std::string>& shown = frontend.Rows[13];
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                          [](const std::string& row) { return row.starts_with("Another run is converting"); }));
+  ASSERT_FALSE(outcome.Ok());
+  EXPECT_EQ(UnchangedListLine(outcome.Failure()),
+            "Cannot lock " + List().string() + ": another run held it for the whole wait - the list is unchanged.");
+  ExpectFailure(1, List(), before, "Cannot lock ");
+  EXPECT_EQ(WorkBytes(), "an older result\r\n");
+}
+
+// files.2 is locked only while it takes its copy: a run whose pass finds
+// it held converts all the same, and only the copy waits.
+TEST_F(LockTest, AHeldWorkFileDoesNotHoldUpThePassAndKeepsItsResult) {
+  WriteFile(List(), before);
+  WriteFile(paths.WorkFile, "an older result\r\n");
+  const RunLock held = Held(RunLock::OnWorkFile(paths.WorkFile, holder, std::chrono::milliseconds(0)));
+  EXPECT_EQ(RunWith(Waiting(std::chrono::seconds(2))), 0);
+  EXPECT_EQ(ListBytes(), "\x08Header\r\n\x1b[;1m\r\nFILE1.ZIP    [01] \xff First\r\n");
+  EXPECT_EQ(WorkBytes(), "an older result\r\n");
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0],
+            "Another run is writing the work file " + paths.WorkFile.string() + ": waiting for it (at most 2 s)");
+  EXPECT_EQ(notices[1], "Cannot lock " + paths.WorkFile.string() +
+                            ": another run held it for the whole wait - the list is converted; the work file keeps "
+                            "an older result.");
+  EXPECT_NE(ScreenText(console.Screen()).find("DoNe."), std::string::npos);
+}
+
+// Runs over different areas share only files.2, and only for its copy:
+// with no wait allowed at all, a run beside another area's run converts.
+TEST_F(LockTest, RunsOverDifferentAreasDoNotWaitForEachOther) {
+  const test_support::ScratchDirectory otherArea;
+  WriteFile(otherArea / "FILES.BBS", before);
+  const RunLock held = Held(RunLock::OnList(otherArea / "FILES.BBS", holder, std::chrono::milliseconds(0)));
+  WriteFile(List(), before);
+  EXPECT_EQ(RunWith(Waiting(std::chrono::seconds(0))), 0);
+  EXPECT_EQ(WorkBytes(), ListBytes());
+  EXPECT_TRUE(notices.empty());
+}
+
+// The lock of the area goes with the list's file: two names of one list
+// (a link) are one area, and a list replaced meanwhile is locked afresh.
+TEST_F(LockTest, TheListsLockIsTakenAgainOnAListReplacedMeanwhile) {
+  WriteFile(List(), before);
+  std::filesystem::create_symlink(List(), area / "files.bbs.link");
+  NoWaiting waiter;
+  {
+    const RunLock held = Held(RunLock::OnList(area / "files.bbs.link", holder, std::chrono::milliseconds(0)));
+    const Result<RunLock> second = RunLock::OnList(List(), waiter, std::chrono::milliseconds(0));
+    ASSERT_FALSE(second.Ok());
+    EXPECT_EQ(second.Failure().Code, HeldTooLong());
+  }
+  const RunLock old = Held(RunLock::OnList(List(), holder, std::chrono::milliseconds(0)));
+  WriteFile(area / "new", "new list\r\n");
+  std::filesystem::rename(area / "new", List());
+  EXPECT_TRUE(RunLock::OnList(List(), waiter, std::chrono::milliseconds(0)).Ok());
 }
 
 }  // namespace

@@ -132,25 +132,31 @@ TEST_P(ListCaseTest, RunGivesThisList) {
   EXPECT_EQ(WorkBytes(), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ListCaseTest,
-                         ::testing::Values(ListCase{"Empty", "", "\x08\r\n"},
-                                           ListCase{"CtrlZFirst",
-                                                    "\x1a"
-                                                    "after\r\n",
-                                                    "\x08\r\n"},
-                                           ListCase{"CtrlZCutsTheRest",
-                                                    "one\r\ntwo\x1a"
-                                                    "three\r\nfour\r\n",
-                                                    "\x08one\r\n\x08two\r\n"},
-                                           ListCase{"LastLineWithoutLineEnd", "one\r\ntwo", "\x08one\r\n\x08two\r\n"},
-                                           ListCase{"LoneCrEndsALine", "one\rtwo\r\n", "\x08one\r\n\x08two\r\n"},
-                                           ListCase{"LfEndsALineInADosList", "one\ntwo\r\n", "\x08one\r\n\x08two\r\n"},
-                                           ListCase{"LfOnlyListGetsCrLf", "one\ntwo\n", "\x08one\r\n\x08two\r\n"},
-                                           ListCase{"UnixListWithACrLfLastLine", "one\ntwo\nthree\r\n",
-                                                    "\x08one\r\n\x08two\r\n\x08three\r\n"},
-                                           ListCase{"LfOnlyListWithCtrlZ", "one\ntwo\n\x1a\r\n",
-                                                    "\x08one\r\n\x08two\r\n"}),
-                         [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListCaseTest,
+    ::testing::Values(ListCase{"Empty", "", "\x08\r\n"},
+                      // The list ends at its first Ctrl-Z; what follows is kept as it is.
+                      ListCase{"CtrlZFirst",
+                               "\x1a"
+                               "after\r\n",
+                               "\x08\r\n\x1a"
+                               "after\r\n"},
+                      ListCase{"CtrlZEndsTheListAndTheRestIsKept",
+                               "one\r\ntwo\x1a"
+                               "three\r\nfour\r\n",
+                               "\x08one\r\n\x08two\r\n\x1a"
+                               "three\r\nfour\r\n"},
+                      ListCase{"CtrlZAsTheLastByteIsDropped", "one\r\ntwo\r\n\x1a", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"CtrlZAfterALineWithoutEnd", "one\x1a", "\x08one\r\n"},
+                      ListCase{"TwoCtrlZAtTheEndKeepTheSecond", "one\r\n\x1a\x1a", "\x08one\r\n\x1a\x1a"},
+                      ListCase{"LastLineWithoutLineEnd", "one\r\ntwo", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"LoneCrEndsALine", "one\rtwo\r\n", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"LfEndsALineInADosList", "one\ntwo\r\n", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"LfOnlyListGetsCrLf", "one\ntwo\n", "\x08one\r\n\x08two\r\n"},
+                      ListCase{"UnixListWithACrLfLastLine", "one\ntwo\nthree\r\n",
+                               "\x08one\r\n\x08two\r\n\x08three\r\n"},
+                      ListCase{"LfOnlyListWithCtrlZ", "one\ntwo\n\x1a\r\n", "\x08one\r\n\x08two\r\n\x1a\r\n"}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.Name; });
 
 // A DOS list that an upload script appended LF-ended entries to.
 constexpr std::string_view AppendedList =
@@ -178,6 +184,58 @@ TEST_F(RunTest, EntriesAppendedWithLfEndsAllComeOutAndASecondRunOnlyRewritesTheS
   EXPECT_EQ(ListBytes(), AppendedListConverted("\x1b[33;1m=new="));
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(ListBytes(), AppendedListConverted("\x1b[33;1m=new="));
+}
+
+// What follows the list's first Ctrl-Z is the sysop's, not the list's: a
+// SAUCE record of an ANSI screen, a list appended with copy /b. It comes
+// back byte for byte after the converted lines, untouched by either rule
+// (no mark, no separator, no colour code converted), however the reads
+// fall around the Ctrl-Z.
+std::string Sauce() {
+  std::string record = "SAUCE00";
+  record += std::string("New uploads").append(35 - 11, ' ');
+  record += std::string("Sysop").append(20 - 5, ' ');
+  record += std::string("quill board").append(20 - 11, ' ');
+  record += "19960101";
+  record += std::string("\x40\x1f\x00\x00\x01\x01\x50\x00\x19\x00\x00\x00\x00\x00\x00\x01", 16);
+  record += std::string(22, '\0');
+  return record;
+}
+
+TEST_F(RunTest, WhatFollowsTheFirstCtrlZComesBackAsItWas) {
+  const std::string appended =
+      "FILE3.ZIP    [03]  Appended with copy /b @X0C\r\n" + std::string(34, ' ') + "continued\r\n\x1a";
+  const std::string tails[] = {"\x1a" + Sauce(), "\x1a" + appended, std::string("\x1a\0\xff\r\x1a\n", 6)};
+  for (const std::string& tail : tails) {
+    for (const bool pcb : {false, true}) {
+      SCOPED_TRACE(testing::PrintToString(tail.substr(0, 12)) + (pcb ? " pcb" : " plain"));
+      WriteFile(List(), std::string(SmallList) + tail);
+      ASSERT_EQ(Run(pcb), 0);
+      std::string expected(SmallListConverted);
+      if (pcb) expected.replace(expected.find("@X0C"), 4, "\x1b[0;1;31m");
+      EXPECT_EQ(ListBytes(), expected + tail);
+      EXPECT_EQ(WorkBytes(), ListBytes());
+      // A second run converts the list again and keeps the tail.
+      ASSERT_EQ(Run(pcb), 0);
+      EXPECT_EQ(ListBytes().substr(ListBytes().size() - tail.size()), tail);
+    }
+  }
+}
+
+TEST_F(ConversionTest, ACtrlZAtTheEndOfABlockIsKeptOnlyWhenBytesFollowIt) {
+  // The run reads in 64 KB blocks: a Ctrl-Z as a block's last byte.
+  const std::string line = std::string(62, 'x') + "\r\n";
+  std::string list;
+  while (list.size() + line.size() < 64 * 1024) list += line;
+  list.append(64 * 1024 - 1 - list.size(), 'y');
+  list += '\x1a';
+  ASSERT_EQ(list.size(), 64u * 1024);
+  WriteFile(List(), list);
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ListBytes().back(), '\n');
+  WriteFile(List(), list + "SAUCE");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(ListBytes().substr(ListBytes().size() - 8), "\r\n\x1aSAUCE");
 }
 
 TEST_F(ConversionTest, LinesLongerThan255BytesComeBackWhole) {

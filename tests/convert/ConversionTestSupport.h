@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -34,9 +35,10 @@ using test_support::Entries;
 using test_support::ReadFile;
 using test_support::WriteFile;
 
-// Records every new content of the watched rows as the run draws it, and
-// asks for Stop on the StopAtCheck-th look for a pending stop (the run
-// looks once per line and once per console operation).
+// Records every new content of the watched rows as the run draws it,
+// calls OnCheck at every look for a pending stop and asks for Stop on the
+// StopAtCheck-th (the run looks once per line and once per console
+// operation).
 class RecordingFrontend final : public Frontend {
  public:
   void Present(const ScreenModel& screen) override {
@@ -49,7 +51,10 @@ class RecordingFrontend final : public Frontend {
   void Bell() override {}
   std::optional<Key> ReadKey(bool) override { return std::nullopt; }
   bool HasKeyboard() const override { return Keyboard; }
-  StopRequest TakeStopRequest() override { return ++Checks == StopAtCheck ? Stop : StopRequest::None; }
+  StopRequest TakeStopRequest() override {
+    if (OnCheck) OnCheck();
+    return ++Checks == StopAtCheck ? Stop : StopRequest::None;
+  }
   void DiscardKeys() override {}
   void Finish(const ScreenModel&) override {}
 
@@ -59,6 +64,7 @@ class RecordingFrontend final : public Frontend {
   long Checks = 0;
   long StopAtCheck = -1;
   StopRequest Stop = StopRequest::None;
+  std::function<void()> OnCheck;  // at every look: another program's doing, in the middle of a run
 };
 
 inline constexpr std::string_view ListName = "FILES.BBS";
@@ -66,7 +72,8 @@ inline constexpr std::string_view ListName = "FILES.BBS";
 class ConversionTest : public ::testing::Test {
  protected:
   // The run over the area's list, and the exit code the program would end with.
-  int Run(bool pcbMode = false) { return RunConversion(console, config, pcbMode, paths, area) ? 0 : 1; }
+  int Run(bool pcbMode = false) { return RunConversion(console, config, Request(pcbMode), paths, area) ? 0 : 1; }
+  static ConversionRequest Request(bool pcbMode) { return ConversionRequest{.PcbMode = pcbMode}; }
   std::filesystem::path List() const { return area / ListName; }
   std::string ListBytes() const { return ReadFile(List()); }
   std::string WorkBytes() const { return ReadFile(paths.WorkFile); }

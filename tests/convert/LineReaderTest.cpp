@@ -170,5 +170,42 @@ TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
   EXPECT_EQ(ReadEveryLine(reading), (Lines{"one", "two", "three"}));
 }
 
+// What follows the first Ctrl-Z comes back whole, however the reads fall;
+// a Ctrl-Z that is the file's last byte gives nothing.
+TEST(LineReaderTest, TheTailFromTheFirstCtrlZOnIsCopiedWhole) {
+  struct TailCase {
+    std::string List;
+    std::string Tail;
+  };
+  const TailCase cases[] = {
+      {"one\r\n", ""},
+      {"one\r\n\x1a", ""},
+      {"one\x1a", ""},
+      {"one\r\n\x1a\x1a", "\x1a\x1a"},
+      {"one\r\n\x1aSAUCE00", "\x1aSAUCE00"},
+      {"one\r\x1a\n", "\x1a\n"},
+      {"one\x1atwo\r\n\x1athree", "\x1atwo\r\n\x1athree"},
+      {"\x1a", ""},
+      {"\x1a\r\n", "\x1a\r\n"},
+  };
+  for (const TailCase& c : cases) {
+    for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 0u}) {
+      SCOPED_TRACE(testing::PrintToString(c.List) + " in blocks of " + std::to_string(blockSize));
+      MemoryBlocks blocks(c.List, blockSize);
+      LineReader reader(blocks);
+      for (;;) {
+        ASSERT_TRUE(reader.ReadLine().Ok());
+        const Result<bool> atEnd = reader.AtEnd();
+        ASSERT_TRUE(atEnd.Ok());
+        if (atEnd.Value()) break;
+      }
+      std::string tail;
+      StringSink out(tail);
+      ASSERT_TRUE(reader.CopyTail(out).Ok());
+      EXPECT_EQ(tail, c.Tail);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quill

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "convert/ChainedStream.h"
 #include "convert/ColourPass.h"
 #include "convert/RuleRunner.h"
 #include "convert/SeparatorPass.h"
@@ -79,7 +81,36 @@ TEST_P(StreamedPass, ColourPassInAnyBlocksWritesTheWholeLineResult) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, StreamedPass, testing::ValuesIn(Lists));
+// The chained rules of a pcb run give what the colour pass gave over the
+// separator pass's whole output, whatever the blocks (a 100 000-byte line
+// passes the chain's own buffer).
+TEST_P(StreamedPass, ChainedRulesInAnyBlocksWriteWhatOnePassAfterTheOtherWrites) {
+  SeparatorStream separatorOnly(config_);
+  const std::string separated = StreamThrough(GetParam(), separatorOnly, 0);
+  ColourStream colourOnly(config_);
+  const std::string expected = StreamThrough(separated, colourOnly, 0);
+  for (const std::optional<char> passThrough : {std::optional<char>(), std::optional<char>('@')}) {
+    for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 17u, 113u, 0u}) {
+      SeparatorStream separator(config_);
+      ColourStream colours(config_);
+      ChainedStream both(separator, colours, passThrough);
+      EXPECT_EQ(StreamThrough(GetParam(), both, blockSize), expected)
+          << "blocks of " << blockSize << (passThrough ? ", lines without @ passed through" : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, StreamedPass, testing::ValuesIn([] {
+                           std::vector<std::string> lists = Lists;
+                           lists.push_back("\xDA box\r\n" + std::string(100'000, '@') + "X0C\r\nafter @X0E\r\n");
+                           // Many lines without a code around a few with one, past the chain's buffer.
+                           std::string plain;
+                           for (int n = 0; n < 3000; ++n) {
+                             plain += n % 700 == 0 ? "FILE.ZIP     [01]  @X0Ecode @X0\r\n" : "\x08text line\r\n";
+                           }
+                           lists.push_back(plain + "@X");
+                           return lists;
+                         }()));
 
 // What the meter sees: the bytes of each line as read, however many pieces
 // it came in, and one step per line.

@@ -60,5 +60,36 @@ TEST(LineWriterTest, AFailureAtTheEndShowsInFinish) {
   EXPECT_EQ(finished.Failure().Message(), "Cannot replace /dev/full: No space left on device");
 }
 
+// With early write-back a full buffer goes out on a thread of its own
+// while the next fills: the file gets the same bytes in the same order,
+// huge lines (written straight out) between buffered ones included, and a
+// failure in the background is reported all the same.
+TEST(LineWriterTest, WritingBehindKeepsTheBytesAndTheirOrder) {
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path file = scratch / "out";
+  LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
+  writer.StartWriteBackEarly();
+  std::string expected;
+  for (int line = 0; line < 200'000; ++line) {
+    const std::string text =
+        line % 50'000 == 7 ? std::string(700'000, static_cast<char>('a' + line % 26)) : "line " + std::to_string(line);
+    writer.WriteLine(text);
+    expected += text + "\r\n";
+  }
+  ASSERT_TRUE(writer.Finish(LineWriter::Durability::Synced).Ok());
+  EXPECT_EQ(writer.BytesWritten(), static_cast<std::int64_t>(expected.size()));
+  EXPECT_EQ(ReadFile(file), expected);
+}
+
+TEST(LineWriterTest, AFailureWhileWritingBehindIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot write", "/dev/full");
+  writer.StartWriteBackEarly();
+  for (int line = 0; line < 100'000 && writer.Written(); ++line) writer.WriteLine("some line of a list");
+  const Status finished = writer.Finish(LineWriter::Durability::Buffered);
+  ASSERT_FALSE(finished.Ok());
+  EXPECT_EQ(finished.Failure().Message(), "Cannot write /dev/full: No space left on device");
+}
+
 }  // namespace
 }  // namespace quill::test

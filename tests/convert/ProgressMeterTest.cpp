@@ -95,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Lists, MeterRunTest,
                                            MeterCase{"PastSixteenBits", LinesOf(98, 13'000), Then(Steps(19), {20})}),
                          [](const ::testing::TestParamInfo<MeterCase>& info) { return info.param.Name; });
 
-TEST_F(ConversionTest, ColourPassMeterUsesTheSizeOfTheRewrittenList) {
-  // 20 one-byte lines, 60 bytes: the separator pass steps every 4 lines
-  // (StepSize 3). Rewritten as "\x08x" the list has 80 bytes, StepSize 4,
-  // so the colour pass steps every 3 lines of 2 bytes: 6 steps. Taking
-  // the old size would give 10.
+TEST_F(ConversionTest, BothMetersOfAPcbRunFollowTheListsLinesAsRead) {
+  // 20 one-byte lines, 60 bytes: StepSize 3, a step every 4 lines. Both
+  // rules run in the one pass, so the colour meter steps with the
+  // separator meter (a run of one pass after the other stepped it by the
+  // rewritten list's 80 bytes: 6 steps).
   frontend.WatchedRows = {SeparatorMeter.BarRow, ColourMeter.BarRow};
   WriteFile(List(), LinesOf(1, 20));
   ASSERT_EQ(Run(true), 0);
   ASSERT_EQ(ListBytes().size(), 80u);
   EXPECT_EQ(ImagesShown(frontend.Rows[SeparatorMeter.BarRow]), Then(Steps(5), {19, 20}));
-  EXPECT_EQ(ImagesShown(frontend.Rows[ColourMeter.BarRow]), Then(Steps(6), {19, 20}));
+  EXPECT_EQ(ImagesShown(frontend.Rows[ColourMeter.BarRow]), Then(Steps(5), {19, 20}));
 }
 
 TEST(ProgressMeterTest, StepsStopAtImageNineteenWhenTheListOutgrowsItsSize) {

@@ -83,8 +83,9 @@ wait_for_temporary() {  # dir
 
 # A run killed while it writes leaves its temporary file; the next run over
 # the area removes it. A run that is stopped while it writes (so it is
-# alive, holding its file) keeps its file through another run with its own
-# working file over the same area, and finishes as if nothing happened.
+# alive, holding its file and the list's lock) keeps both: a second run
+# over the same area, even with its own working file, waits for it and
+# says so on stderr, and both end as two runs in a row would.
 dir=$(area_with leftover)
 (cd "$dir" && exec "$quill" pcb </dev/null >/dev/null 2>&1) & pid=$!
 wait_for_temporary "$dir" || fail "no temporary file seen"
@@ -99,11 +100,22 @@ wait_for_temporary "$dir" || fail "no temporary file of the live run seen"
 kill -STOP $pid
 live=$(compgen -G "$dir/.FILES.BBS.quill-*")
 mkdir -p "$work/other-root"
-(cd "$dir" && QUILL_ROOT="$work/other-root" "$quill" </dev/null >/dev/null 2>&1) || fail "the second run beside a live one failed"
+(cd "$dir" && QUILL_ROOT="$work/other-root" exec "$quill" -q </dev/null >/dev/null 2>"$work/waiting.txt") & second=$!
+for _ in $(seq 100); do
+  grep -q "Another run is converting FILES.BBS: waiting for it" "$work/waiting.txt" && break
+  sleep 0.05
+done
+grep -q "Another run is converting FILES.BBS: waiting for it (at most 600 s)" "$work/waiting.txt" ||
+  fail "the second run did not say it waits: $(cat "$work/waiting.txt")"
+kill -0 $second 2>/dev/null || fail "the second run did not wait for the stopped one"
 [ -e "$live" ] || fail "the second run removed the live run's temporary file"
 kill -CONT $pid
-wait $pid || fail "the live run failed after its temporary file was touched"
+wait $pid || fail "the stopped run failed after it went on"
+wait $second || fail "the waiting run failed"
 [ "$(ls -A "$dir")" = FILES.BBS ] || fail "left beside the list after both runs: $(ls -A "$dir")"
+(cd "$(area_with in-a-row)" && "$quill" pcb >/dev/null 2>&1 && "$quill" >/dev/null 2>&1 && cp FILES.BBS "$work/in-a-row.list")
+cmp -s "$dir/FILES.BBS" "$work/in-a-row.list" || fail "the waiting run did not convert the stopped run's result"
+cmp -s "$dir/FILES.BBS" "$work/other-root/files.2" || fail "the waiting run's files.2 is not its list"
 
 # Two runs at once on one working file: in one area, and in two.
 one=$(area_with together)

@@ -62,9 +62,10 @@ class ProgramTest : public ::testing::Test {
       setupSawPaths = paths.SettingsFile;
       return ModeOutcome{setupResult(console)};
     };
-    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config, bool pcbMode,
-                                    const QuillPaths&, const std::filesystem::path& listDirectory) {
-      calls += pcbMode ? "pcb;" : "plain;";
+    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config,
+                                    const ConversionRequest& request, const QuillPaths&,
+                                    const std::filesystem::path& listDirectory) {
+      calls += request.PcbMode ? "pcb;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});

@@ -4,30 +4,55 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace quill {
 
-Result<KernelCopyEnd> CopyInKernel(const FileDescriptor& from, const std::filesystem::path& fromPath,
-                                   const FileDescriptor& to, const std::filesystem::path& toPath,
-                                   std::string_view writeAction, const std::function<void()>& beforeBlock) {
-#ifndef QUILL_HAVE_COPY_FILE_RANGE
-  // Not on this system: the caller copies by hand.
-  (void)from, (void)fromPath, (void)to, (void)toPath, (void)writeAction, (void)beforeBlock;
-  return KernelCopyEnd::Unsupported;
-#else
-  constexpr std::size_t KernelBlockSize = 4 * 1024 * 1024;
-  for (bool first = true;; first = false) {
-    beforeBlock();
-    const ssize_t copied = ::copy_file_range(from.Get(), nullptr, to.Get(), nullptr, KernelBlockSize, 0);
-    if (copied == 0) return KernelCopyEnd::Copied;
+namespace {
+
+constexpr std::size_t BlockSize = 256 * 1024;
+
+// The rest from offset on, through a buffer.
+Result<std::int64_t> CopyByHand(const FileDescriptor& from, const std::filesystem::path& fromPath,
+                                const FileDescriptor& to, const std::filesystem::path& toPath,
+                                std::string_view writeAction, off_t offset) {
+  std::vector<char> block(BlockSize);
+  for (;;) {
+    const ssize_t got = ::pread(from.Get(), block.data(), block.size(), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Error{"Cannot read", fromPath, LastSystemError()};
+    if (got == 0) return static_cast<std::int64_t>(offset);
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::pwrite(to.Get(), block.data() + done, static_cast<std::size_t>(got - done), offset + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return Error{std::string(writeAction), toPath, LastSystemError()};
+      done += put;
+    }
+    offset += got;
+  }
+}
+
+}  // namespace
+
+Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesystem::path& fromPath,
+                                  const FileDescriptor& to, const std::filesystem::path& toPath,
+                                  std::string_view writeAction) {
+#ifdef QUILL_HAVE_COPY_FILE_RANGE
+  constexpr std::size_t KernelBlockSize = 16 * 1024 * 1024;
+  off_t inOffset = 0;
+  off_t outOffset = 0;
+  for (;;) {
+    const ssize_t copied = ::copy_file_range(from.Get(), &inOffset, to.Get(), &outOffset, KernelBlockSize, 0);
+    if (copied == 0) return static_cast<std::int64_t>(inOffset);
     if (copied > 0) continue;
     if (errno == EINTR) continue;
     const bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
-    if (first && unsupported) return KernelCopyEnd::Unsupported;
+    if (inOffset == 0 && unsupported) break;
     if (errno == EIO) return Error{ErrorAction::Read, fromPath, LastSystemError()};
     return Error{std::string(writeAction), toPath, LastSystemError()};
   }
 #endif
+  return CopyByHand(from, fromPath, to, toPath, writeAction, 0);
 }
 
 }  // namespace quill
