@@ -1,5 +1,6 @@
 #include "convert/ConversionRun.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "platform/FileVersion.h"
 #include "platform/KernelCopy.h"
 #include "platform/RegularFile.h"
+#include "platform/ShownName.h"
+#include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextColours.h"
@@ -53,6 +56,33 @@ class ChangingListCategory final : public std::error_category {
 std::error_code KeptChanging() {
   static const ChangingListCategory category;
   return {1, category};
+}
+
+// NAME.BAK beside the list, in the list's own case: FILES.BBS gives
+// FILES.BAK, files.bbs files.bak, a DIR10 DIR10.BAK.
+std::filesystem::path BackupName(const std::filesystem::path& list) {
+  const std::string stem = list.stem().string();
+  const std::string extension = list.extension().string();
+  const bool lower = !extension.empty() ? std::islower(static_cast<unsigned char>(extension.back())) != 0
+                                        : !stem.empty() && std::islower(static_cast<unsigned char>(stem.back())) != 0;
+  std::filesystem::path backup = list;
+  backup.replace_filename(stem + (lower ? ".bak" : ".BAK"));
+  return backup;
+}
+
+// The list as read, whole, as NAME.BAK: the same safe replacement (and
+// link rules) as every file written.
+Status WriteBackup(const FileDescriptor& list, const std::filesystem::path& listPath) {
+  const std::filesystem::path backupPath = BackupName(listPath);
+  Result<AtomicReplace> backup = AtomicReplace::Begin(backupPath, AtomicReplace::Existing::Optional);
+  if (!backup) return backup.Failure();
+  Result<FileDescriptor> file = backup.Value().OpenForWriting();
+  if (!file) return file.Failure();
+  const Result<std::int64_t> copied = CopyFileOver(list, listPath, file.Value(), backupPath, WriteAction);
+  if (!copied) return copied.Failure();
+  if (const std::error_code reason = file.Value().Sync()) return Error{WriteAction, backupPath, reason};
+  if (const std::error_code reason = file.Value().Close()) return Error{WriteAction, backupPath, reason};
+  return backup.Value().Commit();
 }
 
 // The run's side of a wait: Ctrl-Break, and a notice on the screen and
@@ -180,10 +210,12 @@ Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunW
 struct Converted {
   AtomicReplace Replacement;
   FileVersion Source;
+  ListCounts Counts;
 };
 
-Result<Converted> ConvertOnce(const ConfigRecord& config, bool pcbMode, const QuillPaths& paths, RunFiles& files,
-                              std::optional<Meters>& meters, TextConsole& console, const BarImages& images) {
+Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, const QuillPaths& paths,
+                              RunFiles& files, std::optional<Meters>& meters, TextConsole& console,
+                              const BarImages& images) {
   const Result<FileVersion> source = VersionOf(files.ListLock->File(), files.List);
   if (!source) return source.Failure();
   Result<AtomicReplace> replacement = AtomicReplace::Begin(files.List, AtomicReplace::Existing::Required);
@@ -193,24 +225,28 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, bool pcbMode, const Qu
   LineWriter writer(std::move(target).Value(), ReplaceAction, replacement.Value().Target());
   writer.StartWriteBackEarly();
 
-  meters.emplace(console, images, pcbMode, source.Value().Size);
+  meters.emplace(console, images, rules.PcbMode, source.Value().Size);
   DescriptorBlocks blocks(files.ListLock->File(), files.List);
   LineReader reader(blocks);
-  if (Status converted = ConvertList(reader, config, pcbMode, writer, *meters); !converted) return converted.Failure();
+  const Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
+  if (!counts) return counts.Failure();
+  // Decided before the list is touched.
+  if (!OtherLayoutProblem(counts.Value(), rules.Entries).empty())
+    return Error{ErrorAction::Convert, files.List, ConvertedInAnotherLayout(rules.Entries)};
   meters->Draw(BarImageCount - 1);
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
   // The working file takes its copy only after the list is replaced; a
   // disk too full for it is found now, while the list can still stay.
   if (Status room = ReserveSpace(files.WorkFile, paths.WorkFile, writer.BytesWritten(), WriteAction); !room)
     return room.Failure();
-  return Converted{std::move(replacement).Value(), source.Value()};
+  return Converted{std::move(replacement).Value(), source.Value(), counts.Value()};
 }
 
 // Converts and replaces the list; converts again when the list changed
 // meanwhile (an upload landed).
-Status ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request, const QuillPaths& paths,
-                         RunFiles& files, std::optional<Meters>& meters, TextConsole& console, const BarImages& images,
-                         RunWaiter& waiter) {
+Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request,
+                                     const QuillPaths& paths, RunFiles& files, std::optional<Meters>& meters,
+                                     TextConsole& console, const BarImages& images, RunWaiter& waiter) {
   for (int conversion = 1; conversion <= MostConversions; ++conversion) {
     if (conversion > 1) {
       // Let go first: the list may be the same file still, and a second
@@ -220,12 +256,22 @@ Status ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& re
       if (!lock) return lock.Failure();
       files.ListLock.emplace(std::move(lock).Value());
     }
-    Result<Converted> converted = ConvertOnce(config, request.PcbMode, paths, files, meters, console, images);
+    Result<Converted> converted =
+        ConvertOnce(config, ListRules{request.PcbMode, request.Entries}, paths, files, meters, console, images);
     if (!converted) return converted.Failure();
     const Result<FileVersion> now = VersionAt(files.List);
     if (!now) return now.Failure();
     if (now.Value() != converted.Value().Source) continue;
-    return converted.Value().Replacement.Commit();
+    if (request.Backup) {
+      if (Status kept = WriteBackup(files.ListLock->File(), files.List); !kept) return kept.Failure();
+    }
+    AtomicReplace& replacement = converted.Value().Replacement;
+    const bool otherNames = replacement.TargetHasOtherNames();
+    if (Status committed = replacement.Commit(); !committed) return committed.Failure();
+    if (otherNames) {
+      waiter.Warn(ShownPath(files.List) + " has other names (hard links): they keep the old list.");
+    }
+    return converted.Value().Counts;
   }
   return Error{ReplaceAction, files.List, KeptChanging()};
 }
@@ -258,46 +304,74 @@ void CopyToWorkFile(const std::filesystem::path& list, const QuillPaths& paths, 
   waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
 }
 
-Status Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
+Error Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
   WriteFailure(console, place, UnchangedListLine(error));
   return error;
 }
 
-}  // namespace
+// The area's path on the screen's last row, cut at its start where it is
+// long, so its end shows.
+void ShowAreaName(TextConsole& console, const Area& area) {
+  std::string name = Utf8ToCp437(PathToUtf8(*area.List));
+  constexpr std::size_t Room = ScreenModel::Columns - 1;
+  if (name.size() > Room) name = "..." + name.substr(name.size() - (Room - 3));
+  const std::uint8_t attr = console.CurrentAttr();
+  console.SetCurrentAttr(TextColour::LightGrey);
+  console.MoveTo(1, ScreenModel::Rows);
+  console.WriteText(name);
+  console.SetCurrentAttr(attr);
+}
 
-std::string UnchangedListLine(const Error& error) { return error.Message() + Unchanged; }
-
-Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
-                     const QuillPaths& paths, const std::filesystem::path& listDirectory) {
-  const std::optional<std::filesystem::path> listFile = FindListFile(listDirectory);
-  if (!listFile) {
-    ShowNotFoundScreen(console);
-    return {};
+// The conversion screen for this area: faded in for the first, its
+// meters cleared and its area named for each after it.
+void ShowScreen(TextConsole& console, const ConversionRequest& request, const Area& area, RunWaiter& waiter) {
+  if (!request.ScreenShown) {
+    FadeOut(console);
+    SetTextMode(console);
+  } else {
+    console.SetCurrentAttr(TextColour::LightGrey);
+    console.ClearScreen();
   }
-  const BarImages images = BuildBarImages();
-  RunWaiter waiter(console, request);
-
-  // Taken before the screen is faded; a failure here is shown once the
-  // conversion screen stands, on the row "DoNe." would have had.
-  RunFiles files{*listFile, std::nullopt, FileDescriptor()};
-  const Status started = Start(settings, paths, waiter, request.LockWait, files);
-  FadeOut(console);
-  SetTextMode(console);
   waiter.ScreenCleared();
   DrawConversionScreen(console);
-  if (!started) return Fail(console, SeparatorMeter, started.Failure());
+  if (request.SeveralAreas) ShowAreaName(console, area);
   if (request.PcbMode) {
     // Both rules run in the one pass, so both meters stand from its start.
     console.SetForeground(TextColour::LightGrey);
     console.SetBackground(TextColour::Black);
     DrawMeterHead(console, ColourMeter);
   }
+}
+
+}  // namespace
+
+std::string UnchangedListLine(const Error& error) { return error.Message() + Unchanged; }
+
+Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result<ConfigRecord>& settings,
+                                              const ConversionRequest& request, const QuillPaths& paths,
+                                              const Area& area) {
+  if (!area.List) {
+    if (!request.SeveralAreas) ShowNotFoundScreen(console);
+    return std::optional<ListCounts>();
+  }
+  const BarImages images = BuildBarImages();
+  RunWaiter waiter(console, request);
+
+  // Taken before the screen is faded; a failure here is shown once the
+  // conversion screen stands, on the row "DoNe." would have had.
+  RunFiles files{*area.List, std::nullopt, FileDescriptor()};
+  const Status started = Start(settings, paths, waiter, request.LockWait, files);
+  ShowScreen(console, request, area, waiter);
+  if (!started) return Fail(console, SeparatorMeter, started.Failure());
   const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
 
   std::optional<Meters> meters;
-  const Status replaced = ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
+  const Result<ListCounts> replaced =
+      ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
   if (!replaced) return Fail(console, last, replaced.Failure());
-  if (meters->ListSize() < LargeList) {
+  if (!request.KeepWorkFile) {
+    files.ListLock.reset();
+  } else if (meters->ListSize() < LargeList) {
     files.ListLock.reset();
     CopyToWorkFile(files.List, paths, request.LockWait, waiter);
   } else {
@@ -310,7 +384,21 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
   waiter.Clear();
   meters->Complete();
   WriteDone(console);
+  return std::optional<ListCounts>(replaced.Value());
+}
+
+Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
+                     const QuillPaths& paths, const std::filesystem::path& listDirectory) {
+  const Result<std::optional<ListCounts>> converted =
+      ConvertArea(console, settings, request, paths, Area{listDirectory, FindListFile(listDirectory)});
+  if (!converted) return converted.Failure();
   return {};
+}
+
+void CopyListToWorkFile(TextConsole& console, const ConversionRequest& request, const std::filesystem::path& list,
+                        const QuillPaths& paths) {
+  RunWaiter waiter(console, request);
+  CopyToWorkFile(list, paths, request.LockWait, waiter);
 }
 
 }  // namespace quill

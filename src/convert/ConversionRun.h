@@ -4,11 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
+#include "convert/AreaList.h"
+#include "convert/ListConversion.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 
@@ -27,7 +30,27 @@ struct ConversionRequest {
   // the lines are written (a terminal that shows the run's screen is the
   // same as standard error, often).
   std::function<void(std::string_view)> Notice{};
+  // Which lines are entry heads.
+  EntryLayout Entries = EntryLayout::Counter;
+  // The list as it was is kept as NAME.BAK beside it, written the safe way.
+  bool Backup = false;
+  // One of several areas in turn on one screen: the fade and the
+  // conversion screen were shown for the first; this one clears its meters
+  // and names its area on the screen, and a missing list shows nothing.
+  bool SeveralAreas = false;
+  bool ScreenShown = false;
+  // False where several runs go at once: the working file then takes the
+  // last area's list afterwards (CopyListToWorkFile), in the order named.
+  bool KeepWorkFile = true;
 };
+
+// One area's run. The counts of the rules for a converted list, nothing
+// for an area that holds no list (alone, the not-found screen says so), or
+// the Error, with its failure line on the screen (the list is then
+// unchanged).
+Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result<ConfigRecord>& settings,
+                                              const ConversionRequest& request, const QuillPaths& paths,
+                                              const Area& area);
 
 // Converts the list found in listDirectory (an empty path: the current
 // directory, and the names in messages stay bare). Ok for the finished run
@@ -36,6 +59,11 @@ struct ConversionRequest {
 // settings that could not be read included.
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
                      const QuillPaths& paths, const std::filesystem::path& listDirectory);
+
+// The working file made a copy of a converted list, under its lock; a
+// failure is said through the request's Notice.
+void CopyListToWorkFile(TextConsole& console, const ConversionRequest& request, const std::filesystem::path& list,
+                        const QuillPaths& paths);
 
 // The line that says why a run left the list as it was.
 std::string UnchangedListLine(const Error& error);

@@ -7,13 +7,15 @@
 
 namespace quill {
 
-std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode) {
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode,
+                                EntryLayout entries) {
   MemoryBlocks blocks(listBytes);
   LineReader reader(blocks);
   std::string converted;
   StringSink out(converted);
   PassProgress unwatched;
-  static_cast<void>(ConvertList(reader, record, pcbMode, out, unwatched));  // memory and strings do not fail
+  // Memory and strings do not fail.
+  static_cast<void>(ConvertList(reader, record, ListRules{pcbMode, entries}, out, unwatched));
   return converted;
 }
 

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
+#include "convert/SeparatorPass.h"
 
 namespace quill {
 
 // The bytes FILES.BBS would hold after a run over listBytes with these
 // settings: the separator pass, and with pcbMode the colour-code pass,
 // and the bytes after a Ctrl-Z that ends the list early as they are.
-std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode);
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode,
+                                EntryLayout entries = EntryLayout::Counter);
 
 }  // namespace quill

@@ -4,14 +4,44 @@
 // chained after it, in one reading; then, where the list ended at a
 // Ctrl-Z that more bytes follow, those bytes as they are.
 
+#include <string>
+#include <system_error>
+
 #include "config/ConfigRecord.h"
+#include "convert/ColourPass.h"
 #include "convert/LineReader.h"
 #include "convert/LineSink.h"
 #include "convert/LineStream.h"
+#include "convert/SeparatorPass.h"
 #include "platform/Result.h"
 
 namespace quill {
 
-Status ConvertList(LineReader& reader, const ConfigRecord& config, bool pcbMode, LineSink& out, PassProgress& progress);
+// Which rules run, and which lines the separator rule takes as entry heads.
+struct ListRules {
+  bool PcbMode = false;
+  EntryLayout Entries = EntryLayout::Counter;
+};
+
+// What the rules did, counted as they did it.
+struct ListCounts {
+  SeparatorCounts Separators;
+  ColourCounts Colours;
+};
+
+Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const ListRules& rules, LineSink& out,
+                               PassProgress& progress);
+
+// Why a list that was counted so must not be written: it has separator
+// lines of an earlier run but no entry head in this layout, so it was
+// converted in another one, and this run would mark every entry as text
+// for good. Empty when it may be written.
+std::string OtherLayoutProblem(const ListCounts& counts, EntryLayout layout);
+// The reason of an Error for such a list.
+std::error_code ConvertedInAnotherLayout(EntryLayout layout);
+// A list with lines and no entry head in this layout: worth a warning.
+bool FoundNoEntry(const ListCounts& counts);
+// The name of the layout, as --entries takes it.
+const char* LayoutName(EntryLayout layout);
 
 }  // namespace quill

@@ -24,8 +24,12 @@ OptionScope ScopeOf(Mode mode) {
 // The first option given that belongs to a mode other than this one.
 const std::pair<std::string, OptionScope>* MisplacedOption(Mode mode, const ProgramOptions& options) {
   const OptionScope scope = ScopeOf(mode);
-  const auto misplaced = std::find_if(options.Scoped.begin(), options.Scoped.end(),
-                                      [scope](const auto& option) { return option.second != scope; });
+  const auto misplaced =
+      std::find_if(options.Scoped.begin(), options.Scoped.end(), [scope](const auto& option) {
+        const bool both = option.second == OptionScope::ConversionOrView &&
+                          (scope == OptionScope::Conversion || scope == OptionScope::View);
+        return option.second != scope && !both;
+      });
   return misplaced == options.Scoped.end() ? nullptr : &*misplaced;
 }
 

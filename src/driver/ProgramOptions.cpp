@@ -9,6 +9,16 @@ namespace {
 
 enum class Value { None, Required };
 
+// A number of decimal digits alone, from least to most.
+std::optional<int> WholeNumber(std::string_view text, int least, int most) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int value = 0;
+  for (const char digit : text) value = value * 10 + (digit - '0');
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
 // A switch sets its flag; an option with a value reads it and says what is
 // wrong with it, if anything.
 using ValueReader = std::string (*)(ProgramOptions& options, const std::string& value);
@@ -28,6 +38,35 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
     {"--version", "", OptionScope::Any, &ProgramOptions::Version},
     {"--preview", "", OptionScope::View, &ProgramOptions::Preview},
     {"--html", "", OptionScope::View, &ProgramOptions::Html},
+    {"--verbose", "-v", OptionScope::Conversion, &ProgramOptions::Verbose},
+    {"--backup", "", OptionScope::Conversion, &ProgramOptions::Backup},
+    {"--stdout", "", OptionScope::Conversion, &ProgramOptions::Stdout},
+    {"--entries", "", OptionScope::ConversionOrView, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       if (value != "counter" && value != "name") return "option --entries takes counter or name, not " + value;
+       options.NameEntries = value == "name";
+       return std::string();
+     }},
+    {"--areas", "", OptionScope::Conversion, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       if (value.empty()) return std::string("option --areas needs a file name (--areas=FILE, or - for stdin)");
+       options.AreasFile = value;
+       return std::string();
+     }},
+    {"--jobs", "-j", OptionScope::Conversion, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       const std::optional<int> jobs = WholeNumber(value, 1, 1024);
+       if (!jobs) return "option --jobs takes a number from 1 to 1024, not " + value;
+       options.Jobs = *jobs;
+       return std::string();
+     }},
+    {"--wait", "", OptionScope::Conversion, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       const std::optional<int> seconds = WholeNumber(value, 0, 86'400);
+       if (!seconds) return "option --wait takes seconds from 0 to 86400, not " + value;
+       options.WaitSeconds = *seconds;
+       return std::string();
+     }},
     {"--png", "", OptionScope::View, nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --png needs a file name (--png=OUT.png)");

@@ -13,7 +13,7 @@ namespace quill {
 
 // The modes an option belongs to; one that is given for another mode
 // starts nothing.
-enum class OptionScope { Any, Conversion, View };
+enum class OptionScope { Any, Conversion, View, ConversionOrView };
 
 struct ProgramOptions {
   bool Quiet = false;                  // -q, --quiet: nothing drawn, nothing paced
@@ -22,6 +22,13 @@ struct ProgramOptions {
   bool Preview = false;                // --preview: the viewer shows a conversion's result
   bool Html = false;                   // --html: the viewer writes a web page instead
   std::optional<std::string> PngFile;  // --png=FILE: the viewer writes a picture instead
+  bool Verbose = false;                // -v, --verbose: a line per area on stdout
+  bool Backup = false;                 // --backup: NAME.BAK beside the list
+  bool Stdout = false;                 // --stdout: the converted list on stdout, no file touched
+  bool NameEntries = false;            // --entries=name (else counter, the default)
+  std::optional<std::string> AreasFile;  // --areas=FILE ("-": standard input)
+  int Jobs = 0;                          // -j N, --jobs=N; 0: as many as there are cores
+  int WaitSeconds = 600;                 // --wait=SECONDS: the longest wait on another run
   // The first option that cannot be taken, and why: unknown, a value
   // missing or not wanted, a value out of range. Empty when all are fine.
   std::string Problem;

@@ -19,6 +19,7 @@ inline constexpr const char* Create = "Cannot create";
 inline constexpr const char* CreateIn = "Cannot create a file in";
 inline constexpr const char* MakeDirectory = "Cannot create the directory";
 inline constexpr const char* Lock = "Cannot lock";
+inline constexpr const char* Convert = "Cannot convert";
 }  // namespace ErrorAction
 
 struct Error {

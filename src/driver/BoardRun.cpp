@@ -1,0 +1,167 @@
+#include "driver/BoardRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "convert/ListConversion.h"
+#include "platform/ShownName.h"
+#include "screen/ProgramExit.h"
+
+namespace quill {
+
+namespace {
+
+// What one area's run came to.
+struct AreaResult {
+  Result<std::optional<ListCounts>> Outcome = std::optional<ListCounts>();
+  std::optional<ProgramExit> Stopped;
+};
+
+std::string AreaName(const Area& area) { return ShownPath(area.Named.empty() ? "." : area.Named); }
+
+std::string EntryHeadWarning(const Area& area, EntryLayout layout) {
+  const std::string list = ShownPath(*area.List);
+  if (layout == EntryLayout::Name) {
+    return "no entry head in " + list + " in the name layout (a file name in column 1): every line is marked as text";
+  }
+  return "no entry head in " + list +
+         " in the counter layout (\"[\" in column 14, \"]\" in column 17): every line is marked as text;"
+         " --entries=name takes a file name in column 1 as an entry";
+}
+
+// The report's lines for one area, in the order they came.
+void Report(const Area& area, const AreaResult& result, const BoardRequest& request, BoardReport& report) {
+  const std::string name = AreaName(area);
+  if (!result.Outcome) {
+    report.ExitCode = 1;
+    const std::string why = UnchangedListLine(result.Outcome.Failure());
+    if (request.Lines) report.Lines.push_back(name + ": failed: " + why);
+    report.Warnings.push_back(why);
+    return;
+  }
+  const std::optional<ListCounts>& counts = result.Outcome.Value();
+  if (!counts) {
+    if (request.Lines) report.Lines.push_back(name + ": no list");
+    if (request.AreasNamed) report.Warnings.push_back("no list in " + name + " (no FILES.BBS in any spelling)");
+    return;
+  }
+  if (request.Lines) report.Lines.push_back(name + ": converted: " + CountsText(*counts));
+  if (FoundNoEntry(*counts)) report.Warnings.push_back(EntryHeadWarning(area, request.Conversion.Entries));
+}
+
+AreaResult ConvertOne(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
+                      const QuillPaths& paths, const Area& area, const AreaConverter& convert) {
+  try {
+    return AreaResult{convert(console, settings, request, paths, area), std::nullopt};
+  } catch (const ProgramExit& exit) {
+    return AreaResult{std::optional<ListCounts>(), exit};
+  }
+}
+
+// The front end of a run beside others: it shows nothing, and a stop asked
+// of the program (the main thread watches for it) stops it too.
+class SideFrontend final : public Frontend {
+ public:
+  explicit SideFrontend(const std::atomic<StopRequest>& stop) : stop_(stop) {}
+  void Present(const ScreenModel&) override {}
+  void Bell() override {}
+  std::optional<Key> ReadKey(bool) override { return std::nullopt; }
+  bool HasKeyboard() const override { return false; }
+  bool ShowsScreens() const override { return false; }
+  StopRequest TakeStopRequest() override { return stop_.load(); }
+  void DiscardKeys() override {}
+  void Finish(const ScreenModel&) override {}
+
+ private:
+  const std::atomic<StopRequest>& stop_;
+};
+
+std::vector<AreaResult> ConvertSideBySide(TextConsole& console, const Result<ConfigRecord>& settings,
+                                          const BoardRequest& request, const QuillPaths& paths,
+                                          const std::vector<Area>& areas, const AreaConverter& convert) {
+  std::vector<AreaResult> results(areas.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::atomic<StopRequest> stop{StopRequest::None};
+  std::mutex noticeLock;
+  ConversionRequest shared = request.Conversion;
+  shared.KeepWorkFile = false;
+  shared.Notice = [&noticeLock, &request](std::string_view notice) {
+    const std::lock_guard<std::mutex> held(noticeLock);
+    if (request.Conversion.Notice) request.Conversion.Notice(notice);
+  };
+  const auto work = [&] {
+    SideFrontend frontend(stop);
+    UnpacedClock clock;
+    for (std::size_t index = next++; index < areas.size(); index = next++) {
+      TextConsole side(frontend, clock);
+      results[index] = ConvertOne(side, settings, shared, paths, areas[index], convert);
+      ++done;
+    }
+  };
+  const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(std::max(request.Jobs, 1)), areas.size());
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t job = 0; job < jobs; ++job) workers.emplace_back(work);
+    // The main thread watches for Ctrl-Break and the signals meanwhile.
+    while (done.load() < areas.size()) {
+      try {
+        console.Pause(std::chrono::milliseconds(20));
+      } catch (const ProgramExit& exit) {
+        stop = exit.Stop == StopRequest::None ? StopRequest::Break : exit.Stop;
+        workers.clear();  // joined: each worker ends at its next look
+        throw;
+      }
+    }
+  }
+  // files.2 takes the last converted list in the order named, as runs one
+  // after another would leave it.
+  for (auto area = areas.size(); area-- > 0;) {
+    if (results[area].Outcome && results[area].Outcome.Value()) {
+      CopyListToWorkFile(console, request.Conversion, *areas[area].List, paths);
+      break;
+    }
+  }
+  return results;
+}
+
+}  // namespace
+
+std::string Thousands(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string CountsText(const ListCounts& counts) {
+  const SeparatorCounts& lines = counts.Separators;
+  return Thousands(lines.Lines) + " lines, " + Thousands(lines.EntryHeads) + " entries, " +
+         Thousands(lines.SeparatorsWritten) + " separators, " + Thousands(lines.ContinuationLines) +
+         " continuation lines, " + Thousands(counts.Colours.Converted + counts.Colours.Removed) + " colour codes";
+}
+
+BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings, const BoardRequest& request,
+                     const QuillPaths& paths, const std::vector<Area>& areas, const AreaConverter& convert) {
+  BoardReport report;
+  if (request.Jobs > 1 && areas.size() > 1 && !console.HasKeyboard()) {
+    const std::vector<AreaResult> results = ConvertSideBySide(console, settings, request, paths, areas, convert);
+    for (std::size_t index = 0; index < areas.size(); ++index) Report(areas[index], results[index], request, report);
+    return report;
+  }
+  ConversionRequest each = request.Conversion;
+  each.SeveralAreas = areas.size() > 1;
+  for (const Area& area : areas) {
+    const AreaResult result = ConvertOne(console, settings, each, paths, area, convert);
+    if (result.Stopped) throw *result.Stopped;
+    Report(area, result, request, report);
+    // One fade and one conversion screen for all: the areas after the
+    // first draw their meters on it.
+    if (each.SeveralAreas && area.List) each.ScreenShown = true;
+  }
+  return report;
+}
+
+}  // namespace quill
