@@ -24,12 +24,11 @@ OptionScope ScopeOf(Mode mode) {
 // The first option given that belongs to a mode other than this one.
 const std::pair<std::string, OptionScope>* MisplacedOption(Mode mode, const ProgramOptions& options) {
   const OptionScope scope = ScopeOf(mode);
-  const auto misplaced =
-      std::find_if(options.Scoped.begin(), options.Scoped.end(), [scope](const auto& option) {
-        const bool both = option.second == OptionScope::ConversionOrView &&
-                          (scope == OptionScope::Conversion || scope == OptionScope::View);
-        return option.second != scope && !both;
-      });
+  const auto misplaced = std::find_if(options.Scoped.begin(), options.Scoped.end(), [scope](const auto& option) {
+    const bool both = option.second == OptionScope::ConversionOrView &&
+                      (scope == OptionScope::Conversion || scope == OptionScope::View);
+    return option.second != scope && !both;
+  });
   return misplaced == options.Scoped.end() ? nullptr : &*misplaced;
 }
 
@@ -42,6 +41,8 @@ Mode ModeOfWord(std::string_view modeWord) {
 }
 
 }  // namespace
+
+bool NamesAMode(std::string_view word) { return !word.empty() && ModeOfWord(word) != Mode::BadWord; }
 
 bool IsPcbWord(std::string_view word) { return SameLetters(word, "pcb"); }
 
@@ -61,10 +62,14 @@ std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options
   if (!options.Problem.empty()) return ShownName(options.Problem) + " (quill --help lists the options)";
   const Mode mode = ModeOfWord(modeWord);
   if (mode == Mode::BadWord) {
-    return "unknown word " + ShownName(modeWord) + ": the modes are pcb, /s, ?, view (quill --help lists them)";
+    return "unknown word " + ShownName(modeWord) +
+           ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)";
   }
   const auto* misplaced = MisplacedOption(mode, options);
   if (!misplaced) return {};
+  if (misplaced->second == OptionScope::ConversionOrView) {
+    return misplaced->first + " works only with a conversion or view (quill [pcb] " + misplaced->first + ")";
+  }
   if (misplaced->second == OptionScope::View) {
     return misplaced->first + " works only with view (quill view [pcb] " + misplaced->first + " [FILE])";
   }

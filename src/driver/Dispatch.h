@@ -26,6 +26,9 @@ enum class Mode {
 // the list.
 Mode ChooseMode(std::string_view modeWord, const ProgramOptions& options);
 
+// True for the words that pick a mode, in any case.
+bool NamesAMode(std::string_view word);
+
 // True for "pcb" in any case.
 bool IsPcbWord(std::string_view word);
 

@@ -7,6 +7,8 @@
 #include "config/ConfigFile.h"
 #include "convert/ConversionRun.h"
 #include "driver/CommandLine.h"
+#include "driver/ConsoleSession.h"
+#include "driver/ConversionCommand.h"
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
@@ -24,40 +26,6 @@ namespace {
 // The list is looked for in the current directory, under its bare name, so
 // that messages name it as the sysop knows it.
 const std::filesystem::path CurrentDirectory{};
-
-// The console is opened only by the modes that show a screen, so that
-// --version touches no terminal. Once open, it is finished exactly once.
-class ConsoleSession {
- public:
-  ConsoleSession(const ProgramServices& services, bool quiet) : services_(services), quiet_(quiet) {}
-
-  TextConsole& Open() {
-    if (!console_) {
-      devices_ = quiet_ ? services_.OpenQuietConsole() : services_.OpenConsole();
-      console_ = std::make_unique<TextConsole>(*devices_.Output, *devices_.Timer);
-    }
-    return *console_;
-  }
-  // The way out of every mode: the cursor back, then the screen left on view.
-  void End() {
-    if (!console_) return;
-    RestoreCursor(*console_);
-    Finish();
-  }
-  // After an interrupt or a failure: put the terminal back, nothing else.
-  void Finish() {
-    if (!console_ || finished_) return;
-    finished_ = true;
-    devices_.Output->Finish(console_->Screen());
-  }
-
- private:
-  const ProgramServices& services_;
-  const bool quiet_;
-  ConsoleDevices devices_;
-  std::unique_ptr<TextConsole> console_;
-  bool finished_ = false;
-};
 
 constexpr int UsageExitCode = 2;
 
@@ -77,7 +45,8 @@ int PrintVersion(std::ostream& out, std::ostream& err) {
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   std::ostream& err = *services.Err;
   const QuillPaths& paths = services.Paths;
-  const ReadCommand command = ReadArguments(arguments);
+  ReadCommand command = ReadArguments(arguments);
+  TakeAreaWord(command.Line);
   const CommandLine& line = command.Line;
   const ProgramOptions& options = command.Options;
   // Only a conversion run is quiet; the help and the version are what was
@@ -159,27 +128,17 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     };
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
+    std::vector<std::string> lines;  // for standard output, once the terminal is back
     actions.RunConversion = [&](bool pcbMode) {
       if (filesUnplaced()) return 1;
-      const Result<ConfigRecord> settings = loadSettings();
-      TextConsole& console = session.Open();
-      HideCursor(console);
-      ConversionRequest request{.PcbMode = pcbMode};
-      // Where the run's screen is on view, its notices wait for the terminal to be put back.
-      request.Notice = [&](std::string_view notice) {
-        if (!console.HasKeyboard()) {
-          err << "quill: " << notice << std::endl;
-        } else {
-          warnings.emplace_back(notice);
-        }
-      };
-      const Status converted = services.RunConversion(console, settings, request, paths, CurrentDirectory);
-      if (converted) return 0;
-      return keep(ModeOutcome{1, UnchangedListLine(converted.Failure())});
+      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, warnings, lines},
+                                  pcbMode);
     };
 
     const int exitCode = Dispatch(line.ModeWord, options, actions);
     session.End();
+    for (const std::string& printed : lines) *services.Out << printed << TextLineEnd;
+    services.Out->flush();
     for (const std::string& warning : warnings) err << "quill: " << warning << '\n';
     if (!failure.empty()) err << "quill: " << failure << '\n';
     return {exitCode, StopRequest::None};

@@ -11,6 +11,7 @@
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "convert/ConversionRun.h"
+#include "driver/BoardRun.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 #include "terminal/FrontendFactory.h"
@@ -24,10 +25,8 @@ struct ProgramServices {
   std::function<ConsoleDevices()> OpenConsole;
   std::function<ConsoleDevices()> OpenQuietConsole;  // for -q
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
-  // The last argument is the directory of the list: the current one.
-  std::function<Status(TextConsole&, const Result<ConfigRecord>&, const ConversionRequest&, const QuillPaths&,
-                       const std::filesystem::path&)>
-      RunConversion;
+  // One area's conversion.
+  AreaConverter ConvertArea;
   std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)>
       RunView;
   QuillPaths Paths;

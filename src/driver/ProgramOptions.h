@@ -16,16 +16,16 @@ namespace quill {
 enum class OptionScope { Any, Conversion, View, ConversionOrView };
 
 struct ProgramOptions {
-  bool Quiet = false;                  // -q, --quiet: nothing drawn, nothing paced
-  bool Help = false;                   // -h, --help
-  bool Version = false;                // --version
-  bool Preview = false;                // --preview: the viewer shows a conversion's result
-  bool Html = false;                   // --html: the viewer writes a web page instead
-  std::optional<std::string> PngFile;  // --png=FILE: the viewer writes a picture instead
-  bool Verbose = false;                // -v, --verbose: a line per area on stdout
-  bool Backup = false;                 // --backup: NAME.BAK beside the list
-  bool Stdout = false;                 // --stdout: the converted list on stdout, no file touched
-  bool NameEntries = false;            // --entries=name (else counter, the default)
+  bool Quiet = false;                    // -q, --quiet: nothing drawn, nothing paced
+  bool Help = false;                     // -h, --help
+  bool Version = false;                  // --version
+  bool Preview = false;                  // --preview: the viewer shows a conversion's result
+  bool Html = false;                     // --html: the viewer writes a web page instead
+  std::optional<std::string> PngFile;    // --png=FILE: the viewer writes a picture instead
+  bool Verbose = false;                  // -v, --verbose: a line per area on stdout
+  bool Backup = false;                   // --backup: NAME.BAK beside the list
+  bool Stdout = false;                   // --stdout: the converted list on stdout, no file touched
+  bool NameEntries = false;              // --entries=name (else counter, the default)
   std::optional<std::string> AreasFile;  // --areas=FILE ("-": standard input)
   int Jobs = 0;                          // -j N, --jobs=N; 0: as many as there are cores
   int WaitSeconds = 600;                 // --wait=SECONDS: the longest wait on another run

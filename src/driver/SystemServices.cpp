@@ -17,7 +17,7 @@ ProgramServices SystemServices() {
   services.OpenConsole = OpenConsoleDevices;
   services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
-  services.RunConversion = RunConversion;
+  services.ConvertArea = ConvertArea;
   services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
                         std::ostream& err) {
     ViewRequest printed = request;

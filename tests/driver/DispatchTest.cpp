@@ -126,7 +126,8 @@ TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
     const ReadCommand command = ReadArguments(arguments);
     return RefusalLine(command.Line.ModeWord, command.Options);
   };
-  EXPECT_EQ(line({"veiw"}), "unknown word veiw: the modes are pcb, /s, ?, view (quill --help lists them)");
+  EXPECT_EQ(line({"veiw"}),
+            "unknown word veiw: no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)");
   EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
   EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
   EXPECT_EQ(line({"pcb"}), "");

@@ -62,15 +62,17 @@ class ProgramTest : public ::testing::Test {
       setupSawPaths = paths.SettingsFile;
       return ModeOutcome{setupResult(console)};
     };
-    services.RunConversion = [this](TextConsole& console, const Result<ConfigRecord>& config,
-                                    const ConversionRequest& request, const QuillPaths&,
-                                    const std::filesystem::path& listDirectory) {
+    services.ConvertArea = [this](TextConsole& console, const Result<ConfigRecord>& config,
+                                  const ConversionRequest& request, const QuillPaths&,
+                                  const Area& area) -> Result<std::optional<ListCounts>> {
       calls += request.PcbMode ? "pcb;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});
-      conversionSawDirectory = listDirectory;
-      return conversionResult(console);
+      conversionSawDirectory = area.Named;
+      const Status converted = conversionResult(console);
+      if (!converted) return converted.Failure();
+      return std::optional<ListCounts>(ListCounts{});
     };
     services.Paths = {scratch / "quill.cfg", scratch / "files.2", false};
     services.Out = &out;
@@ -238,7 +240,7 @@ TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands)
       {{"-q"}, "plain;"},
       {{"-q", "pcb"}, "pcb;"},
       {{"pcb", "-q"}, "pcb;"},
-      {{"--quiet", "pcb", "x"}, "pcb;"},
+      {{"--quiet", "pcb"}, "pcb;"},
   };
   for (const auto& [arguments, mode] : cases) {
     SCOPED_TRACE(testing::PrintToString(arguments));
@@ -286,7 +288,7 @@ TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
     EXPECT_EQ(calls, "");
     EXPECT_EQ(opens + quietOpens, 0);
     EXPECT_EQ(err.str(), std::string("quill: unknown word ") + word +
-                             ": the modes are pcb, /s, ?, view (quill --help lists them)\n");
+                             ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)\n");
   }
 }
 
@@ -350,7 +352,8 @@ TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
   const std::string reason = std::make_error_code(std::errc::permission_denied).message();
   EXPECT_EQ(err.str(),
             "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
-            "quill: unknown word pcb\\033]2;OWNED\\007x: the modes are pcb, /s, ?, view (quill --help lists them)\n"
+            "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, /s, ?, view; "
+            "quill --help lists them)\n"
             "quill: one file at a time: a and b\\2332J\n"
             "quill: Cannot read /area\\033[2J/FILES.BBS: " +
                 reason + " - the list is unchanged.\n");

@@ -24,7 +24,7 @@ mkdir -p "$scratch/root"
 cp "$SOURCE_DIR/examples/quill.cfg" "$scratch/root/quill.cfg"
 for words in "-q pcb" "pcb -q" "--quiet" "-q"; do
   mkdir -p "$scratch/quiet" "$scratch/loud"
-  for dir in quiet loud; do cp "$SOURCE_DIR/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs" "$scratch/$dir/FILES.BBS"; done
+  for dir in quiet loud; do cp "$SOURCE_DIR/tests/data/files_bbs/files_bbs-gus_archive-toastednet_org.bbs" "$scratch/$dir/FILES.BBS"; done
   loud_words=$(tr ' ' '\n' <<<"$words" | grep -vxE -- '-q|--quiet' | tr '\n' ' ')
   # shellcheck disable=SC2086
   on_tty quiet "$scratch/quiet" "$scratch/root" $words
@@ -35,7 +35,7 @@ for words in "-q pcb" "pcb -q" "--quiet" "-q"; do
   # shellcheck disable=SC2086
   (cd "$scratch/loud" && QUILL_ROOT=$scratch/root "$quill" $loud_words >/dev/null 2>&1) || fail "quill $loud_words failed"
   cmp -s "$scratch/quiet/FILES.BBS" "$scratch/loud/FILES.BBS" || fail "quill $words made another list than quill $loud_words"
-  cmp -s "$scratch/quiet/FILES.BBS" "$SOURCE_DIR/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs" &&
+  cmp -s "$scratch/quiet/FILES.BBS" "$SOURCE_DIR/tests/data/files_bbs/files_bbs-gus_archive-toastednet_org.bbs" &&
     fail "quill $words left the list as it was"
   rm -rf "$scratch/quiet" "$scratch/loud"
 done
