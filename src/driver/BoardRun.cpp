@@ -89,6 +89,9 @@ std::vector<AreaResult> ConvertSideBySide(TextConsole& console, const Result<Con
   std::mutex noticeLock;
   ConversionRequest shared = request.Conversion;
   shared.KeepWorkFile = false;
+  // Nothing of theirs is shown: no fade, no not-found screen.
+  shared.SeveralAreas = true;
+  shared.ScreenShown = true;
   shared.Notice = [&noticeLock, &request](std::string_view notice) {
     const std::lock_guard<std::mutex> held(noticeLock);
     if (request.Conversion.Notice) request.Conversion.Notice(notice);

@@ -10,6 +10,7 @@ ViewCommand ReadViewCommand(const std::vector<std::string>& words, const Program
   ViewCommand command;
   command.Request.Preview = options.Preview;
   command.Request.Html = options.Html;
+  command.Request.Entries = options.NameEntries ? EntryLayout::Name : EntryLayout::Counter;
   if (options.PngFile) command.Request.PngFile = PathFromUtf8(*options.PngFile);
   for (const std::string& word : words) {
     // "pcb" only as the first word after the mode word: later, it is a file.

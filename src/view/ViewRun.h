@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "config/ConfigRecord.h"
+#include "convert/SeparatorPass.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"
 #include "view/Canvas.h"
@@ -24,6 +25,7 @@ struct ViewRequest {
   bool Html = false;                                  // an HTML page on out instead of the viewer
   std::optional<std::filesystem::path> PngFile{};     // a PNG picture written there instead of the viewer
   int RowLimit = Canvas::DefaultRowLimit;             // the canvas is cut there
+  EntryLayout Entries = EntryLayout::Counter;         // for a preview: which lines are entry heads
 };
 
 // Returns the exit code: 0 when the file was shown (or the not-found screen

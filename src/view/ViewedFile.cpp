@@ -21,7 +21,7 @@ ViewedFile::ViewedFile(FileDescriptor file, const std::filesystem::path& path, s
     : file_(std::move(file)),
       blocks_(file_, path),
       counted_(blocks_, size),
-      separator_(config),
+      separator_(config, request.Entries),
       colours_(config),
       separated_(counted_, separator_),
       coloured_(separated_, colours_),

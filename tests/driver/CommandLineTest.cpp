@@ -68,6 +68,16 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
       {{"--png"}, "option --png needs a value"},
       {{"--png="}, "option --png needs a file name"},
       {{"--html=yes"}, "option --html takes no value"},
+      {{"-v", "--verbose", "--backup", "--stdout", "--entries=name", "--entries=counter"}, ""},
+      {{"--areas=list.txt", "--areas=-", "-j", "4", "-j16", "--jobs=1", "--wait=0", "--wait=86400"}, ""},
+      {{"--entries=names"}, "option --entries takes counter or name, not names"},
+      {{"--entries"}, "option --entries needs a value"},
+      {{"-j0"}, "option --jobs takes a number from 1 to 1024, not 0"},
+      {{"--jobs=four"}, "option --jobs takes a number from 1 to 1024, not four"},
+      {{"-j"}, "option -j needs a value"},
+      {{"--wait=-1"}, "option --wait takes seconds from 0 to 86400, not -1"},
+      {{"--wait=86401"}, "option --wait takes seconds from 0 to 86400, not 86401"},
+      {{"--areas="}, "option --areas needs a file name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -77,6 +87,12 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
   }
   const ProgramOptions all = ReadArguments({"-q", "-h", "--version", "--preview"}).Options;
   EXPECT_TRUE(all.Quiet && all.Help && all.Version && all.Preview);
+  const ProgramOptions board = ReadArguments({"-j", "3", "--wait=7", "--areas=-", "--entries=name", "-v"}).Options;
+  EXPECT_EQ(board.Jobs, 3);
+  EXPECT_EQ(board.WaitSeconds, 7);
+  EXPECT_EQ(board.AreasFile, "-");
+  EXPECT_TRUE(board.NameEntries && board.Verbose);
+  EXPECT_EQ(ReadArguments({}).Options.WaitSeconds, 600);
 }
 
 }  // namespace

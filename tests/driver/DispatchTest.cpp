@@ -108,6 +108,11 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"--png=x.png", "/v"}, "view;"},
       {{"pcb", "--html"}, "refused;"},
       {{"--png=x.png"}, "refused;"},
+      {{"pcb", "--backup", "-v", "-j", "2", "--stdout", "--wait=5", "--areas=-"}, "pcb conversion;"},
+      {{"--entries=name"}, "plain conversion;"},
+      {{"view", "--preview", "--entries=name"}, "view;"},
+      {{"view", "--backup"}, "refused;"},
+      {{"/s", "--entries=name"}, "refused;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));

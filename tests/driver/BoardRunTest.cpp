@@ -1,0 +1,134 @@
+#include "driver/BoardRun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+#include "support/FileContent.h"
+#include "support/HeadlessFrontend.h"
+#include "support/ScratchDirectory.h"
+#include "support/VirtualClock.h"
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadFile;
+using test_support::WriteFile;
+
+ListCounts Counted(std::size_t lines, std::size_t entries) {
+  ListCounts counts;
+  counts.Separators.Lines = lines;
+  counts.Separators.EntryHeads = entries;
+  counts.Separators.SeparatorsWritten = entries;
+  counts.Separators.ContinuationLines = lines - entries;
+  counts.Colours.Converted = 2;
+  return counts;
+}
+
+class BoardRunTest : public ::testing::Test {
+ protected:
+  BoardRunTest() {
+    for (const char* name : {"a", "b", "c", "d"}) {
+      fs::create_directory(scratch / name);
+      WriteFile(scratch / name / "FILES.BBS", std::string("list ") + name + "\r\n");
+    }
+    paths = QuillPaths{scratch / "quill.cfg", scratch / "files.2", false};
+    frontend.SetHasKeyboard(false);  // as a nightly job runs: areas may go side by side
+    WriteFile(paths.WorkFile, "");
+  }
+
+  std::vector<Area> Areas(const std::vector<std::string>& names) {
+    std::vector<Area> areas;
+    for (const std::string& name : names) {
+      const fs::path list = scratch / name / "FILES.BBS";
+      areas.push_back(Area{name, fs::exists(list) ? std::optional<fs::path>(list) : std::nullopt});
+    }
+    return areas;
+  }
+
+  // Converts by the script: "fail" for b, no entry in c, the rest counted.
+  AreaConverter Scripted() {
+    return [this](TextConsole&, const Result<ConfigRecord>&, const ConversionRequest& request, const QuillPaths&,
+                  const Area& area) -> Result<std::optional<ListCounts>> {
+      {
+        const std::lock_guard<std::mutex> held(lock);
+        seen[area.Named.string()] = request;
+      }
+      if (!area.List) return std::optional<ListCounts>();
+      if (area.Named == "b") return Error{"Cannot replace", *area.List, std::make_error_code(std::errc::io_error)};
+      if (area.Named == "c") return std::optional<ListCounts>(Counted(3, 0));
+      return std::optional<ListCounts>(Counted(1'247, 255));
+    };
+  }
+
+  test_support::ScratchDirectory scratch;
+  QuillPaths paths;
+  HeadlessFrontend frontend;
+  VirtualClock clock;
+  TextConsole console{frontend, clock};
+  std::mutex lock;
+  std::map<std::string, ConversionRequest> seen;
+};
+
+TEST_F(BoardRunTest, EachAreaIsReportedInTheOrderNamedAndAFailureDoesNotStopTheOthers) {
+  for (const int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    seen.clear();
+    BoardRequest request{ConversionRequest{}, true, true, jobs};
+    const BoardReport report =
+        RunBoard(console, ConfigRecord{}, request, paths, Areas({"a", "b", "c", "none"}), Scripted());
+    EXPECT_EQ(report.ExitCode, 1);
+    const std::string reason = std::make_error_code(std::errc::io_error).message();
+    EXPECT_EQ(report.Lines,
+              (std::vector<std::string>{
+                  "a: converted: 1,247 lines, 255 entries, 255 separators, 992 continuation lines, 2 colour codes",
+                  "b: failed: Cannot replace " + (scratch / "b" / "FILES.BBS").string() + ": " + reason +
+                      " - the list is unchanged.",
+                  "c: converted: 3 lines, 0 entries, 0 separators, 3 continuation lines, 2 colour codes",
+                  "none: no list"}));
+    ASSERT_EQ(report.Warnings.size(), 3u);
+    EXPECT_EQ(report.Warnings[0].rfind("Cannot replace ", 0), 0u);
+    EXPECT_EQ(report.Warnings[1].rfind("no entry head in " + (scratch / "c" / "FILES.BBS").string(), 0), 0u);
+    EXPECT_EQ(report.Warnings[2], "no list in none (no FILES.BBS in any spelling)");
+    EXPECT_EQ(seen.size(), 4u);
+    for (const auto& [name, conversion] : seen) EXPECT_TRUE(conversion.SeveralAreas) << name;
+  }
+}
+
+TEST_F(BoardRunTest, SideBySideTheWorkFileTakesTheLastConvertedListInTheOrderNamed) {
+  BoardRequest request{ConversionRequest{}, true, false, 4};
+  const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, Areas({"d", "a", "c", "b"}), Scripted());
+  EXPECT_TRUE(report.Lines.empty());
+  for (const auto& [name, conversion] : seen) EXPECT_FALSE(conversion.KeepWorkFile) << name;
+  // b failed: c is the last area converted.
+  EXPECT_EQ(ReadFile(paths.WorkFile), "list c\r\n");
+}
+
+TEST_F(BoardRunTest, OnATerminalTheFirstAreaFadesAndTheOthersDrawOnItsScreenOneAtATime) {
+  frontend.SetHasKeyboard(true);
+  BoardRequest request{ConversionRequest{}, true, false, 4};
+  static_cast<void>(RunBoard(console, ConfigRecord{}, request, paths, Areas({"a", "d"}), Scripted()));
+  EXPECT_FALSE(seen["a"].ScreenShown);
+  EXPECT_TRUE(seen["d"].ScreenShown);
+  EXPECT_TRUE(seen["d"].KeepWorkFile);
+}
+
+TEST_F(BoardRunTest, TheCurrentDirectoryAloneIsNoBoard) {
+  BoardRequest request{ConversionRequest{}, false, false, 4};
+  const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, Areas({"none"}), Scripted());
+  EXPECT_EQ(report.ExitCode, 0);
+  EXPECT_TRUE(report.Warnings.empty());  // the not-found screen says it
+  EXPECT_FALSE(seen["none"].SeveralAreas);
+}
+
+TEST(ThousandsTest, CommasPartTheThousands) {
+  EXPECT_EQ(Thousands(0), "0");
+  EXPECT_EQ(Thousands(999), "999");
+  EXPECT_EQ(Thousands(1'000), "1,000");
+  EXPECT_EQ(Thousands(1'234'567), "1,234,567");
+}
+
+}  // namespace
+}  // namespace quill
