@@ -94,6 +94,21 @@ for words in "-q pcb" "view --preview" "/s"; do
 done
 cmp -s "$scratch/unset/FILES.BBS" "$SOURCE_DIR/examples/FILES.BBS" || fail "a run with QUILL_ROOT naming nothing changed the list"
 
+# A list with another name (a hard link): converted under its own name,
+# the other name keeps the old list, and the run says so.
+mkdir -p "$scratch/linked"
+cp "$SOURCE_DIR/tests/data/files_bbs/files_bbs-gus_archive-toastednet_org.bbs" "$scratch/linked/FILES.BBS"
+chmod u+w "$scratch/linked/FILES.BBS"
+ln "$scratch/linked/FILES.BBS" "$scratch/linked/ALL.BBS"
+(cd "$scratch/linked" && QUILL_ROOT=$scratch/root "$quill" -q </dev/null >/dev/null 2>"$scratch/linked.err")
+status=$?
+[ "$status" = 0 ] || fail "hard-linked list: exit code $status"
+[ "$(cat "$scratch/linked.err")" = "quill: FILES.BBS has other names (hard links): they keep the old list." ] ||
+  fail "hard-linked list: standard error: $(cat "$scratch/linked.err")"
+cmp -s "$scratch/linked/ALL.BBS" "$SOURCE_DIR/tests/data/files_bbs/files_bbs-gus_archive-toastednet_org.bbs" ||
+  fail "the other name of a hard-linked list changed"
+cmp -s "$scratch/linked/FILES.BBS" "$scratch/linked/ALL.BBS" && fail "the hard-linked list was not converted"
+
 # The setup cannot be quiet.
 on_tty setup "$scratch/none" "$scratch/root" /s -q
 status=$?
