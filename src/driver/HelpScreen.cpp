@@ -28,10 +28,12 @@ constexpr std::string_view ContactLine = "CoNTaCT Me aT LANTERNS BBS =8) ";
 const auto UsageLines = std::to_array<std::string_view>({
     "Usage: quill           convert FILES.BBS in the current directory",
     "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
+    "       quill pcb AREA  the areas named, directories or lists; --areas=FILE",
     "       quill /s        set up the separator line and the colours",
     HelpWordUsageLine,
     "       quill view      show the list as callers see it: [pcb] [--preview] [FILE]",
-    "       -q, --quiet     anywhere: conversions draw nothing, print only a failure",
+    "       -q, --quiet     anywhere: conversions draw nothing, print only failures",
+    "       -v -j N --backup --stdout --entries=name --wait=S: see the manual",
     "",
 });
 
