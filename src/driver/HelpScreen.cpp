@@ -31,7 +31,7 @@ const auto UsageLines = std::to_array<std::string_view>({
     "       quill pcb AREA  the areas named, directories or lists; --areas=FILE",
     "       quill /s        set up the separator line and the colours",
     HelpWordUsageLine,
-    "       quill view      show the list as callers see it: [pcb] [--preview] [FILE]",
+    "       quill view      the list as callers see it: [pcb] [--preview] [FILE]",
     "       -q, --quiet     anywhere: conversions draw nothing, print only failures",
     "       -v -j N --backup --stdout --entries=name --wait=S: see the manual",
     "",
