@@ -103,7 +103,7 @@ class CountingFrontend final : public quill::Frontend {
     return std::nullopt;
   }
   bool HasKeyboard() const override { return true; }
-  StopRequest TakeStopRequest() override { return StopRequest::None; }
+  quill::StopRequest TakeStopRequest() override { return quill::StopRequest::None; }
   void DiscardKeys() override {}
   void Finish(const ScreenModel&) override {}
   std::size_t Bytes() const { return bytes_; }

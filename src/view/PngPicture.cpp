@@ -1,8 +1,11 @@
 #include "view/PngPicture.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/AtomicReplace.h"
+#include "platform/SharedLibrary.h"
 #include "platform/WriteAll.h"
 
 #ifdef QUILL_HAVE_ANSILOVE
@@ -17,12 +20,40 @@ constexpr const char* WriteAction = ErrorAction::Write;
 constexpr char BlinkBit = static_cast<char>(0x80);
 
 #ifdef QUILL_HAVE_ANSILOVE
+// libansilove, opened when a picture is asked for: linked in, it and the
+// picture libraries behind it would be loaded at the start of every run.
+struct Ansilove {
+  SharedLibrary Library;
+  decltype(&::ansilove_init) Init;
+  decltype(&::ansilove_clean) Clean;
+  decltype(&::ansilove_binary) Binary;
+  decltype(&::ansilove_error) ErrorText;
+
+  static const Ansilove* Loaded() {
+    static const std::optional<Ansilove> loaded = Load();
+    return loaded ? &*loaded : nullptr;
+  }
+
+ private:
+  static std::optional<Ansilove> Load() {
+    std::optional<SharedLibrary> library = SharedLibrary::Open(QUILL_ANSILOVE_SONAME);
+    if (!library) return std::nullopt;
+    Ansilove ansilove{std::move(*library), nullptr, nullptr, nullptr, nullptr};
+    ansilove.Init = reinterpret_cast<decltype(Init)>(ansilove.Library.Symbol("ansilove_init"));
+    ansilove.Clean = reinterpret_cast<decltype(Clean)>(ansilove.Library.Symbol("ansilove_clean"));
+    ansilove.Binary = reinterpret_cast<decltype(Binary)>(ansilove.Library.Symbol("ansilove_binary"));
+    ansilove.ErrorText = reinterpret_cast<decltype(ErrorText)>(ansilove.Library.Symbol("ansilove_error"));
+    if (!ansilove.Init || !ansilove.Clean || !ansilove.Binary || !ansilove.ErrorText) return std::nullopt;
+    return ansilove;
+  }
+};
+
 // One drawing's library state; the cells stay ours, the picture the
 // library's until it is copied out.
 class AnsiloveDrawing {
  public:
-  explicit AnsiloveDrawing(std::string& cells) {
-    ansilove_init(&context_, &options_);
+  AnsiloveDrawing(const Ansilove& library, std::string& cells) : library_(library) {
+    library_.Init(&context_, &options_);
     initialBuffer_ = context_.buffer;
     context_.buffer = reinterpret_cast<std::uint8_t*>(cells.data());
     context_.length = cells.size();
@@ -36,12 +67,12 @@ class AnsiloveDrawing {
     // The cells were never the library's to unmap.
     context_.buffer = initialBuffer_;
     context_.length = 0;
-    ansilove_clean(&context_);
+    library_.Clean(&context_);
   }
 
   PngPicture Draw() {
-    if (ansilove_binary(&context_, &options_) != 0) {
-      const char* reason = ansilove_error(&context_);
+    if (library_.Binary(&context_, &options_) != 0) {
+      const char* reason = library_.ErrorText(&context_);
       return {{}, reason != nullptr ? reason : "libansilove failed"};
     }
     if (context_.png.buffer == nullptr || context_.png.length <= 0) return {{}, "the picture came out empty"};
@@ -51,6 +82,7 @@ class AnsiloveDrawing {
   }
 
  private:
+  const Ansilove& library_;
   ansilove_ctx context_{};
   ansilove_options options_{};
   std::uint8_t* initialBuffer_ = nullptr;
@@ -61,7 +93,7 @@ class AnsiloveDrawing {
 
 bool PngPicturesBuiltIn() {
 #ifdef QUILL_HAVE_ANSILOVE
-  return true;
+  return Ansilove::Loaded() != nullptr;
 #else
   return false;
 #endif
@@ -96,7 +128,9 @@ PngPicture DrawPngPicture(const Canvas& canvas) {
       cells += static_cast<char>(Canvas::Blank.Attr);
     }
   }
-  AnsiloveDrawing drawing(cells);
+  const Ansilove* library = Ansilove::Loaded();
+  if (!library) return {{}, std::string("libansilove (") + QUILL_ANSILOVE_SONAME + ") is not installed"};
+  AnsiloveDrawing drawing(*library, cells);
   return drawing.Draw();
 #else
   static_cast<void>(canvas);

@@ -53,7 +53,7 @@ int WritePicture(const Canvas& canvas, const std::filesystem::path& pngFile, std
 int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
             std::ostream& err) {
   if (request.PngFile && !PngPicturesBuiltIn()) {
-    err << "quill: --png is not built into this quill (it needs libansilove)\n";
+    err << "quill: --png is not available: it needs libansilove (the libansilove1 package) and a quill built with it\n";
     return UsageExitCode;
   }
   std::optional<std::filesystem::path> file = request.File;

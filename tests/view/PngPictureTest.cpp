@@ -131,7 +131,9 @@ TEST_F(PngViewRunTest, ThePictureReplacesTheFileNamedAndNothingElseIsShown) {
   request.PngFile = scratch / "old.png";
   if (!PngPicturesBuiltIn()) {
     EXPECT_EQ(View(request), 2);
-    EXPECT_EQ(err.str(), "quill: --png is not built into this quill (it needs libansilove)\n");
+    EXPECT_EQ(
+        err.str(),
+        "quill: --png is not available: it needs libansilove (the libansilove1 package) and a quill built with it\n");
     EXPECT_EQ(test::ReadFile(scratch / "old.png"), "old");
     return;
   }
