@@ -24,7 +24,3 @@ find_program(QUILL_QEMU NAMES ${QUILL_QEMU_NAME})
 if(QUILL_QEMU)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILL_QEMU} -L /)
 endif()
-
-# dpkg-shlibdeps reads the target's libraries, and the package is named
-# for the target.
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${QUILL_DEBIAN_ARCH})

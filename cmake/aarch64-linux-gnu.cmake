@@ -5,6 +5,6 @@
 # qemu-aarch64 (qemu-user).
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(QUILL_CROSS_TRIPLE aarch64-linux-gnu)
-set(QUILL_DEBIAN_ARCH arm64)
+set(QUILL_DEBIAN_ARCH arm64)  # the packages' architecture
 set(QUILL_QEMU_NAME qemu-aarch64)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianCross.cmake)

@@ -6,6 +6,6 @@
 # (qemu-user).
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(QUILL_CROSS_TRIPLE arm-linux-gnueabihf)
-set(QUILL_DEBIAN_ARCH armhf)
+set(QUILL_DEBIAN_ARCH armhf)  # the packages' architecture
 set(QUILL_QEMU_NAME qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianCross.cmake)
