@@ -120,10 +120,10 @@ TEST(ColourPassTest, NoSettingsGiveThePcbColours) {
 
 TEST(ColourPassTest, LinesGrowPastTheOldLimitWhole) {
   std::string line;
-  for (int i = 0; i < 100; ++i) line += "@X0C" + std::to_string(i % 10);
+  for (int i = 0; i < 100; ++i) line += Concat({"@X0C", std::to_string(i % 10)});
   ASSERT_EQ(line.size(), 500u);
   std::string expected;
-  for (int i = 0; i < 100; ++i) expected += "\x1B[0;1;31m" + std::to_string(i % 10);
+  for (int i = 0; i < 100; ++i) expected += Concat({"\x1B[0;1;31m", std::to_string(i % 10)});
   const std::string converted = ColourLineRule(line, MakeColourSelections(ConfigRecord{}));
   EXPECT_EQ(converted, expected);
   EXPECT_EQ(converted.size(), 1000u);

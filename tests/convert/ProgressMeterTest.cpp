@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
+#include "platform/RegularFile.h"
 #include "screen/Cp437.h"
 #include "support/HeadlessFrontend.h"
+#include "support/ScratchDirectory.h"
 #include "support/VirtualClock.h"
 
 namespace quill::test {
@@ -137,6 +140,39 @@ TEST(ProgressMeterTest, TheExcessOverAStepIsDropped) {
   meter.Count(10);  // not more than StepSize: 15 carried over would step
   meter.Step();
   EXPECT_EQ(meter.NextImage(), 2);
+}
+
+TEST(ProgressMeterTest, AListPastFourGigabytesIsMeteredByItsWholeSize) {
+  // A sparse file: 5 GiB long, next to nothing on disk. Where file sizes
+  // were 32 bits (armhf without 64-bit offsets) the size could not be read,
+  // and cut to 32 bits it would be 1 GiB, a fifth of the step.
+  const test_support::ScratchDirectory scratch;
+  const std::filesystem::path list = scratch / "FILES.BBS";
+  constexpr std::int64_t FiveGiB = std::int64_t{5} << 30;
+  WriteFile(list, "");
+  std::filesystem::resize_file(list, static_cast<std::uintmax_t>(FiveGiB));
+  const Result<FileDescriptor> opened = OpenRegularFile(list);
+  ASSERT_TRUE(opened) << opened.Failure().Message();
+  const Result<std::int64_t> size = FileSize(opened.Value(), list);
+  ASSERT_TRUE(size) << size.Failure().Message();
+  ASSERT_EQ(size.Value(), FiveGiB);
+
+  HeadlessFrontend frontend;
+  VirtualClock clock;
+  TextConsole console(frontend, clock);
+  const BarImages images = BuildBarImages();
+  ProgressMeter meter(console, images, 5, size.Value());
+  ASSERT_EQ(meter.StepSize(), 268'435'456);
+  // Exactly a step's bytes do not step; one byte more does, each of the 19
+  // times, more than 4 GiB counted in all.
+  for (int next = 2; next <= 20; ++next) {
+    meter.Count(static_cast<std::size_t>(meter.StepSize()));
+    meter.Step();
+    ASSERT_EQ(meter.NextImage(), next - 1);
+    meter.Count(1);
+    meter.Step();
+    ASSERT_EQ(meter.NextImage(), next);
+  }
 }
 
 }  // namespace

@@ -94,10 +94,23 @@ compgen -G "$dir/.FILES.BBS.quill-*" >/dev/null || fail "the killed run left no 
 (cd "$dir" && "$quill" </dev/null >/dev/null 2>&1) || fail "run after the kill failed"
 [ "$(ls -A "$dir")" = FILES.BBS ] || fail "the killed run's temporary file is still there: $(ls -A "$dir")"
 
+# Stopped outside the moment it holds the directory's lock to make its
+# temporary file (the second run would wait for that lock until the first
+# goes on; a slow machine or an emulator makes the moment long enough to hit).
+stop_outside_directory_lock() {  # pid dir
+  for _ in $(seq 100); do
+    kill -STOP "$1"
+    flock -n "$2" true && return 0
+    kill -CONT "$1"
+    sleep 0.01
+  done
+  return 1
+}
+
 dir=$(area_with live)
 (cd "$dir" && exec "$quill" pcb </dev/null >/dev/null 2>&1) & pid=$!
 wait_for_temporary "$dir" || fail "no temporary file of the live run seen"
-kill -STOP $pid
+stop_outside_directory_lock $pid "$dir" || fail "the live run never let go of the directory's lock"
 live=$(compgen -G "$dir/.FILES.BBS.quill-*")
 mkdir -p "$work/other-root"
 (cd "$dir" && QUILL_ROOT="$work/other-root" exec "$quill" -q </dev/null >/dev/null 2>"$work/waiting.txt") & second=$!

@@ -189,7 +189,9 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   // editor's save.
   if (mode.Value().Owner && (*mode.Value().Owner != ::geteuid() || *mode.Value().Group != ::getegid())) {
     if (::fchown(replacement.file_.Get(), *mode.Value().Owner, *mode.Value().Group) != 0) {
-      (void)::fchown(replacement.file_.Get(), static_cast<uid_t>(-1), *mode.Value().Group);
+      // The group alone, if that much is allowed; if not, the file is the user's.
+      [[maybe_unused]] const int groupKept =
+          ::fchown(replacement.file_.Get(), static_cast<uid_t>(-1), *mode.Value().Group);
     }
   }
   return replacement;
