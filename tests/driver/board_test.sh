@@ -21,15 +21,16 @@ board=$scratch/board
 
 # A run of quill in the board with the words given, no terminal: standard
 # output in $scratch/NAME.out, standard error in $scratch/NAME.err, the exit
-# code in $status.
+# code in $status, the name in $last_run.
 run() {
   local name=$1
   shift
+  last_run=$name
   (cd "$board" && QUILL_ROOT=$scratch/root "$quill" "$@" </dev/null >"$scratch/$name.out" 2>"$scratch/$name.err")
   status=$?
 }
 said() { cat "$scratch/$1.out" "$scratch/$1.err" | head -c 2000; }
-expect_status() { [ "$status" = "$2" ] || fail "$1: exit code $status, not $2: $(said "$1")"; }
+expect_status() { [ "$status" = "$2" ] || fail "$1: exit code $status, not $2: $(said "$last_run")"; }
 same() { cmp -s "$1" "$2" || fail "$3: $1 differs from $2"; }
 differs() { cmp -s "$1" "$2" && fail "$3: $1 is unchanged"; }
 # Every file under the board with its bytes' sum and its mode: what "touch
@@ -83,7 +84,7 @@ EOF
     fail "board $jobs: the colour codes were not converted"
   # The last converted area in the order named (locked failed).
   same "$scratch/root/files.2" "$board/owl/DIR10" "board $jobs: files.2"
-  ls "$board/none" | grep -q . && fail "board $jobs: the area without a list got a file"
+  [ -z "$(ls -A "$board/none")" ] || fail "board $jobs: the area without a list got a file"
   cp -a "$board" "$scratch/board.run${jobs// /}"
 done
 # The same lists either way.
@@ -103,7 +104,7 @@ quill: Cannot replace $board/locked/FILES.BBS: Permission denied - the list is u
 fresh_board
 printf 'gus\n\n# the colour area is next\ncolour/FILES.BBS\n' |
   (cd "$board" && QUILL_ROOT=$scratch/root "$quill" pcb --areas=- >"$scratch/pipe.out" 2>"$scratch/pipe.err")
-status=${PIPESTATUS[1]}
+status=${PIPESTATUS[1]} last_run=pipe
 expect_status "--areas=-" 0
 [ "$(cat "$scratch/pipe.out")" = "gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
 colour/FILES.BBS: converted: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes" ] ||
@@ -153,7 +154,7 @@ colour owl/late.nul|not a text list: owl/late.nul (it holds a NUL byte in its fi
 EOF
 # `quill pcb *` in an area with a ZIP beside its list.
 (cd "$board/gus" && QUILL_ROOT=$scratch/root "$quill" --backup pcb -- * </dev/null >"$scratch/glob.out" 2>"$scratch/glob.err")
-status=$?
+status=$? last_run=glob
 expect_status "quill pcb *" 2
 [ "$(cat "$scratch/glob.err")" = "quill: not a text list: GUS.ZIP (it holds a NUL byte in its first 64 KB) - nothing was converted" ] ||
   fail "quill pcb *: $(said glob)"
@@ -184,6 +185,20 @@ files.bbs" ] || fail "--backup: the lower-case area holds: $(ls "$board/big")"
 cp "$board/gus/FILES.BBS" "$scratch/gus.once"
 run backup -q --backup pcb gus
 same "$board/gus/FILES.BAK" "$scratch/gus.once" "--backup a second time"
+# A list that is itself a NAME.BAK would be its own backup: that area
+# fails before its list is touched, the others are converted.
+for names in OLD.BAK:OLD.BAK old.bak:old.bak Old.Bak:Old.bak; do
+  name=${names%:*} backup=${names#*:}
+  fresh_board
+  mv "$board/gus/FILES.BBS" "$board/gus/$name"
+  run ownbak -q --backup pcb "gus/$name" colour
+  expect_status "--backup of $name" 1
+  same "$board/gus/$name" "$gus" "--backup of $name"
+  [ "$(ls -A "$board/gus")" = "$name" ] || fail "--backup of $name left: $(ls -A "$board/gus")"
+  differs "$board/colour/FILES.BBS" "$scratch/board.colour" "--backup of $name: the next area"
+  grep -qxF "quill: Cannot write gus/$backup: it is the list itself (a list named .BAK has no backup) - the list is unchanged." "$scratch/ownbak.err" ||
+    fail "--backup of $name: $(said ownbak)"
+done
 
 # 7. --stdout: the bytes a real run writes to the list, no file touched.
 for list in gus/FILES.BBS owl/DIR10 colour; do
@@ -216,12 +231,13 @@ snapshot "$board" | diff "$scratch/board.before" - >&2 || fail "--stdout over tw
 jobs_board() {
   rm -rf "$board" "$scratch/root/files.2"
   local n=0
+  areas=""
   for list in "$bbs" "$owl" "$data"/*.bbs "$amiga"; do
     n=$((n + 1))
     mkdir -p "$board/area$n"
     cp "$list" "$board/area$n/FILES.BBS"
+    areas+="area$n "
   done
-  areas=$(cd "$board" && ls -d area* | sort -V | tr '\n' ' ')
 }
 for jobs in 1 4; do
   jobs_board
