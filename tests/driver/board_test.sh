@@ -61,15 +61,15 @@ fresh_board() {
 for jobs in "" "-j 1"; do
   fresh_board
   # shellcheck disable=SC2086
-  run board $jobs pcb gus colour big owl/DIR10 none locked
+  run board $jobs pcb gus colour locked big owl/DIR10 none
   expect_status "board $jobs" 1
   cat >"$scratch/board.expected" <<EOF
 gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
 colour: converted: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes
+locked: failed: Cannot replace $board/locked/FILES.BBS: Permission denied - the list is unchanged.
 big: converted: 1,246 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes
 owl/DIR10: converted: 667 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes
 none: no list
-locked: failed: Cannot replace $board/locked/FILES.BBS: Permission denied - the list is unchanged.
 EOF
   diff "$scratch/board.expected" "$scratch/board.out" >&2 || fail "board $jobs: the lines per area differ"
   grep -qxF "quill: Cannot replace $board/locked/FILES.BBS: Permission denied - the list is unchanged." "$scratch/board.err" ||
@@ -82,7 +82,7 @@ EOF
   differs "$board/owl/DIR10" "$owl" "board $jobs"
   grep -q $'\e\\[' "$board/colour/FILES.BBS" && ! grep -q '@X' "$board/colour/FILES.BBS" ||
     fail "board $jobs: the colour codes were not converted"
-  # The last converted area in the order named (locked failed).
+  # The last converted area in the order named.
   same "$scratch/root/files.2" "$board/owl/DIR10" "board $jobs: files.2"
   [ -z "$(ls -A "$board/none")" ] || fail "board $jobs: the area without a list got a file"
   cp -a "$board" "$scratch/board.run${jobs// /}"
@@ -286,6 +286,11 @@ for quiet in "" -q; do
   grep -qxF 'quill: Cannot convert owl/FILES.BBS: it has separator lines but no entry head in the counter layout: it was converted in another one (--entries=name) - the list is unchanged.' "$scratch/other.err" ||
     fail "other layout ($quiet): $(said other)"
 done
+run other --stdout pcb owl
+expect_status "other layout (--stdout)" 1
+[ -s "$scratch/other.out" ] && fail "other layout (--stdout) wrote: $(head -c 200 "$scratch/other.out")"
+grep -qF 'it was converted in another one (--entries=name)' "$scratch/other.err" || fail "other layout (--stdout): $(said other)"
+same "$board/owl/FILES.BBS" "$scratch/owl.name" "other layout (--stdout)"
 run again -q --entries=name pcb owl
 expect_status "the name layout again" 0
 same "$board/owl/FILES.BBS" "$scratch/owl.name" "the name layout again"
