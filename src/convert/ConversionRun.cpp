@@ -58,6 +58,21 @@ std::error_code KeptChanging() {
   return {1, category};
 }
 
+class OwnBackupCategory final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "quill backup"; }
+  std::string message(int) const override { return "it is the list itself (a list named .BAK has no backup)"; }
+};
+
+// A list that is itself a NAME.BAK would be its own backup, and the new
+// list would take its place at once: no backup at all. Any case, as the
+// file systems that ignore case have it.
+bool IsOwnBackup(const std::filesystem::path& list) {
+  std::string extension = list.extension().string();
+  for (char& letter : extension) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  return extension == ".bak";
+}
+
 // NAME.BAK beside the list, in the list's own case: FILES.BBS gives
 // FILES.BAK, files.bbs files.bak, a DIR10 DIR10.BAK.
 std::filesystem::path BackupName(const std::filesystem::path& list) {
@@ -74,6 +89,10 @@ std::filesystem::path BackupName(const std::filesystem::path& list) {
 // link rules) as every file written.
 Status WriteBackup(const FileDescriptor& list, const std::filesystem::path& listPath) {
   const std::filesystem::path backupPath = BackupName(listPath);
+  if (IsOwnBackup(listPath)) {
+    static const OwnBackupCategory category;
+    return Error{WriteAction, backupPath, std::error_code(1, category)};
+  }
   Result<AtomicReplace> backup = AtomicReplace::Begin(backupPath, AtomicReplace::Existing::Optional);
   if (!backup) return backup.Failure();
   Result<FileDescriptor> file = backup.Value().OpenForWriting();

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A whole board in one run, against the limit of safe replacements one
+# after another: bench/SafeRewrite.c (safe_rewrite), one process that reads
+# each list, writes it beside itself, flushes it and renames it over it.
+#
+#   bench/board_bench.sh [QUILL_BINARY] [SAFE_REWRITE] [AREAS] [ROUNDS]
+#
+# SAFE_REWRITE defaults to bench/safe_rewrite beside the binary (a build
+# with -DQUILL_BENCHMARKS=ON makes it). AREAS areas (default 2000) of a
+# 20 KB list each, as a board keeps them; in rounds that take turns (each
+# on fresh copies, the disk flushed before each), as medians:
+#
+# - one `find | quill -q pcb --areas=-` (default -j: the cores) against
+#   one safe_rewrite over the same files: goal <= 1.5x;
+# - the same quill run with -j 1, and the speed-up of the default -j.
+set -euo pipefail
+
+quill=${1:-build/quill}
+safe=${2:-$(dirname "$quill")/bench/safe_rewrite}
+areas=${3:-2000}
+rounds=${4:-5}
+[ -x "$quill" ] || { echo "no quill binary at $quill" >&2; exit 1; }
+[ -x "$safe" ] || { echo "no safe_rewrite at $safe (build with -DQUILL_BENCHMARKS=ON)" >&2; exit 1; }
+quill=$(cd "$(dirname "$quill")" && pwd)/$(basename "$quill")
+safe=$(cd "$(dirname "$safe")" && pwd)/$(basename "$safe")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quill-board-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export QUILL_ROOT="$work/root"
+mkdir -p "$QUILL_ROOT"
+# Settings as a sysop has them: a separator and a colour map.
+python3 - "$QUILL_ROOT/quill.cfg" <<'PY'
+import sys
+text = b"\xc4\xc4\xc4\xc4 new uploads \xc4\xc4\xc4\xc4"
+record = bytes([len(text)]) + text.ljust(72, b" ") + b"\x0e" + b"\x02" + b"33" + bytes(range(1, 16)) + bytes([3] * 15)
+open(sys.argv[1], "wb").write(record.ljust(107, b"\0")[:107])
+PY
+
+# AREAS areas, each with its own 20 KB list as a board keeps it: a heading
+# framed with box lines, entry heads with the [..] download counter,
+# description continuation lines, and now and then a PCBoard colour code.
+# Every area's list differs, so files.2 shows which area came last.
+echo "making $areas areas of a 20 KB list..."
+python3 - "$work/areas.orig" "$areas" <<'PY'
+import os, random, sys
+random.seed(7)
+words = "utility archive game demo music graphics text viewer editor driver update patch shareware freeware disk tool".split()
+def lines(area):
+    yield b"\xda" + b"\xc4" * 60 + b"\xbf"
+    yield b"\xb3 @X0EArea %d: uploads of the month@X07" % area
+    yield b"\xc0" + b"\xc4" * 60 + b"\xd9"
+    yield b""
+    while True:
+        name = b"FILE%04d.ZIP" % random.randint(0, 9999)
+        desc = b" ".join(random.choice(words).encode() for _ in range(random.randint(3, 8)))
+        head = b"%-13s[%02d] %02d-%02d-96  %s" % (name, random.randint(0, 99), random.randint(1, 12), random.randint(1, 28), desc)
+        if random.random() < 0.1:
+            head += b" @X0C(new)@X07"
+        yield head
+        for _ in range(random.randint(0, 3)):
+            yield b" " * 34 + b"| " + b" ".join(random.choice(words).encode() for _ in range(random.randint(4, 9)))
+for area in range(int(sys.argv[2])):
+    data = b""
+    for line in lines(area):
+        if len(data) + len(line) + 2 > 20 * 1024:
+            break
+        data += line + b"\r\n"
+    os.makedirs("%s/a%05d" % (sys.argv[1], area))
+    open("%s/a%05d/FILES.BBS" % (sys.argv[1], area), "wb").write(data)
+PY
+list_bytes=$(stat -c %s "$work/areas.orig/a00000/FILES.BBS")
+last=$(printf 'a%05d' $((areas - 1)))
+
+seconds() {  # wall time of a command, in seconds with milliseconds
+  local start end
+  start=$(date +%s.%N)
+  "$@"
+  end=$(date +%s.%N)
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+}
+median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { tr ' ' '\n' | grep . | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+fresh_areas() { rm -rf "$work/areas" "$QUILL_ROOT/files.2" && cp -a "$work/areas.orig" "$work/areas" && sync; }
+lists() { find "$work/areas" -iname files.bbs | sort; }
+# One process over every list, one after another.
+run_safe() {
+  local files
+  mapfile -t files < <(lists)
+  "$safe" "${files[@]}"
+}
+run_board() { lists | "$quill" -q "$@" pcb --areas=- >/dev/null; }
+# Each list converted (the first one differs from its copy) and files.2
+# holding the last area's list in the order named.
+check_board() {
+  if cmp -s "$work/areas.orig/a00000/FILES.BBS" "$work/areas/a00000/FILES.BBS" ||
+    ! cmp -s "$QUILL_ROOT/files.2" "$work/areas/$last/FILES.BBS"; then
+    echo "quill $* did not convert the board" >&2
+    exit 1
+  fi
+}
+
+# The areas' lists in the page cache before the first round.
+cat "$work"/areas.orig/*/FILES.BBS >/dev/null
+safe_times="" board_times="" serial_times="" ratios="" speedups=""
+for _ in $(seq "$rounds"); do
+  fresh_areas; s=$(seconds run_safe)
+  fresh_areas; b=$(seconds run_board); check_board
+  fresh_areas; j=$(seconds run_board -j 1); check_board -j 1
+  safe_times+=" $s" board_times+=" $b" serial_times+=" $j"
+  ratios+=" $(ratio "$b" "$s")" speedups+=" $(ratio "$j" "$b")"
+done
+
+safe_m=$(echo "$safe_times" | median) board_m=$(echo "$board_times" | median) serial_m=$(echo "$serial_times" | median)
+echo
+printf '%d areas of a %d-byte list, %d cores, medians of %d rounds that take turns\n' "$areas" "$list_bytes" "$(nproc)" "$rounds"
+printf '  %-44s %6s s (%s)\n' "safe_rewrite, one process, one after another" "$safe_m" "$(echo "$safe_times" | range)"
+printf '  %-44s %6s s (%s)\n' "find | quill -q pcb --areas=- (default -j)" "$board_m" "$(echo "$board_times" | range)"
+printf '  %-44s %6s s (%s)\n' "find | quill -q -j 1 pcb --areas=-" "$serial_m" "$(echo "$serial_times" | range)"
+printf '  quill / safe_rewrite: %sx (median of the rounds %sx, rounds %s; goal: at most 1.5x)\n' \
+  "$(ratio "$board_m" "$safe_m")" "$(echo "$ratios" | median)" "$(echo "$ratios" | range)"
+printf '  quill -j 1 / safe_rewrite: %sx (median of the rounds %sx)\n' \
+  "$(ratio "$serial_m" "$safe_m")" "$(echo "$serial_times $safe_times" | awk '{ n = NF / 2; for (i = 1; i <= n; i++) printf "%.2f ", $i / $(i + n) }' | median)"
+printf '  -j speed-up (-j 1 / default -j): %sx (median of the rounds %sx, rounds %s)\n' \
+  "$(ratio "$serial_m" "$board_m")" "$(echo "$speedups" | median)" "$(echo "$speedups" | range)"
