@@ -10,9 +10,10 @@ namespace quill {
 namespace {
 
 std::array<std::pair<StopRequest, int>, 4> Table() {
+  // Terminate before the others: on Windows one signal stands for all three.
   return {{{StopRequest::Break, InterruptSignal},
-           {StopRequest::HangUp, HangUpSignal},
            {StopRequest::Terminate, TerminateSignal},
+           {StopRequest::HangUp, HangUpSignal},
            {StopRequest::Quit, QuitSignal}}};
 }
 
