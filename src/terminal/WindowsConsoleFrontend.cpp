@@ -77,14 +77,19 @@ void WindowsConsoleFrontend::RenderRows(int rows) {
   if (renderer_.Size().Rows != rows) renderer_.SetSize(TerminalSize{ScreenModel::Columns, rows});
 }
 
+bool WindowsConsoleFrontend::ShowNoticeIfTooSmall() {
+  if (!TooSmall()) return false;
+  // What is wanted is kept for the repaint once the window is large
+  // enough; the window shows the notice meanwhile.
+  renderer_.Invalidate();
+  cells_.Invalidate();
+  ShowSizeNotice();
+  return true;
+}
+
 void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSurface& surface) {
   shown_ = &screen;
-  if (TooSmall()) {
-    renderer_.Invalidate();
-    cells_.Invalidate();
-    ShowSizeNotice();
-    return;
-  }
+  if (ShowNoticeIfTooSmall()) return;
   if (path_ == ConsoleOutputPath::Vt) {
     RenderRows(surface.Rows);
     const std::string bytes = renderer_.RenderSurface(screen, surface);
@@ -116,14 +121,7 @@ void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const Tal
 
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
-  if (TooSmall()) {
-    // Kept for the repaint once the window is large enough; the window
-    // shows the notice meanwhile.
-    renderer_.Invalidate();
-    cells_.Invalidate();
-    ShowSizeNotice();
-    return;
-  }
+  if (ShowNoticeIfTooSmall()) return;
   if (path_ == ConsoleOutputPath::Vt) {
     RenderRows(ScreenModel::Rows);
     const std::string bytes = renderer_.Render(screen);

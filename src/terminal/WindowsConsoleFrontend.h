@@ -62,6 +62,8 @@ class WindowsConsoleFrontend final : public Frontend {
   bool TooSmall() const;
   void Show(const ScreenModel& screen);
   void ShowSizeNotice();
+  // True when the window is too small: the notice is then on view instead.
+  bool ShowNoticeIfTooSmall();
   void ShowSurface(const ScreenModel& screen, const TallSurface& surface);
   // The renderer's idea of the window: the screen's size, or a surface's.
   void RenderRows(int rows);

@@ -12,6 +12,7 @@
 #include "view/CanvasLayout.h"
 #include "view/PictureTestSupport.h"
 #include "view/ViewRun.h"
+#include "view/ViewRunFixture.h"
 
 namespace quill {
 namespace {
@@ -124,21 +125,12 @@ TEST(HtmlPageTest, AnOutputThatFailsIsReported) {
 
 // `quill view --html`: the page goes to the output whether or not there is
 // a keyboard, and a preview shows what the next run will write.
-class HtmlViewRunTest : public testing::Test {
+class HtmlViewRunTest : public test_support::ViewRunFixture {
  protected:
   int View(ViewRequest request) {
-    request.ListDirectory = scratch.Path();
     request.Html = true;
-    return RunView(console, config, request, out, err);
+    return ViewRunFixture::View(request);
   }
-
-  test_support::ScratchDirectory scratch;
-  HeadlessFrontend frontend;
-  UnpacedClock clock;
-  TextConsole console{frontend, clock};
-  ConfigRecord config{};
-  std::ostringstream out;
-  std::ostringstream err;
 };
 
 TEST_F(HtmlViewRunTest, APreviewPutsTheNextConversionOnThePage) {

@@ -11,6 +11,7 @@
 #include "view/CanvasLayout.h"
 #include "view/PictureTestSupport.h"
 #include "view/ViewRun.h"
+#include "view/ViewRunFixture.h"
 
 namespace quill {
 namespace {
@@ -108,21 +109,7 @@ TEST_F(PngPictureTest, RealPcbScreensMatchAnsilovesPicturesPixelForPixel) {
 }
 
 // `quill view --png=FILE`.
-class PngViewRunTest : public testing::Test {
- protected:
-  int View(ViewRequest request) {
-    request.ListDirectory = scratch.Path();
-    return RunView(console, config, request, out, err);
-  }
-
-  test_support::ScratchDirectory scratch;
-  HeadlessFrontend frontend;
-  UnpacedClock clock;
-  TextConsole console{frontend, clock};
-  ConfigRecord config{};
-  std::ostringstream out;
-  std::ostringstream err;
-};
+class PngViewRunTest : public test_support::ViewRunFixture {};
 
 TEST_F(PngViewRunTest, ThePictureReplacesTheFileNamedAndNothingElseIsShown) {
   test::WriteFile(scratch / "FILES.BBS", "first\r\n");

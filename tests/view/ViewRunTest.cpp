@@ -11,26 +11,13 @@
 #include "screen/ScreenDump.h"
 #include "support/HeadlessFrontend.h"
 #include "support/KeyNames.h"
+#include "view/ViewRunFixture.h"
 
 namespace quill {
 namespace {
 
 // A run with no keyboard prints the canvas; with one, the viewer shows it.
-class ViewRunTest : public testing::Test {
- protected:
-  int View(ViewRequest request) {
-    request.ListDirectory = scratch.Path();
-    return RunView(console, config, request, out, err);
-  }
-
-  test_support::ScratchDirectory scratch;
-  HeadlessFrontend frontend;
-  UnpacedClock clock;
-  TextConsole console{frontend, clock};
-  ConfigRecord config{};
-  std::ostringstream out;
-  std::ostringstream err;
-};
+class ViewRunTest : public test_support::ViewRunFixture {};
 
 TEST_F(ViewRunTest, WithoutAKeyboardTheFilesBbsHereIsPrintedInAnyCase) {
   frontend.SetHasKeyboard(false);
