@@ -7,6 +7,7 @@
 
 #include "convert/ConversionTestSupport.h"
 #include "screen/ScreenDump.h"
+#include "support/Concat.h"
 
 namespace quill::test {
 namespace {
@@ -203,9 +204,11 @@ std::string Sauce() {
 }
 
 TEST_F(RunTest, WhatFollowsTheFirstCtrlZComesBackAsItWas) {
-  const std::string appended =
-      "FILE3.ZIP    [03]  Appended with copy /b @X0C\r\n" + std::string(34, ' ') + "continued\r\n\x1a";
-  const std::string tails[] = {"\x1a" + Sauce(), "\x1a" + appended, std::string("\x1a\0\xff\r\x1a\n", 6)};
+  // Built by appending: g++ 12 at -O3 warns falsely of overlapping copies on "literal" + string.
+  const std::string appended = test_support::Concat(
+      {"FILE3.ZIP    [03]  Appended with copy /b @X0C\r\n", std::string(34, ' '), "continued\r\n\x1a"});
+  const std::string tails[] = {test_support::Concat({"\x1a", Sauce()}), test_support::Concat({"\x1a", appended}),
+                               std::string("\x1a\0\xff\r\x1a\n", 6)};
   for (const std::string& tail : tails) {
     for (const bool pcb : {false, true}) {
       SCOPED_TRACE(testing::PrintToString(tail.substr(0, 12)) + (pcb ? " pcb" : " plain"));
@@ -242,7 +245,7 @@ TEST_F(ConversionTest, LinesLongerThan255BytesComeBackWhole) {
   const std::string line(1000, 'a');
   WriteFile(List(), line + "\r\n");
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(ListBytes(), "\x08" + line + "\r\n");
+  EXPECT_EQ(ListBytes(), test_support::Concat({"\x08", line, "\r\n"}));
 }
 
 }  // namespace
