@@ -79,7 +79,7 @@ class Chromium {
   std::string Run(const std::string& what, const fs::path& page) const {
     // As root Chromium runs only without its sandbox.
     const std::string command =
-        "chromium $([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --headless --disable-gpu "
+        "timeout 120 chromium $([ \"$(id -u)\" = 0 ] && echo --no-sandbox) --headless --disable-gpu "
         "--force-color-profile=srgb --no-first-run --disable-background-networking "
         "--disable-component-update --disable-sync --hide-scrollbars "
         "--force-device-scale-factor=1 --user-data-dir='" +
@@ -176,6 +176,11 @@ struct Agreement {
 class HtmlBrowserTest : public testing::Test {
  protected:
   void SetUp() override {
+#ifdef QUILL_EMULATED_TESTS
+    // The page is the same on every machine; the native build's tests look
+    // at it in the browser (a browser started under the emulator can hang).
+    GTEST_SKIP() << "an emulated build: the native build's tests check the page in the browser";
+#endif
     QUILL_NEED(test::HavePngReader(), "built without libpng");
     QUILL_NEED(test::HaveProgram("chromium"), "chromium is not installed");
   }
