@@ -17,9 +17,10 @@ namespace quill {
 namespace {
 
 constexpr const char* WriteAction = ErrorAction::Write;
-constexpr char BlinkBit = static_cast<char>(0x80);
 
 #ifdef QUILL_HAVE_ANSILOVE
+constexpr char BlinkBit = static_cast<char>(0x80);
+
 // libansilove, opened when a picture is asked for: linked in, it and the
 // picture libraries behind it would be loaded at the start of every run.
 struct Ansilove {
