@@ -242,6 +242,14 @@ std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t block
   return written;
 }
 
+// What a conversion writes back after the converted lines: a list that
+// ends at a Ctrl-Z that more bytes follow keeps the Ctrl-Z and those bytes.
+std::string_view KeptTail(std::string_view bytes) {
+  const std::size_t end = bytes.find('\x1a');
+  if (end == std::string_view::npos || end + 1 == bytes.size()) return {};
+  return bytes.substr(end);
+}
+
 // Lines in pieces give what whole lines give: the separator pass over the
 // list, the colour pass over the list and over the separator pass's output.
 void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config, EntryLayout layout,
@@ -252,13 +260,13 @@ void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigR
   ColourStream colours(config);
   FUZZ_CHECK(Streamed(bytes, colours, blockSize) == DosText(coloured));
   if (layout != EntryLayout::Counter) return;  // the in-memory conversion is the counter layout's
-  FUZZ_CHECK(ConvertListInMemory(bytes, config, false) == separatedText);
+  FUZZ_CHECK(ConvertListInMemory(bytes, config, false) == separatedText + std::string(KeptTail(bytes)));
   const ColourSelections selections = MakeColourSelections(config);
   std::vector<std::string> both;
   for (const std::string& line : separated) both.push_back(ColourLineRule(line, selections));
   ColourStream again(config);
   FUZZ_CHECK(Streamed(separatedText, again, blockSize) == DosText(both));
-  FUZZ_CHECK(ConvertListInMemory(bytes, config, true) == DosText(both));
+  FUZZ_CHECK(ConvertListInMemory(bytes, config, true) == DosText(both) + std::string(KeptTail(bytes)));
 }
 
 }  // namespace
