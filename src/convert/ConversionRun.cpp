@@ -250,7 +250,7 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules
   const Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
   if (!counts) return counts.Failure();
   // Decided before the list is touched.
-  if (!OtherLayoutProblem(counts.Value(), rules.Entries).empty())
+  if (ConvertedInOtherLayout(counts.Value()))
     return Error{ErrorAction::Convert, files.List, ConvertedInAnotherLayout(rules.Entries)};
   meters->Draw(BarImageCount - 1);
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();

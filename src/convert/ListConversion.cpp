@@ -27,11 +27,8 @@ const char* LayoutName(EntryLayout layout) { return layout == EntryLayout::Name 
 
 bool FoundNoEntry(const ListCounts& counts) { return counts.Separators.Lines > 0 && counts.Separators.EntryHeads == 0; }
 
-std::string OtherLayoutProblem(const ListCounts& counts, EntryLayout layout) {
-  if (!FoundNoEntry(counts) || counts.Separators.OldSeparatorsRemoved == 0) return {};
-  const EntryLayout other = layout == EntryLayout::Name ? EntryLayout::Counter : EntryLayout::Name;
-  return std::string("it has separator lines but no entry head in the ") + LayoutName(layout) +
-         " layout: it was converted in another one (--entries=" + LayoutName(other) + ")";
+bool ConvertedInOtherLayout(const ListCounts& counts) {
+  return FoundNoEntry(counts) && counts.Separators.OldSeparatorsRemoved > 0;
 }
 
 namespace {
@@ -39,11 +36,11 @@ namespace {
 class OtherLayoutCategory final : public std::error_category {
  public:
   const char* name() const noexcept override { return "quill layout"; }
-  std::string message(int layout) const override {
-    ListCounts counts;
-    counts.Separators.Lines = 1;
-    counts.Separators.OldSeparatorsRemoved = 1;
-    return OtherLayoutProblem(counts, static_cast<EntryLayout>(layout));
+  std::string message(int value) const override {
+    const auto layout = static_cast<EntryLayout>(value);
+    const EntryLayout other = layout == EntryLayout::Name ? EntryLayout::Counter : EntryLayout::Name;
+    return std::string("it has separator lines but no entry head in the ") + LayoutName(layout) +
+           " layout: it was converted in another one (--entries=" + LayoutName(other) + ")";
   }
 };
 

@@ -32,12 +32,11 @@ struct ListCounts {
 Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const ListRules& rules, LineSink& out,
                                PassProgress& progress);
 
-// Why a list that was counted so must not be written: it has separator
-// lines of an earlier run but no entry head in this layout, so it was
-// converted in another one, and this run would mark every entry as text
-// for good. Empty when it may be written.
-std::string OtherLayoutProblem(const ListCounts& counts, EntryLayout layout);
-// The reason of an Error for such a list.
+// A list counted so must not be written: it has separator lines of an
+// earlier run but no entry head in this layout, so it was converted in
+// another one, and this run would mark every entry as text for good.
+bool ConvertedInOtherLayout(const ListCounts& counts);
+// The reason of an Error for such a list, naming the layout to use.
 std::error_code ConvertedInAnotherLayout(EntryLayout layout);
 // A list with lines and no entry head in this layout: worth a warning.
 bool FoundNoEntry(const ListCounts& counts);

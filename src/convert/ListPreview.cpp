@@ -65,7 +65,7 @@ Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const C
   NoSink counted;
   const Result<ListCounts> counts = Convert(list, config, rules, counted);
   if (!counts) return counts;
-  if (!OtherLayoutProblem(counts.Value(), rules.Entries).empty())
+  if (ConvertedInOtherLayout(counts.Value()))
     return Error{ErrorAction::Convert, list, ConvertedInAnotherLayout(rules.Entries)};
   FileSink sink(out);
   const Result<ListCounts> written = Convert(list, config, rules, sink);
