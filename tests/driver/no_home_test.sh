@@ -14,6 +14,12 @@ while getent passwd "$uid" >/dev/null; do uid=$((uid + 1)); done
 # The user must reach what it runs, wherever the clone is.
 chmod 755 "$scratch"
 cp "$1" "$scratch/quill"
+# An emulator's wrapper script (the arm builds) names the real program
+# where it was built, which that user may not reach (a 0700 home).
+if [ "$(head -c 2 "$1")" = "#!" ] && ! setpriv --reuid="$uid" --regid="$uid" --clear-groups -- "$scratch/quill" --version >/dev/null 2>&1; then
+  echo "the program is a wrapper that user $uid cannot run from here: skipped"
+  exit 77
+fi
 mkdir "$scratch/area"
 cp "$2/examples/FILES.BBS" "$scratch/area/"
 chown -R "$uid:$uid" "$scratch/area"

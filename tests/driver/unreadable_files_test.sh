@@ -20,6 +20,12 @@ if [ "$(id -u)" = 0 ]; then
   give_away() { chown -R nobody:nogroup "$@"; }
   install -m 755 "$quill" "$scratch/quill"
   quill=$scratch/quill
+  # An emulator's wrapper script (the arm builds) names the real program
+  # where it was built, which the user may not reach (a 0700 home).
+  if [ "$(head -c 2 "$quill")" = "#!" ] && ! as_user "$quill" --version >/dev/null 2>&1; then
+    echo "the program is a wrapper that the user nobody cannot run from here: skipped"
+    exit 77
+  fi
 else
   as_user() { "$@"; }
   give_away() { :; }
