@@ -71,16 +71,7 @@ PY
 list_bytes=$(stat -c %s "$work/areas.orig/a00000/FILES.BBS")
 last=$(printf 'a%05d' $((areas - 1)))
 
-seconds() {  # wall time of a command, in seconds with milliseconds
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
-}
-median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-range() { tr ' ' '\n' | grep . | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 fresh_areas() { rm -rf "$work/areas" "$QUILL_ROOT/files.2" && cp -a "$work/areas.orig" "$work/areas" && sync; }
 lists() { find "$work/areas" -iname files.bbs | sort; }

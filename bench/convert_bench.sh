@@ -77,17 +77,7 @@ with open(sys.argv[2], "wb", buffering=1 << 20) as out:
 PY
 }
 
-seconds() {  # wall time of a command, in seconds with milliseconds
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
-}
-
-median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-range() { tr ' ' '\n' | grep . | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 fresh_list() { cp "$work/list" "$work/area/FILES.BBS" && sync; }
 run_quill() { (cd "$work/area" && "$quill" -q "$@" </dev/null >/dev/null); }

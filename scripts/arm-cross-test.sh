@@ -36,14 +36,8 @@ for arch in "${arches[@]}"; do
     [ -e "/usr/lib/$triple/$library" ] || missing+=("/usr/lib/$triple/$library (libncurses-dev:$arch libgtest-dev:$arch libgmock-dev:$arch)")
   done
 done
-if [ "${#missing[@]}" -gt 0 ]; then
-  if [ "${CI:-}" = true ]; then
-    echo "arm cross-build: missing ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "arm cross-build skipped: missing ${missing[*]}"
-  exit 0
-fi
+source scripts/missing-tools.sh
+stop_if_missing "arm cross-build"
 
 # One architecture from configuring to its packages, each step timed into
 # build-ARCH/arm-times.txt.

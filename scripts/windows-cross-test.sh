@@ -18,14 +18,8 @@ jobs=${JOBS:-$(nproc)}
 missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=("x86_64-w64-mingw32-g++-posix (g++-mingw-w64-x86-64-posix)")
 wine --version >/dev/null 2>&1 || missing+=("wine (wine and wine64)")
-if [ "${#missing[@]}" -gt 0 ]; then
-  if [ "${CI:-}" = true ]; then
-    echo "windows cross-build: missing ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "windows cross-build skipped: missing ${missing[*]}"
-  exit 0
-fi
+source scripts/missing-tools.sh
+stop_if_missing "windows cross-build"
 
 source scripts/wine-prefix.sh
 
