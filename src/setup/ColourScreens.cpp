@@ -9,10 +9,10 @@ namespace quill {
 namespace {
 constexpr std::uint8_t ListBoxColour = TextColour::LightBlue;
 constexpr std::uint8_t LabelColour = TextColour::LightGrey;
-constexpr std::int16_t SeparatorListColumn = 28;
-constexpr std::int16_t PcbListColumn = 30;
-constexpr std::int16_t ListRow = 7;
-constexpr std::int16_t ListWidth = 23;
+constexpr int SeparatorListColumn = 28;
+constexpr int PcbListColumn = 30;
+constexpr int ListRow = 7;
+constexpr int ListWidth = 23;
 
 constexpr auto PreviewLead = Cp437("PCB =[");
 constexpr auto PreviewMiddle = Cp437("]= -=> [=");
@@ -37,8 +37,8 @@ void AddColourList(PopupMenu& menu) {
 }
 
 // The screen colour of a 1-based list choice, or 0 for Esc.
-std::uint8_t ScreenColourOf(std::int16_t choice) {
-  if (choice < 1 || choice > static_cast<std::int16_t>(ColourTable.size())) return 0;
+std::uint8_t ScreenColourOf(int choice) {
+  if (choice < 1 || choice > static_cast<int>(ColourTable.size())) return 0;
   return ColourTable[static_cast<std::size_t>(choice - 1)].ScreenColour;
 }
 
@@ -76,7 +76,7 @@ void DrawPrompt(TextConsole& console, int pcbColour) {
 }  // namespace
 
 void ChooseSeparatorColour(TextConsole& console, PopupMenu& menu, ConfigRecord& record) {
-  menu.Init(SeparatorListColumn, ListRow, ListWidth);
+  menu.Reset(SeparatorListColumn, ListRow, ListWidth);
   console.SetForeground(ListBoxColour);
   AddColourList(menu);
   const std::uint8_t colour = ScreenColourOf(menu.Run());
@@ -85,7 +85,7 @@ void ChooseSeparatorColour(TextConsole& console, PopupMenu& menu, ConfigRecord& 
 
 std::uint8_t PickColour(TextConsole& console, PopupMenu& menu) {
   console.SetForeground(ListBoxColour);
-  menu.Init(PcbListColumn, ListRow, ListWidth);
+  menu.Reset(PcbListColumn, ListRow, ListWidth);
   AddColourList(menu);
   return ScreenColourOf(menu.Run());
 }
