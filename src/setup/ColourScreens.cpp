@@ -2,7 +2,7 @@
 
 #include "config/ColourTable.h"
 #include "screen/TextColours.h"
-#include "setup/SetupHeader.h"
+#include "toolkit/Banner.h"
 
 namespace quill {
 

@@ -7,7 +7,7 @@
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "setup/LineEditor.h"
-#include "setup/SetupHeader.h"
+#include "toolkit/Banner.h"
 
 namespace quill {
 

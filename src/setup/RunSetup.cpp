@@ -1,4 +1,4 @@
-#include "setup/SetupUtility.h"
+#include "setup/RunSetup.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"
-#include "setup/SetupHeader.h"
+#include "toolkit/Banner.h"
 #include "toolkit/FailureLine.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/VideoHelpers.h"
