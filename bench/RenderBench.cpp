@@ -16,7 +16,7 @@
 #include "screen/Frontend.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextConsole.h"
-#include "setup/SetupUtility.h"
+#include "setup/RunSetup.h"
 #include "terminal/GlyphEncoding.h"
 #include "terminal/Renderer.h"
 #include "toolkit/Banner.h"

@@ -16,7 +16,6 @@
 #include "screen/ScreenModel.h"
 #include "screen/TextConsole.h"
 #include "setup/LineEditor.h"
-#include "setup/SeparatorEditor.h"
 #include "support/VirtualClock.h"
 
 namespace {

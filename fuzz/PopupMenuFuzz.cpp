@@ -86,15 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t shape = input.Byte();
   const int count = 1 + shape % 7;
   // Left border on the screen, bottom edge in the last row or above.
-  const auto x = static_cast<std::int16_t>(2 + input.Byte() % (ScreenModel::Columns - 2));
-  const auto y = static_cast<std::int16_t>(2 + input.Byte() % (ScreenModel::Rows - 1 - count));
-  const auto width = static_cast<std::int16_t>(1 + input.Byte() % 40);
+  const int x = 2 + input.Byte() % (ScreenModel::Columns - 2);
+  const int y = 2 + input.Byte() % (ScreenModel::Rows - 1 - count);
+  const int width = 1 + input.Byte() % 40;
   if ((shape & 0x80) != 0) {
     // A menu that already holds items is set up afresh.
-    menu.Init(static_cast<std::int16_t>(x + 1), y, width);
+    menu.Reset(x + 1, y, width);
     for (int i = 0; i < 5; ++i) menu.AddItem("earlier");
   }
-  menu.Init(x, y, width);
+  menu.Reset(x, y, width);
   FUZZ_CHECK(menu.Count() == 0 && menu.Items().empty());
   for (int k = 0; k < count; ++k) menu.AddItem(input.Bytes(input.Byte() % 48));
   CheckItems(menu, x, y, count);
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int row = console.CursorRow();
   console.SetCurrentAttr(input.Byte());
 
-  const std::int16_t result = menu.Run();
+  const int result = menu.Run();
   FUZZ_CHECK(result >= 0 && result <= count);
   const Outcome expected = ExpectedOutcome(keys, count);
   FUZZ_CHECK(result == expected.Result);
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(console.CurrentAttr() == PopupMenu::NormalAttr);
   CheckItems(menu, x, y, count);
   FUZZ_CHECK(menu.Items()[menu.Current()].Index == expected.Bar);
-  menu.Done();
+  menu.Clear();
   FUZZ_CHECK(menu.Items().empty());
   return 0;
 }

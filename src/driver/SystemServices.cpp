@@ -4,7 +4,7 @@
 
 #include "convert/ConversionRun.h"
 #include "platform/Signals.h"
-#include "setup/SetupUtility.h"
+#include "setup/RunSetup.h"
 #include "terminal/PrintedGlyphEncoding.h"
 #include "terminal/QuietConsole.h"
 #include "terminal/StopSignals.h"

@@ -1,11 +1,13 @@
 #pragma once
 // The control bytes a PC screen (and an ANSI terminal drawing on one) acts
-// on instead of showing their glyphs.
+// on instead of showing their glyphs, and the keyboard's Ctrl-C. One name
+// per byte value: the key names in KeyCodes.h are made from these.
 
 #include <cstdint>
 
 namespace quill::ControlByte {
 
+inline constexpr std::uint8_t EndOfText = 0x03;  // Ctrl-C
 inline constexpr std::uint8_t Bell = 0x07;
 inline constexpr std::uint8_t Backspace = 0x08;
 inline constexpr std::uint8_t Tab = 0x09;

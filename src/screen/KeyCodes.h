@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "screen/ControlBytes.h"
+
 namespace quill::ScanCode {
 
 inline constexpr std::uint8_t F1 = 0x3B;
@@ -35,12 +37,14 @@ inline constexpr std::uint8_t Alt1 = 0x78;    // Alt+1..9, Alt+0 run 0x78..0x81
 
 }  // namespace quill::ScanCode
 
+// The keys that type a control byte, under their keys' names.
 namespace quill::KeyChar {
 
-inline constexpr std::uint8_t Backspace = 0x08;
-inline constexpr std::uint8_t Tab = 0x09;
-inline constexpr std::uint8_t Enter = 0x0D;
-inline constexpr std::uint8_t Escape = 0x1B;
+inline constexpr std::uint8_t CtrlC = ControlByte::EndOfText;
+inline constexpr std::uint8_t Backspace = ControlByte::Backspace;
+inline constexpr std::uint8_t Tab = ControlByte::Tab;
+inline constexpr std::uint8_t Enter = ControlByte::CarriageReturn;
+inline constexpr std::uint8_t Escape = ControlByte::Escape;
 
 }  // namespace quill::KeyChar
 

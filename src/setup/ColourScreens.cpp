@@ -2,17 +2,17 @@
 
 #include "config/ColourTable.h"
 #include "screen/TextColours.h"
-#include "setup/SetupHeader.h"
+#include "toolkit/Banner.h"
 
 namespace quill {
 
 namespace {
 constexpr std::uint8_t ListBoxColour = TextColour::LightBlue;
 constexpr std::uint8_t LabelColour = TextColour::LightGrey;
-constexpr std::int16_t SeparatorListColumn = 28;
-constexpr std::int16_t PcbListColumn = 30;
-constexpr std::int16_t ListRow = 7;
-constexpr std::int16_t ListWidth = 23;
+constexpr int SeparatorListColumn = 28;
+constexpr int PcbListColumn = 30;
+constexpr int ListRow = 7;
+constexpr int ListWidth = 23;
 
 constexpr auto PreviewLead = Cp437("PCB =[");
 constexpr auto PreviewMiddle = Cp437("]= -=> [=");
@@ -32,14 +32,19 @@ static_assert(ColourListTexts[0].size() == 21 && ColourListTexts[3].size() == 22
 static_assert(PreviewLead.Size + 2 * PreviewBlock.Size + PreviewMiddle.Size + PreviewTail.Size == 23);
 static_assert(PromptLead.Size + PromptBlock.Size + PromptTail.Size == 35);
 
-void AddColourList(PopupMenu& menu) {
-  for (const auto& text : ColourListTexts) menu.AddItem(text);
+// The screen colour of a 1-based list choice, or 0 for Esc.
+std::uint8_t ScreenColourOf(int choice) {
+  if (choice < 1 || choice > static_cast<int>(ColourTable.size())) return 0;
+  return ColourTable[static_cast<std::size_t>(choice - 1)].ScreenColour;
 }
 
-// The screen colour of a 1-based list choice, or 0 for Esc.
-std::uint8_t ScreenColourOf(std::int16_t choice) {
-  if (choice < 1 || choice > static_cast<std::int16_t>(ColourTable.size())) return 0;
-  return ColourTable[static_cast<std::size_t>(choice - 1)].ScreenColour;
+// The colour list with its left edge at the column; the screen colour of
+// the entry picked, or 0 for Esc.
+std::uint8_t PickFromColourList(TextConsole& console, PopupMenu& menu, int column) {
+  menu.Reset(column, ListRow, ListWidth);
+  console.SetForeground(ListBoxColour);
+  for (const auto& text : ColourListTexts) menu.AddItem(text);
+  return ScreenColourOf(menu.Run());
 }
 
 void WriteIn(TextConsole& console, std::uint8_t colour, std::string_view text) {
@@ -76,18 +81,12 @@ void DrawPrompt(TextConsole& console, int pcbColour) {
 }  // namespace
 
 void ChooseSeparatorColour(TextConsole& console, PopupMenu& menu, ConfigRecord& record) {
-  menu.Init(SeparatorListColumn, ListRow, ListWidth);
-  console.SetForeground(ListBoxColour);
-  AddColourList(menu);
-  const std::uint8_t colour = ScreenColourOf(menu.Run());
+  const std::uint8_t colour = PickFromColourList(console, menu, SeparatorListColumn);
   if (colour != 0) record.SeparatorAttr = colour;
 }
 
 std::uint8_t PickColour(TextConsole& console, PopupMenu& menu) {
-  console.SetForeground(ListBoxColour);
-  menu.Init(PcbListColumn, ListRow, ListWidth);
-  AddColourList(menu);
-  return ScreenColourOf(menu.Run());
+  return PickFromColourList(console, menu, PcbListColumn);
 }
 
 void MapPcbColours(TextConsole& console, PopupMenu& menu, ConfigRecord& record) {

@@ -1,22 +1,37 @@
 #include "setup/LineEditor.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
+#include "screen/ControlBytes.h"
+#include "screen/Cp437.h"
 #include "screen/KeyCodes.h"
+#include "screen/ProgramExit.h"
+#include "screen/ScreenModel.h"
+#include "screen/TextColours.h"
+#include "toolkit/VideoHelpers.h"
 
 namespace quill {
 
 namespace {
 
-// F1 to F9 (and the characters with the same codes) insert these.
-constexpr std::array<std::uint8_t, 9> FunctionKeySymbols = {0xFA, 0xF9, 0xFE, 0xEC, 0xED, 0xDB, 0xC4, 0xDF, 0xDC};
+using namespace TextColour;
 
 constexpr std::size_t BackspaceBlanks = 5;
 constexpr std::size_t DeleteBlanksAtStart = 1;
 constexpr std::size_t DeleteBlanksElsewhere = 7;
+
+constexpr auto BadArgumentsLine = Cp437("ERROR - X,Y or L are not sensible values !");
+constexpr auto HaltedLine = Cp437("Programm halted.\a\a\a\a\a");
+
+// EditLine's bounds: the opening bracket at x - 1 on the screen, x short of
+// the last column, the row on the screen, and the closing bracket at
+// x + length three columns short of the right edge at most.
+constexpr int LowestFieldColumn = 2;
+constexpr int HighestFieldColumn = ScreenModel::Columns - 1;
+constexpr int HighestBracketColumn = ScreenModel::Columns - 3;
 
 bool IsTextCharacter(std::uint8_t code, bool anyChars) {
   if (!anyChars) return code >= '0' && code <= '9';
@@ -56,6 +71,59 @@ int Clamp(int cursor, int length) {
   return cursor;
 }
 
+bool SensibleField(int x, int y, int length) {
+  return !(x > HighestFieldColumn || x < LowestFieldColumn || y < 1 || y > ScreenModel::Rows ||
+           x + length > HighestBracketColumn);
+}
+
+void StopForBadArguments(TextConsole& console) {
+  console.ClearScreen();
+  console.WriteLine(BadArgumentsLine);
+  console.WriteLine(HaltedLine);
+  throw ProgramExit{0};
+}
+
+// The console acts on BEL, BS, LF and CR. In the field they can only come
+// from a settings file written elsewhere, and show as their glyphs like any
+// other byte: no beep, no jump, nothing of them reaches the terminal.
+void WriteFieldText(TextConsole& console, std::string_view text) {
+  const auto actsOn = [](char byte) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    return code == ControlByte::Bell || code == ControlByte::Backspace || code == ControlByte::LineFeed ||
+           code == ControlByte::CarriageReturn;
+  };
+  while (!text.empty()) {
+    const std::size_t plain = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), actsOn) - text.begin());
+    console.WriteText(text.substr(0, plain));
+    if (plain == text.size()) return;
+    const int column = console.CursorColumn();
+    const int row = console.CursorRow();
+    // A blank moves on as a glyph would, in the field's colours; unless the
+    // screen scrolled, the cell is still where it was written.
+    console.WriteChar(' ');
+    if (console.CursorRow() >= row) {
+      console.Screen().SetCell(column, row, Cell{static_cast<std::uint8_t>(text[plain]), console.CurrentAttr()});
+      console.Refresh();
+    }
+    text.remove_prefix(plain + 1);
+  }
+}
+
+void DrawField(TextConsole& console, int x, int y, int length, const std::string& text) {
+  console.SetForeground(LightBlue);
+  console.SetBackground(Black);
+  console.MoveTo(x - 1, y);
+  console.WriteChar('[');
+  // Only the text: cells of the field behind it keep what they showed.
+  console.SetForeground(White);
+  console.SetBackground(Blue);
+  WriteFieldText(console, text);
+  console.SetForeground(LightBlue);
+  console.SetBackground(Black);
+  console.MoveTo(x + length, y);
+  console.WriteChar(']');
+}
+
 }  // namespace
 
 void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, bool anyChars, std::uint8_t keyCode) {
@@ -91,6 +159,20 @@ void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, 
   cursor = static_cast<std::int16_t>(position);
   const auto kept = static_cast<std::size_t>(std::max<int>(length, 0));
   if (text.size() > kept) text.resize(kept);
+}
+
+void EditLine(TextConsole& console, std::int16_t x, std::int16_t y, std::int16_t length, bool anyChars,
+              std::string& text) {
+  if (!SensibleField(x, y, length)) StopForBadArguments(console);
+  std::int16_t cursor = 1;
+  EditCursor(console);
+  for (;;) {
+    DrawField(console, x, y, length, text);
+    console.MoveTo(x + cursor - 1, y);
+    const std::uint8_t keyCode = console.WaitKey();
+    ApplyEditKey(text, cursor, length, anyChars, keyCode);
+    if (keyCode == KeyChar::Enter) return;
+  }
 }
 
 }  // namespace quill

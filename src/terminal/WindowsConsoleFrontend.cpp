@@ -13,7 +13,7 @@ namespace quill {
 
 namespace {
 
-constexpr std::uint8_t CtrlC = 3;
+using KeyChar::CtrlC;
 constexpr TerminalSize ScreenSize{ScreenModel::Columns, ScreenModel::Rows};
 
 // Forced or probed; the probe's escape bytes are written only where the

@@ -1,6 +1,7 @@
 #pragma once
 // The program's name plate: the one-row banners that the help, not-found,
-// conversion and setup screens start with, and the texts they share.
+// conversion and setup screens start with, the texts they share, and the
+// title rows every setup screen draws.
 
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
@@ -14,6 +15,7 @@ inline constexpr auto SetupBannerTitle = Cp437("≡QuiLL V0.3■FiLeS.BBS-CoNVeR
 inline constexpr auto AuthorshipLine = Cp437("      (C) 2026 QuiLL-CReW!");
 inline constexpr auto GroupLine = Cp437("      -─═φ GHoSTS oF THe WiRe φ═─-");
 inline constexpr auto SetupGroupLine = Cp437("    -─═φ GHoSTS oF THe WiRe φ═─-");
+inline constexpr auto SetupTitle = Cp437(" .∙■█ SeTuP-uTiLiTY █■∙.");
 
 inline constexpr std::uint8_t TitleColour = TextColour::Green;
 inline constexpr std::uint8_t AuthorshipColour = TextColour::LightGreen;
@@ -23,5 +25,7 @@ inline constexpr std::uint8_t GroupColour = TextColour::Magenta;
 void DrawStandardBanner(TextConsole& console);
 // The longer banner of the setup's start; 90 columns, so it wraps to row 2.
 void DrawSetupEntryBanner(TextConsole& console);
+// Clears the screen and draws the setup's title rows (rows 1 and 3).
+void DrawSetupHeader(TextConsole& console);
 
 }  // namespace quill

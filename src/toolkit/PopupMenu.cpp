@@ -17,15 +17,15 @@ constexpr std::uint8_t Vertical = 0xB3;
 
 constexpr std::uint16_t ExtendedKeyCode(std::uint8_t scanCode) { return static_cast<std::uint16_t>(scanCode << 8); }
 
-std::string Edge(char left, std::int16_t width, char right) {
+std::string Edge(char left, int width, char right) {
   std::string edge(1, left);
-  edge.append(static_cast<std::size_t>(std::max<int>(width, 0)), Horizontal);
+  edge.append(static_cast<std::size_t>(std::max(width, 0)), Horizontal);
   edge += right;
   return edge;
 }
 }  // namespace
 
-MenuItem::MenuItem(std::int16_t x, std::int16_t y, std::int16_t index, std::string_view text)
+MenuItem::MenuItem(int x, int y, int index, std::string_view text)
     : X(x), Y(y), Index(index), Text(text.substr(0, MaxText)) {}
 
 void MenuItem::DrawItem(TextConsole& console, bool highlight) const {
@@ -34,20 +34,20 @@ void MenuItem::DrawItem(TextConsole& console, bool highlight) const {
   console.WriteText(Text);
 }
 
-void PopupMenu::Init(std::int16_t x, std::int16_t y, std::int16_t width) {
-  Done();
+void PopupMenu::Reset(int x, int y, int width) {
+  Clear();
   x_ = x;
   y_ = y;
   width_ = width;
   if (width_ > MaxWidth) width_ = MaxWidth;
-  if (x_ + width_ > ScreenModel::Columns) width_ = static_cast<std::int16_t>(ScreenModel::Columns - x_);
+  if (x_ + width_ > ScreenModel::Columns) width_ = ScreenModel::Columns - x_;
 }
 
 void PopupMenu::AddItem(std::string_view text) {
   std::string copy(text.substr(0, MenuItem::MaxText));
-  const auto index = static_cast<std::int16_t>(Count() + 1);
-  copy.resize(static_cast<std::size_t>(std::max<int>(width_, 0)), ' ');
-  items_.emplace_back(x_, static_cast<std::int16_t>(y_ + index - 1), index, copy);
+  const int index = Count() + 1;
+  copy.resize(static_cast<std::size_t>(std::max(width_, 0)), ' ');
+  items_.emplace_back(x_, y_ + index - 1, index, copy);
 }
 
 void PopupMenu::Draw() {
@@ -76,14 +76,14 @@ std::uint16_t PopupMenu::ReadKeyCode() {
   return key;
 }
 
-std::int16_t PopupMenu::Run() {
+int PopupMenu::Run() {
   const int column = console_.CursorColumn();
   const int row = console_.CursorRow();
   Draw();
   // Nothing to pick from: no caller does this, but it must not hang.
   if (items_.empty()) return 0;
 
-  std::int16_t result = 0;
+  int result = 0;
   for (bool running = true; running;) {
     items_[current_].DrawItem(console_, true);
     const std::uint16_t code = ReadKeyCode();
@@ -119,7 +119,7 @@ std::int16_t PopupMenu::Run() {
   return result;
 }
 
-void PopupMenu::Done() {
+void PopupMenu::Clear() {
   items_.clear();
   current_ = 0;
 }

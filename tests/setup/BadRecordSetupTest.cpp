@@ -15,8 +15,8 @@
 
 #include "config/ConfigRecord.h"
 #include "screen/Frontend.h"
+#include "setup/RunSetup.h"
 #include "setup/SetupTestSupport.h"
-#include "setup/SetupUtility.h"
 #include "support/BadRecordFile.h"
 #include "support/HeadlessFrontend.h"
 #include "support/VirtualClock.h"

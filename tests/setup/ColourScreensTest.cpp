@@ -8,8 +8,8 @@
 #include "config/ConfigRecord.h"
 #include "screen/ScreenDump.h"
 #include "screen/ScreenModel.h"
+#include "setup/RunSetup.h"
 #include "setup/SetupTestSupport.h"
-#include "setup/SetupUtility.h"
 #include "toolkit/PopupMenu.h"
 
 namespace quill {

@@ -9,7 +9,6 @@
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
 #include "screen/TextConsole.h"
-#include "setup/SeparatorEditor.h"
 #include "support/HeadlessFrontend.h"
 #include "support/VirtualClock.h"
 

@@ -33,8 +33,8 @@ std::string Cells(const ScreenModel& screen, int row, int column, int count) {
 
 class PopupMenuTest : public ::testing::Test {
  protected:
-  void Fill(std::int16_t x, std::int16_t y, std::int16_t width, int items) {
-    menu.Init(x, y, width);
+  void Fill(int x, int y, int width, int items) {
+    menu.Reset(x, y, width);
     for (int n = 1; n <= items; ++n) menu.AddItem("item " + std::to_string(n));
   }
   void Push(const std::vector<Key>& keys) {
@@ -181,13 +181,13 @@ TEST_F(PopupMenuTest, TheBoxIsDrawnInTheCallersAttributeAndItemsInTheMenus) {
 }
 
 struct LayoutCase {
-  std::int16_t X, Y, Width;
+  int X, Y, Width;
   std::vector<std::string> Texts;
   int ClampedWidth;
 };
 
 // The box around the items, every cell of it; the items padded or cut.
-TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
+TEST_F(PopupMenuTest, ResetClampsTheWidthAndTheBoxFitsIt) {
   const std::string long40(40, 'x');
   const std::vector<std::string> fullWidth = {std::string(32, 'a'), std::string(32, 'b'), std::string(32, 'c'),
                                               std::string(32, 'd'), std::string(32, 'e')};
@@ -200,10 +200,10 @@ TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
       {49, 2, 40, {long40}, 31},          {5, 10, 40, {long40 + "tail"}, 32},
   };
   for (const LayoutCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "Init(" << c.X << "," << c.Y << "," << c.Width << ")");
+    SCOPED_TRACE(::testing::Message() << "Reset(" << c.X << "," << c.Y << "," << c.Width << ")");
     console.ClearScreen();
     console.SetCurrentAttr(1);
-    menu.Init(c.X, c.Y, c.Width);
+    menu.Reset(c.X, c.Y, c.Width);
     for (const std::string& text : c.Texts) menu.AddItem(text);
     EXPECT_EQ(menu.Width(), c.ClampedWidth);
     ExpectItems();
@@ -241,9 +241,9 @@ TEST_F(PopupMenuTest, InitClampsTheWidthAndTheBoxFitsIt) {
   }
 }
 
-TEST_F(PopupMenuTest, InitReleasesTheItemsOfTheMenuBefore) {
+TEST_F(PopupMenuTest, ResetReleasesTheItemsOfTheMenuBefore) {
   Fill(25, 5, 53, 5);
-  menu.Init(30, 7, 23);
+  menu.Reset(30, 7, 23);
   EXPECT_EQ(menu.Count(), 0);
   EXPECT_TRUE(menu.Items().empty());
   for (int n = 1; n <= 7; ++n) menu.AddItem("colour " + std::to_string(n));
@@ -256,20 +256,20 @@ TEST_F(PopupMenuTest, InitReleasesTheItemsOfTheMenuBefore) {
   EXPECT_EQ(menu.Run(), 7);
 }
 
-TEST_F(PopupMenuTest, DoneEmptiesTheMenuAndAnEmptyRunReadsNoKey) {
+TEST_F(PopupMenuTest, ClearEmptiesTheMenuAndAnEmptyRunReadsNoKey) {
   Fill(10, 5, 12, 4);
-  menu.Done();
+  menu.Clear();
   EXPECT_EQ(menu.Count(), 0);
   EXPECT_TRUE(menu.Items().empty());
   EXPECT_EQ(menu.Run(), 0);
-  // Reusable after Done, as after Init.
+  // Reusable after Clear, as after Reset.
   Fill(10, 5, 12, 2);
   ExpectItems();
 }
 
 // Many rounds through one menu object, as the setup loop does; the
 // sanitizer build reports any item left behind.
-TEST_F(PopupMenuTest, ReinitialisingOverAndOverKeepsTheItemsSound) {
+TEST_F(PopupMenuTest, ResettingOverAndOverKeepsTheItemsSound) {
   for (int round = 0; round < 200; ++round) {
     Fill(25, 5, 53, round % 2 == 0 ? 5 : 7);
     Push({Down, Enter});

@@ -13,7 +13,7 @@ namespace quill {
 
 namespace {
 
-constexpr std::uint8_t CtrlC = 3;
+using KeyChar::CtrlC;
 
 KeyDecoder::Time Now() { return std::chrono::duration_cast<KeyDecoder::Time>(MonotonicNow()); }
 

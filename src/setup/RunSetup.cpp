@@ -1,4 +1,4 @@
-#include "setup/SetupUtility.h"
+#include "setup/RunSetup.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "setup/AboutScreen.h"
 #include "setup/ColourScreens.h"
 #include "setup/SeparatorEditor.h"
-#include "setup/SetupHeader.h"
+#include "toolkit/Banner.h"
 #include "toolkit/FailureLine.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/VideoHelpers.h"
@@ -20,7 +20,7 @@
 namespace quill {
 
 namespace {
-enum MainMenuChoice : std::int16_t {
+enum MainMenuChoice : int {
   ChoiceDeclined = 0,
   ChoiceEditSeparator = 1,
   ChoiceSeparatorColour = 2,
@@ -43,17 +43,17 @@ constexpr auto GoodbyeText = Cp437("THNX FoR USiNG MY AWFuL TooL :)");
 constexpr const char* SaveErrorLead = "SeTTiNGS NoT SaVeD: ";
 constexpr const char* LeftAlone = " - the settings file is left as it is.";
 
-std::int16_t RunMainMenu(TextConsole& console, PopupMenu& menu) {
+int RunMainMenu(TextConsole& console, PopupMenu& menu) {
   DrawSetupHeader(console);
   console.SetForeground(MainMenuBoxColour);
   HideCursor(console);
-  menu.Init(25, 5, 53);
+  menu.Reset(25, 5, 53);
   for (const auto& text : MainMenuTexts) menu.AddItem(text);
   return menu.Run();
 }
 
 ModeOutcome SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& record, const QuillPaths& paths) {
-  menu.Done();
+  menu.Clear();
   // A directory the user named (QUILL_ROOT) is never made; only our own are.
   const Status saved = SaveConfig(record, paths.SettingsFile, paths.OwnDirectories);
   console.ClearScreen();

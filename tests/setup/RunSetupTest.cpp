@@ -1,4 +1,4 @@
-#include "setup/SetupUtility.h"
+#include "setup/RunSetup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,9 +22,9 @@ namespace {
 using namespace quill::testing;
 using test_support::JoinedRows;
 
-class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
+class RunSetupTest : public ::testing::Test, protected ConsoleHarness {
  protected:
-  SetupUtilityTest() {
+  RunSetupTest() {
     paths.SettingsFile = scratch.Path() / "quill.cfg";
     paths.WorkFile = scratch.Path() / "files.2";
   }
@@ -52,7 +52,7 @@ class SetupUtilityTest : public ::testing::Test, protected ConsoleHarness {
   QuillPaths paths;
 };
 
-TEST_F(SetupUtilityTest, EscRedrawsTheMainMenuWithTheFirstItemHighlighted) {
+TEST_F(RunSetupTest, EscRedrawsTheMainMenuWithTheFirstItemHighlighted) {
   Push({Down, Down, Esc});
   // The second pass waits for a key when the script ends.
   EXPECT_THROW(RunSetup(console, paths), KeyScriptExhausted);
@@ -63,7 +63,7 @@ TEST_F(SetupUtilityTest, EscRedrawsTheMainMenuWithTheFirstItemHighlighted) {
   EXPECT_EQ(Screen().CursorShape(), CursorLook::Hidden);
 }
 
-TEST_F(SetupUtilityTest, EscKeepsTheWorkingRecord) {
+TEST_F(RunSetupTest, EscKeepsTheWorkingRecord) {
   WriteBytes(paths.SettingsFile, StoredRecord());
   Push({Esc, Down, Esc, Esc});
   PushSaveAndQuit();
@@ -76,13 +76,13 @@ TEST_F(SetupUtilityTest, EscKeepsTheWorkingRecord) {
   for (std::size_t at = 77; at < 92; ++at) EXPECT_EQ(saved[at], stored[at]) << at;
 }
 
-TEST_F(SetupUtilityTest, SaveWithoutASettingsFileWritesAnEmptyRecord) {
+TEST_F(RunSetupTest, SaveWithoutASettingsFileWritesAnEmptyRecord) {
   PushSaveAndQuit();
   EXPECT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(ReadBytes(paths.SettingsFile), std::vector<std::uint8_t>(ConfigRecordSize, 0));
 }
 
-TEST_F(SetupUtilityTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
+TEST_F(RunSetupTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
   std::vector<std::uint8_t> stored = StoredRecord();
   stored.resize(200, 0xAA);  // a longer file: only the first 107 bytes count
   WriteBytes(paths.SettingsFile, stored);
@@ -100,7 +100,7 @@ TEST_F(SetupUtilityTest, SaveRewritesTheFileWithTheDerivedCodesRecomputed) {
   EXPECT_EQ(ReadBytes(paths.SettingsFile), expected);
 }
 
-TEST_F(SetupUtilityTest, TheGoodbyeScreenHoldsOnlyItsLineWithTheCursorShownBelow) {
+TEST_F(RunSetupTest, TheGoodbyeScreenHoldsOnlyItsLineWithTheCursorShownBelow) {
   PushSaveAndQuit();
   ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
   EXPECT_EQ(ScreenText(Screen()), "THNX FoR USiNG MY AWFuL TooL :)\n");
@@ -113,7 +113,7 @@ TEST_F(SetupUtilityTest, TheGoodbyeScreenHoldsOnlyItsLineWithTheCursorShownBelow
   EXPECT_EQ(Screen().CurrentAttr(), 7);
 }
 
-TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
+TEST_F(RunSetupTest, AFailedSaveSaysWhyAndEndsWithOne) {
   struct Case {
     const char* Name;
     std::filesystem::path SettingsFile;
@@ -154,7 +154,7 @@ TEST_F(SetupUtilityTest, AFailedSaveSaysWhyAndEndsWithOne) {
 
 // Settings that cannot be read are not replaced by the defaults: the setup
 // says why and ends, and the file stays as it is.
-TEST_F(SetupUtilityTest, SettingsThatCannotBeReadAreShownAndLeftAlone) {
+TEST_F(RunSetupTest, SettingsThatCannotBeReadAreShownAndLeftAlone) {
   ASSERT_EQ(::mkfifo(paths.SettingsFile.c_str(), 0600), 0);
   Push({End, Enter});  // a Save & Quit, should the menu come up
   const ModeOutcome outcome = RunSetup(console, paths);
@@ -168,7 +168,7 @@ TEST_F(SetupUtilityTest, SettingsThatCannotBeReadAreShownAndLeftAlone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scratch.Path()), {}), 1);
 }
 
-TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) {
+TEST_F(RunSetupTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) {
   // A QUILL_ROOT that is not there is the user's mistake: it is reported,
   // not created. The default XDG directories are ours and are made.
   const std::filesystem::path missingRoot = scratch.Path() / "no-such-root";
@@ -190,7 +190,7 @@ TEST_F(SetupUtilityTest, AMissingRootDirectoryIsNotMadeButItsOwnDirectoriesAre) 
   EXPECT_EQ(std::filesystem::file_size(owned.SettingsFile), 107u);
 }
 
-TEST_F(SetupUtilityTest, CtrlBreakEndsWith255AndSavesNothing) {
+TEST_F(RunSetupTest, CtrlBreakEndsWith255AndSavesNothing) {
   struct Case {
     const char* Name;
     std::vector<Key> Before;
@@ -221,7 +221,7 @@ TEST_F(SetupUtilityTest, CtrlBreakEndsWith255AndSavesNothing) {
   }
 }
 
-TEST_F(SetupUtilityTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
+TEST_F(RunSetupTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
   // Item 1: type "ab" (the editor upper-cases), item 2: white, item 3: red
   // for every PCBoard colour, item 4: the About screen, Esc; then save.
   Push({Enter});
@@ -253,7 +253,7 @@ TEST_F(SetupUtilityTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
 
 // The loop passes again and again over one menu object; the sanitizer
 // build reports anything a pass leaves behind.
-TEST_F(SetupUtilityTest, ManyPassesThroughTheLoop) {
+TEST_F(RunSetupTest, ManyPassesThroughTheLoop) {
   for (int pass = 0; pass < 300; ++pass) Push({Down, Esc});
   for (int pass = 0; pass < 30; ++pass) Push({Down, Enter, Esc});
   PushSaveAndQuit();
