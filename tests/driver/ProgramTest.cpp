@@ -70,6 +70,10 @@ class ProgramTest : public ::testing::Test {
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});
       conversionSawDirectory = area.Named;
+      if (!noticeToSay.empty()) {
+        request.Notice(noticeToSay);
+        errAfterNotice = err.Text();
+      }
       const Status converted = conversionResult(console);
       if (!converted) return converted.Failure();
       return std::optional<ListCounts>(ListCounts{});
@@ -96,6 +100,8 @@ class ProgramTest : public ::testing::Test {
   std::function<int(TextConsole&)> setupResult = [](TextConsole&) { return 0; };
   std::filesystem::path conversionSawDirectory = "unset";
   std::function<Status(TextConsole&)> conversionResult = [](TextConsole&) { return Status{}; };
+  std::string noticeToSay;  // said through the request by the conversion
+  std::string errAfterNotice;
 };
 
 TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
@@ -307,6 +313,44 @@ TEST_F(ProgramTest, AMissingSettingsFileIsSaidAfterTheTerminalAndTheRunGoesOn) {
     EXPECT_EQ(err.Text(), "quill: no settings file at " + services.Paths.SettingsFile.string() +
                               ", so the separators are blank lines (quill /s sets them)\n");
   }
+}
+
+// A notice (a wait for another run) goes out at once where no screen is on
+// view, and waits for the terminal to be put back where one is.
+TEST_F(ProgramTest, ARunsNoticeIsSaidAtOnceOnlyWithoutAScreenOnView) {
+  ConfigRecord stored;
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
+  noticeToSay = "Another run is converting FILES.BBS: waiting for it (at most 600 s)";
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "screen on view" : "no screen");
+    err.Clear();
+    record.Keys.SetHasKeyboard(keyboard);
+    conversionResult = [](TextConsole&) {
+      return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::io_error)};
+    };
+    EXPECT_EQ(Run({}).ExitCode, 1);
+    const std::string notice = "quill: " + noticeToSay + "\n";
+    EXPECT_EQ(errAfterNotice, keyboard ? "" : notice);
+    EXPECT_EQ(err.Text(), notice + "quill: Cannot read FILES.BBS: " +
+                              std::make_error_code(std::errc::io_error).message() + " - the list is unchanged.\n");
+  }
+}
+
+// What the viewer and --stdout say comes before the warnings held for the
+// end (here: no settings file), as they are said while the mode ends.
+TEST_F(ProgramTest, TheViewersAndStandardOutputsLinesComeBeforeTheHeldWarnings) {
+  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
+                        OutputWriter& printed,
+                        const ModeNotice& notice) { return RunView(console, config, request, printed, notice); };
+  const std::string noSettings = "quill: no settings file at " + services.Paths.SettingsFile.string() +
+                                 ", so the separators are blank lines (quill /s sets them)\n";
+  const std::string absent = (scratch / "absent.bbs").string();
+  EXPECT_EQ(Run({"view", "--preview", absent}).ExitCode, 1);
+  EXPECT_EQ(err.Text(), "quill: Cannot read " + absent + ": " +
+                            std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n" + noSettings);
+  err.Clear();
+  EXPECT_EQ(Run({"--stdout", scratch.Path().string()}).ExitCode, 0);
+  EXPECT_EQ(err.Text(), "quill: no list in " + scratch.Path().string() + "\n" + noSettings);
 }
 
 TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/ConversionTestSupport.h"
 #include "screen/ScreenDump.h"
@@ -61,6 +62,44 @@ TEST_F(ViewRunTest, PrintingSaysWhereTheRowLimitCutTheFile) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 300);
   EXPECT_TRUE(printed.ends_with("row 300\n")) << printed.substr(printed.size() - 20);
   EXPECT_EQ(said, (scratch / "FILES.BBS").string() + ": cut at 300 rows\n");
+}
+
+// Said as soon as it is known: before a page, which follows it where both
+// go to one log, and after the printed text.
+TEST_F(ViewRunTest, TheRowLimitIsSaidBeforeAPageAndAfterThePrintedText) {
+  frontend.SetHasKeyboard(false);
+  std::string list;
+  for (int row = 1; row <= 400; ++row) list += "row " + std::to_string(row) + "\r\n";
+  test::WriteFile(scratch / "FILES.BBS", list);
+  for (const bool html : {true, false}) {
+    SCOPED_TRACE(html ? "page" : "text");
+    out.Clear();
+    ViewRequest request;
+    request.ListDirectory = scratch.Path();
+    request.RowLimit = 300;
+    request.Html = html;
+    std::optional<std::size_t> writtenWhenSaid;
+    const ModeOutcome outcome =
+        RunView(console, config, request, out, [&](std::string_view) { writtenWhenSaid = out.Text().size(); });
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(outcome.Lines, std::vector<std::string>{});
+    ASSERT_TRUE(writtenWhenSaid.has_value());
+    EXPECT_EQ(*writtenWhenSaid, html ? 0 : out.Text().size());
+  }
+}
+
+TEST_F(ViewRunTest, AnOutputThatCannotTakeTheTextOrThePageIsAFailure) {
+  frontend.SetHasKeyboard(false);
+  test::WriteFile(scratch / "FILES.BBS", "text\r\n");
+  out.FailWith(std::make_error_code(std::errc::broken_pipe));
+  for (const bool html : {false, true}) {
+    said.clear();
+    ViewRequest request;
+    request.Html = html;
+    EXPECT_EQ(View(request), 1);
+    EXPECT_EQ(said, (html ? "cannot write the page of " : "cannot write the view of ") +
+                        (scratch / "FILES.BBS").string() + "\n");
+  }
 }
 
 TEST_F(ViewRunTest, AFewBytesMakeNoMoreThanAScreenOfRows) {
