@@ -117,6 +117,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     // written changes neither the lists nor the exit code.
     for (const std::string& printed : lines) static_cast<void>(out.Write(printed + std::string(TextLineEnd)));
     static_cast<void>(out.Flush());
+    // Standard error last, so a log or a loop over areas keeps it: the
+    // warnings held while the screen was up, then the mode's own lines.
     report.SayHeld(outcome);
     return {outcome.ExitCode, StopRequest::None};
   } catch (const ProgramExit& exit) {
