@@ -15,10 +15,14 @@ FileOutput::~FileOutput() { static_cast<void>(Flush()); }
 
 Status FileOutput::Write(std::string_view bytes) {
   if (!failure_.Ok() || bytes.empty()) return failure_;
-  // A piece as large as the buffer goes out as it is, not copied first.
-  if (pending_.empty() && bytes.size() >= bufferSize_) return WriteNow(bytes);
   pending_ += bytes;
-  return pending_.size() < bufferSize_ ? failure_ : Flush();
+  if (bufferSize_ == 0) return Flush();
+  // Whole buffers go out, as the C library writes them; the rest waits.
+  const std::size_t whole = pending_.size() - pending_.size() % bufferSize_;
+  if (whole == 0) return failure_;
+  const Status written = WriteNow(std::string_view(pending_).substr(0, whole));
+  pending_.erase(0, whole);
+  return written;
 }
 
 Status FileOutput::Flush() {

@@ -28,8 +28,8 @@ class OutputWriter {
 };
 
 // An open file the writer does not own, written through WriteAll. Bytes
-// wait until bufferSize of them are there (0: each Write goes out at
-// once); what is left is written by Flush and by the destructor.
+// go out in whole buffers of bufferSize (0: each Write at once); what is
+// left is written by Flush and by the destructor.
 class FileOutput final : public OutputWriter {
  public:
   FileOutput(NativeFile file, std::filesystem::path shownName, std::size_t bufferSize);
@@ -48,8 +48,9 @@ class FileOutput final : public OutputWriter {
   Status failure_;
 };
 
-// Large enough that a page or a canvas goes out in few writes.
-inline constexpr std::size_t StandardOutputBuffer = 64 * 1024;
+// The C library's own buffer for a pipe or a file: the writes a reader
+// sees are the ones it saw before.
+inline constexpr std::size_t StandardOutputBuffer = 4096;
 
 // Standard output takes bytes as they are (a list, a page), in large
 // writes; the caller flushes before anything else writes to it.

@@ -16,7 +16,7 @@
 namespace quill {
 namespace {
 
-TEST(OutputWriterTest, BytesWaitForAFullBufferOrAFlushAndTheEndFlushesTheRest) {
+TEST(OutputWriterTest, BytesGoOutInWholeBuffersAndFlushAndTheEndWriteTheRest) {
   test_support::ScratchDirectory scratch;
   const std::filesystem::path file = scratch / "out";
   const FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
@@ -27,14 +27,13 @@ TEST(OutputWriterTest, BytesWaitForAFullBufferOrAFlushAndTheEndFlushesTheRest) {
     EXPECT_EQ(test_support::ReadFile(file), "");
     ASSERT_TRUE(out.Write("defgh").Ok());
     EXPECT_EQ(test_support::ReadFile(file), "abcdefgh");
-    ASSERT_TRUE(out.Write("a piece larger than the buffer").Ok());
-    EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece larger than the buffer");
-    ASSERT_TRUE(out.Write("x").Ok());
+    ASSERT_TRUE(out.Write("a piece past the buffer").Ok());  // 23 bytes: two buffers go, 7 wait
+    EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece past the");
     ASSERT_TRUE(out.Flush().Ok());
-    EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece larger than the bufferx");
+    EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece past the buffer");
     ASSERT_TRUE(out.Write("left").Ok());
   }
-  EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece larger than the bufferxleft");
+  EXPECT_EQ(test_support::ReadFile(file), "abcdefgha piece past the bufferleft");
 
   // Without a buffer, as standard error is written: each piece at once.
   FileOutput lines(fd.Get(), "out", 0);
