@@ -39,25 +39,15 @@ ConversionRequest RequestOf(const ConversionContext& context, bool pcbMode) {
   return request;
 }
 
-int ToStandardOutput(const ConversionContext& context, const Area& area, bool pcbMode) {
+ModeOutcome ToStandardOutput(const ConversionContext& context, const Area& area, bool pcbMode) {
   const Result<ConfigRecord> settings = context.LoadSettings();
-  std::ostream& err = *context.Services.Err;
-  if (!settings) {
-    err << "quill: " << settings.Failure().Message() << '\n';
-    return 1;
-  }
-  if (!area.List) {
-    err << "quill: no list in " << ShownPath(area.Named.empty() ? "." : area.Named) << '\n';
-    return 0;
-  }
+  if (!settings) return FailedOutcome(1, settings.Failure().Message());
+  if (!area.List) return ModeOutcome{0, {"no list in " + ShownPath(area.Named.empty() ? "." : area.Named)}};
   const ConversionRequest request = RequestOf(context, pcbMode);
   const Result<ListCounts> written =
       WriteConvertedList(*area.List, settings.Value(), ListRules{pcbMode, request.Entries}, StandardOutputFile());
-  if (!written) {
-    err << "quill: " << written.Failure().Message() << '\n';
-    return 1;
-  }
-  return 0;
+  if (!written) return FailedOutcome(1, written.Failure().Message());
+  return {};
 }
 
 int Jobs(const ProgramOptions& options) {
@@ -77,30 +67,22 @@ void TakeAreaWord(CommandLine& line) {
   line.ModeWord.clear();
 }
 
-int RunConversionCommand(const ConversionContext& context, bool pcbMode) {
-  std::ostream& err = *context.Services.Err;
+ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode) {
   const Result<std::vector<std::filesystem::path>> named = NamedAreas(context);
-  if (!named) {
-    err << "quill: " << named.Failure().Message() << '\n';
-    return UsageExitCode;
-  }
+  if (!named) return FailedOutcome(UsageExitCode, named.Failure().Message());
   if (named.Value().empty() && context.Options.AreasFile) {
     // The current directory stands in only where no area was asked for.
-    context.Warnings.push_back("no areas in " + ShownName(*context.Options.AreasFile) + ": nothing to convert");
-    return 0;
+    return ModeOutcome{0, {"no areas in " + ShownName(*context.Options.AreasFile) + ": nothing to convert"}};
   }
   const AreaCheck check = CheckAreas(named.Value());
-  if (!check.Refusal.empty()) {
-    err << "quill: " << check.Refusal << " - nothing was converted\n";
-    return UsageExitCode;
-  }
+  if (!check.Refusal.empty()) return FailedOutcome(UsageExitCode, check.Refusal + " - nothing was converted");
   const bool several = check.Areas.size() > 1;
   if (context.Options.Stdout) {
     if (several) {
-      err << "quill: --stdout takes one area, not " << check.Areas.size() << '\n';
-      return UsageExitCode;
+      return FailedOutcome(UsageExitCode, "--stdout takes one area, not " + std::to_string(check.Areas.size()));
     }
-    return ToStandardOutput(context, check.Areas.front(), pcbMode);
+    // Said before the warnings held for the end (a missing settings file).
+    return context.Report.SayNow(ToStandardOutput(context, check.Areas.front(), pcbMode));
   }
 
   const Result<ConfigRecord> settings = context.LoadSettings();
@@ -112,18 +94,17 @@ int RunConversionCommand(const ConversionContext& context, bool pcbMode) {
   board.Lines = !context.Options.Quiet && (context.Options.Verbose || (several && !console.HasKeyboard()));
   if (!console.HasKeyboard()) board.Jobs = Jobs(context.Options);
   // Where the run's screen is on view, its notices wait for the terminal to be put back.
-  board.Conversion.Notice = [&context, &console, &err](std::string_view notice) {
+  board.Conversion.Notice = [&context, &console](std::string_view notice) {
     if (!console.HasKeyboard()) {
-      err << "quill: " << notice << std::endl;
+      context.Report.Say(notice);
     } else {
-      context.Warnings.emplace_back(notice);
+      context.Report.Hold(std::string(notice));
     }
   };
   BoardReport report =
       RunBoard(console, settings, board, context.Services.Paths, check.Areas, context.Services.ConvertArea);
   for (std::string& line : report.Lines) context.Lines.push_back(std::move(line));
-  for (std::string& warning : report.Warnings) context.Warnings.push_back(std::move(warning));
-  return report.ExitCode;
+  return ModeOutcome{report.ExitCode, std::move(report.Warnings)};
 }
 
 }  // namespace quill

@@ -10,7 +10,9 @@
 #include "driver/CommandLine.h"
 #include "driver/ConsoleSession.h"
 #include "driver/ProgramOptions.h"
+#include "driver/ProgramReport.h"
 #include "platform/Result.h"
+#include "toolkit/ModeOutcome.h"
 
 namespace quill {
 
@@ -20,13 +22,13 @@ struct ConversionContext {
   const CommandLine& Line;
   const ProgramOptions& Options;
   std::function<Result<ConfigRecord>()> LoadSettings;
-  std::vector<std::string>& Warnings;  // for standard error, once the terminal is back
-  std::vector<std::string>& Lines;     // for standard output, then
+  ProgramReport& Report;            // the notices of a run, said or held
+  std::vector<std::string>& Lines;  // for standard output, once the terminal is back
 };
 
 // The exit code: 0, 1 when an area failed, 2 when the areas named are no
-// areas (nothing was touched).
-int RunConversionCommand(const ConversionContext& context, bool pcbMode);
+// areas (nothing was touched); the failures and warnings of the areas.
+ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode);
 
 // A first word that names no mode but a path that is there is the first
 // area of a plain conversion.

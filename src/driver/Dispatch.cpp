@@ -76,7 +76,7 @@ std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options
   return misplaced->first + " works only with a conversion (quill [pcb] " + misplaced->first + ")";
 }
 
-int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions) {
+ModeOutcome Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions) {
   switch (ChooseMode(modeWord, options)) {
     case Mode::BadOption:
     case Mode::BadWord:

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "driver/ProgramOptions.h"
+#include "toolkit/ModeOutcome.h"
 
 namespace quill {
 
@@ -35,17 +36,17 @@ bool IsPcbWord(std::string_view word);
 // Why the command line starts nothing, for BadOption and BadWord.
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);
 
-// Each returns the program's exit code.
+// Each returns what its mode came to: the program's exit code and its lines.
 struct ModeActions {
-  std::function<int()> Refuse;
-  std::function<int()> RunSetup;
-  std::function<int()> ShowHelp;
-  std::function<int()> ShowUsage;
-  std::function<int()> ShowVersion;
-  std::function<int()> RunView;
-  std::function<int(bool pcbMode)> RunConversion;
+  std::function<ModeOutcome()> Refuse;
+  std::function<ModeOutcome()> RunSetup;
+  std::function<ModeOutcome()> ShowHelp;
+  std::function<ModeOutcome()> ShowUsage;
+  std::function<ModeOutcome()> ShowVersion;
+  std::function<ModeOutcome()> RunView;
+  std::function<ModeOutcome(bool pcbMode)> RunConversion;
 };
 
-int Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
+ModeOutcome Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
 
 }  // namespace quill

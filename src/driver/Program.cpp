@@ -2,7 +2,7 @@
 
 #include <exception>
 #include <memory>
-#include <ostream>
+#include <optional>
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionRun.h"
@@ -12,6 +12,7 @@
 #include "driver/Dispatch.h"
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
+#include "driver/ProgramReport.h"
 #include "driver/ViewCommand.h"
 #include "platform/ShownName.h"
 #include "platform/TextLines.h"
@@ -23,27 +24,22 @@ namespace quill {
 
 namespace {
 
-// The list is looked for in the current directory, under its bare name, so
-// that messages name it as the sysop knows it.
-const std::filesystem::path CurrentDirectory{};
-
 constexpr int UsageExitCode = 2;
 
 std::string MissingSettingsLine(const std::filesystem::path& settingsFile) {
   return "no settings file at " + ShownPath(settingsFile) + ", so the separators are blank lines (quill /s sets them)";
 }
 
-int PrintVersion(std::ostream& out, std::ostream& err) {
-  out << "quill " << QUILL_VERSION << TextLineEnd;
-  if (out.flush()) return 0;
-  err << "quill: cannot write the version\n";
-  return 1;
+ModeOutcome PrintVersion(OutputWriter& out) {
+  if (out.Write("quill " QUILL_VERSION + std::string(TextLineEnd)).Ok() && out.Flush().Ok()) return {};
+  return FailedOutcome(1, "cannot write the version");
 }
 
 }  // namespace
 
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
-  std::ostream& err = *services.Err;
+  ProgramReport report(*services.Err);
+  OutputWriter& out = *services.Out;
   const QuillPaths& paths = services.Paths;
   ReadCommand command = ReadArguments(arguments);
   TakeAreaWord(command.Line);
@@ -56,99 +52,82 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   ConsoleSession session(services, (options.Quiet && mode == Mode::Conversion) ||
                                        (mode == Mode::View && WritesWebOutput(options)));
   try {
-    // The failure line of the mode, and the warnings before it, for
-    // standard error once the terminal is back.
-    std::string failure;
-    std::vector<std::string> warnings;
     // The modes that read the settings stop first where the files have no place.
-    const auto filesUnplaced = [&] {
+    const auto unplaced = [&]() -> std::optional<ModeOutcome> {
       const std::string problem = FilesPlaceProblem(paths);
-      if (!problem.empty()) err << "quill: " << problem << '\n';
-      return !problem.empty();
+      if (problem.empty()) return std::nullopt;
+      return FailedOutcome(1, problem);
     };
     // A missing settings file is no error, but a run that writes blank
     // separators for it (a nightly job with another HOME) must say so.
     const auto loadSettings = [&]() -> Result<ConfigRecord> {
       Result<LoadedSettings> loaded = LoadSettings(paths.SettingsFile);
       if (!loaded) return loaded.Failure();
-      if (!loaded.Value().Found) warnings.push_back(MissingSettingsLine(paths.SettingsFile));
+      if (!loaded.Value().Found) report.Hold(MissingSettingsLine(paths.SettingsFile));
       return loaded.Value().Record;
-    };
-    const auto keep = [&failure](ModeOutcome outcome) {
-      failure = std::move(outcome.Failure);
-      return outcome.ExitCode;
     };
 
     ModeActions actions;
-    actions.Refuse = [&] {
-      err << "quill: " << RefusalLine(line.ModeWord, options) << '\n';
-      return UsageExitCode;
-    };
-    actions.RunSetup = [&] {
-      if (options.Quiet) {
-        err << "quill: the setup cannot run quietly (-q)\n";
-        return 1;
-      }
-      if (filesUnplaced()) return 1;
+    actions.Refuse = [&] { return FailedOutcome(UsageExitCode, RefusalLine(line.ModeWord, options)); };
+    actions.RunSetup = [&]() -> ModeOutcome {
+      if (options.Quiet) return FailedOutcome(1, "the setup cannot run quietly (-q)");
+      if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
       TextConsole& console = session.Open();
-      if (!console.HasKeyboard()) {
-        err << "quill: the setup needs a terminal\n";
-        return 1;
-      }
+      if (!console.HasKeyboard()) return FailedOutcome(1, "the setup needs a terminal");
       DrawSetupEntryBanner(console);
-      return keep(services.RunSetup(console, paths));
+      return services.RunSetup(console, paths);
     };
     actions.ShowHelp = [&] {
       ShowHelpScreen(session.Open());
-      return 0;
+      return ModeOutcome{};
     };
     actions.ShowUsage = [&] {
       ShowUsage(session.Open(), paths);
-      return 0;
+      return ModeOutcome{};
     };
-    actions.ShowVersion = [&] { return PrintVersion(*services.Out, err); };
-    actions.RunView = [&] {
+    actions.ShowVersion = [&] { return PrintVersion(out); };
+    actions.RunView = [&]() -> ModeOutcome {
       const ViewCommand view = ReadViewCommand(line.Words, options);
-      if (!view.Problem.empty()) {
-        err << "quill: " << view.Problem << '\n';
-        return UsageExitCode;
-      }
+      if (!view.Problem.empty()) return FailedOutcome(UsageExitCode, view.Problem);
       // Only a preview needs the settings; plain viewing works with none.
       ConfigRecord record{};
       if (view.Request.Preview) {
-        if (filesUnplaced()) return 1;
+        if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
         Result<ConfigRecord> loaded = loadSettings();
-        if (!loaded) {
-          err << "quill: " << loaded.Failure().Message() << '\n';
-          return 1;
-        }
+        if (!loaded) return FailedOutcome(1, loaded.Failure().Message());
         record = loaded.Value();
       }
-      return services.RunView(session.Open(), record, view.Request, *services.Out, err);
+      const ModeNotice notice = [&report](std::string_view said) { report.Say(said); };
+      // The viewer's lines go out as it ends, before the terminal is put
+      // back and before the warnings held for then.
+      return report.SayNow(services.RunView(session.Open(), record, view.Request, out, notice));
     };
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
     std::vector<std::string> lines;  // for standard output, once the terminal is back
-    actions.RunConversion = [&](bool pcbMode) {
-      if (filesUnplaced()) return 1;
-      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, warnings, lines},
+    actions.RunConversion = [&](bool pcbMode) -> ModeOutcome {
+      if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
+      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, report, lines},
                                   pcbMode);
     };
 
-    const int exitCode = Dispatch(line.ModeWord, options, actions);
+    const ModeOutcome outcome = Dispatch(line.ModeWord, options, actions);
     session.End();
-    for (const std::string& printed : lines) *services.Out << printed << TextLineEnd;
-    services.Out->flush();
-    for (const std::string& warning : warnings) err << "quill: " << warning << '\n';
-    if (!failure.empty()) err << "quill: " << failure << '\n';
-    return {exitCode, StopRequest::None};
+    // The areas' lines stand beside the run's outcome: one that cannot be
+    // written changes neither the lists nor the exit code.
+    for (const std::string& printed : lines) static_cast<void>(out.Write(printed + std::string(TextLineEnd)));
+    static_cast<void>(out.Flush());
+    // Standard error last, so a log or a loop over areas keeps it: the
+    // warnings held while the screen was up, then the mode's own lines.
+    report.SayHeld(outcome);
+    return {outcome.ExitCode, StopRequest::None};
   } catch (const ProgramExit& exit) {
     session.Finish();
-    if (!exit.Message.empty()) err << exit.Message << '\n';
+    if (!exit.Message.empty()) report.SayAsIs(exit.Message);
     return {exit.ExitCode, exit.Stop};
   } catch (const std::exception& failure) {
     session.Finish();
-    err << "quill: " << ShownName(failure.what()) << '\n';
+    report.Say(ShownName(failure.what()));
     return {1, StopRequest::None};
   }
 }

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,11 @@
 #include "config/QuillPaths.h"
 #include "convert/ConversionRun.h"
 #include "driver/BoardRun.h"
+#include "platform/OutputWriter.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 #include "terminal/FrontendFactory.h"
-#include "toolkit/FailureLine.h"
+#include "toolkit/ModeOutcome.h"
 #include "view/ViewRun.h"
 
 namespace quill {
@@ -27,11 +27,12 @@ struct ProgramServices {
   std::function<ModeOutcome(TextConsole&, const QuillPaths&)> RunSetup;
   // One area's conversion.
   AreaConverter ConvertArea;
-  std::function<int(TextConsole&, const ConfigRecord&, const ViewRequest&, std::ostream& out, std::ostream& err)>
+  std::function<ModeOutcome(TextConsole&, const ConfigRecord&, const ViewRequest&, OutputWriter& out,
+                            const ModeNotice& notice)>
       RunView;
   QuillPaths Paths;
-  std::ostream* Out = nullptr;
-  std::ostream* Err = nullptr;
+  OutputWriter* Out = nullptr;
+  OutputWriter* Err = nullptr;
 };
 
 struct ProgramOutcome {
@@ -40,7 +41,8 @@ struct ProgramOutcome {
 };
 
 // Runs one mode for the arguments after the program name. A mode's
-// failure line goes to Err after the terminal is put back.
+// outcome lines go to Err after the terminal is put back; only the
+// driver writes to Err.
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services);
 
 }  // namespace quill

@@ -1,7 +1,5 @@
 #include "driver/SystemServices.h"
 
-#include <iostream>
-
 #include "convert/ConversionRun.h"
 #include "platform/Signals.h"
 #include "setup/RunSetup.h"
@@ -12,32 +10,33 @@
 
 namespace quill {
 
-ProgramServices SystemServices() {
+ProgramServices SystemServices(OutputWriter& out, OutputWriter& err) {
   ProgramServices services;
   services.OpenConsole = OpenConsoleDevices;
   services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
   services.ConvertArea = ConvertArea;
-  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
-                        std::ostream& err) {
+  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
+                        OutputWriter& output, const ModeNotice& notice) {
     ViewRequest printed = request;
     printed.PrintGlyphs = PrintedGlyphEncoding();
-    return RunView(console, config, printed, out, err);
+    return RunView(console, config, printed, output, notice);
   };
   services.Paths = ResolvePaths();
-  services.Out = &std::cout;
-  services.Err = &std::cerr;
+  services.Out = &out;
+  services.Err = &err;
   return services;
 }
 
 int ProgramMain(const std::vector<std::string>& arguments) {
   IgnoreBrokenPipes();
-  const ProgramOutcome outcome = RunProgram(arguments, SystemServices());
+  const std::unique_ptr<OutputWriter> out = OpenStandardOutput();
+  const std::unique_ptr<OutputWriter> err = OpenStandardError();
+  const ProgramOutcome outcome = RunProgram(arguments, SystemServices(*out, *err));
   const int signal = SignalOfStopRequest(outcome.Stop);
   if (signal == 0) return outcome.ExitCode;
   // End by the signal itself, so the parent sees what stopped us.
-  std::cout.flush();
-  std::cerr.flush();
+  static_cast<void>(out->Flush());
   RaiseWithDefaultAction(signal);
   return 128 + signal;  // only if the signal did not end the process
 }

@@ -9,7 +9,8 @@
 
 namespace quill {
 
-ProgramServices SystemServices();
+// The program's output and standard error go to out and err.
+ProgramServices SystemServices(OutputWriter& out, OutputWriter& err);
 
 // RunProgram with the system's services, then ends the way the outcome
 // says: returns the exit code, or raises the signal.

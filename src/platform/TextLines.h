@@ -31,12 +31,11 @@ std::string WithTextLineEnds(std::string_view text);
 // at the end is left for the next piece (bad bytes count as whole).
 std::size_t WholeUtf8Prefix(std::string_view text);
 
-// Readies standard output and standard error before anything is printed.
-// Standard output carries bytes as they are written (Windows' C runtime
-// would turn every LF into CR LF, a list's bytes included); standard error
-// carries text lines, ended by TextLineEnd, and a Windows console gets
-// them in its own characters (UTF-16), so a name in any script shows as
-// it is. Nothing to do on POSIX systems.
+// Readies standard output and standard error before anything is printed:
+// whatever still goes through the C runtime carries bytes as they are
+// written (Windows' would turn every LF into CR LF, a list's bytes
+// included). The program's own lines go through OpenStandardError.
+// Nothing to do on POSIX systems.
 void PrepareStandardStreams();
 
 }  // namespace quill

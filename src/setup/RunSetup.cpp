@@ -14,6 +14,7 @@
 #include "setup/SeparatorEditor.h"
 #include "toolkit/Banner.h"
 #include "toolkit/FailureLine.h"
+#include "toolkit/ModeOutcome.h"
 #include "toolkit/PopupMenu.h"
 #include "toolkit/VideoHelpers.h"
 
@@ -61,8 +62,8 @@ ModeOutcome SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& rec
   ModeOutcome outcome;
   if (!saved) {
     // Under the goodbye line, so the user learns the settings were lost.
-    outcome = {1, std::string(SaveErrorLead) + saved.Failure().Message()};
-    WriteFailureLine(console, console.CursorRow(), outcome.Failure);
+    outcome = FailedOutcome(1, std::string(SaveErrorLead) + saved.Failure().Message());
+    WriteFailureLine(console, console.CursorRow(), outcome.Lines.front());
   }
   RestoreCursor(console);
   return outcome;
@@ -72,8 +73,8 @@ ModeOutcome SaveAndQuit(TextConsole& console, PopupMenu& menu, ConfigRecord& rec
 // put the defaults over them.
 ModeOutcome RefuseUnreadSettings(TextConsole& console, const Error& error) {
   console.ClearScreen();
-  ModeOutcome outcome{1, error.Message() + LeftAlone};
-  WriteFailureLine(console, 1, outcome.Failure);
+  ModeOutcome outcome = FailedOutcome(1, error.Message() + LeftAlone);
+  WriteFailureLine(console, 1, outcome.Lines.front());
   RestoreCursor(console);
   return outcome;
 }

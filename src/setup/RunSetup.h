@@ -3,7 +3,7 @@
 
 #include "config/QuillPaths.h"
 #include "screen/TextConsole.h"
-#include "toolkit/FailureLine.h"
+#include "toolkit/ModeOutcome.h"
 
 namespace quill {
 

@@ -1,20 +1,14 @@
 #pragma once
 // How a mode that failed says why: the line on its screen, wrapped at
 // word boundaries to the screen's width, and the same line handed back to
-// the driver, which writes it to standard error once the terminal is put
+// the driver in the mode's outcome, which writes it to standard error once the terminal is put
 // back (so a log or a loop over areas keeps it).
 
-#include <string>
 #include <string_view>
 
 #include "screen/TextConsole.h"
 
 namespace quill {
-
-struct ModeOutcome {
-  int ExitCode = 0;
-  std::string Failure{};  // UTF-8, one line; empty when there is nothing to say
-};
 
 // The UTF-8 line in code page 437, wrapped, from column 1 of row on, in
 // light red on black; light grey is in effect afterwards and the cursor

@@ -132,13 +132,17 @@ std::string HtmlRowText(const Canvas& canvas, int row) {
   return text;
 }
 
-bool WriteHtmlPage(const Canvas& canvas, std::string_view title, std::ostream& out) {
+Status WriteHtmlPage(const Canvas& canvas, std::string_view title, OutputWriter& out) {
   // A parser drops the line end right after <pre>; this one is there to be
   // dropped, so that a blank first row stays.
-  out << PageStart << TitleText(title) << StyleStart << ColourRules() << "</style>\n</head>\n<body>\n<pre>\n";
-  for (int row = 1; row <= canvas.Rows() && out; ++row) out << HtmlRowText(canvas, row);
-  out << PageEnd;
-  return static_cast<bool>(out.flush());
+  const std::string head = std::string(PageStart) + TitleText(title) + std::string(StyleStart) + ColourRules() +
+                           "</style>\n</head>\n<body>\n<pre>\n";
+  if (const Status written = out.Write(head); !written) return written;
+  for (int row = 1; row <= canvas.Rows(); ++row) {
+    if (const Status written = out.Write(HtmlRowText(canvas, row)); !written) return written;
+  }
+  if (const Status written = out.Write(PageEnd); !written) return written;
+  return out.Flush();
 }
 
 }  // namespace quill

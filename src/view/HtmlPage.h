@@ -6,10 +6,11 @@
 // glyph is its Unicode character, and no byte of the file can become
 // markup: the characters HTML gives a meaning are written as references.
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "platform/OutputWriter.h"
+#include "platform/Result.h"
 #include "view/Canvas.h"
 
 namespace quill {
@@ -22,8 +23,8 @@ std::string HtmlClassesOf(std::uint8_t attr);
 // left out, the page being black behind them.
 std::string HtmlRowText(const Canvas& canvas, int row);
 
-// The whole page; title is UTF-8 text. False when the output could not take
-// it all.
-bool WriteHtmlPage(const Canvas& canvas, std::string_view title, std::ostream& out);
+// The whole page, flushed; title is UTF-8 text. The Error when the output
+// could not take it all.
+Status WriteHtmlPage(const Canvas& canvas, std::string_view title, OutputWriter& out);
 
 }  // namespace quill

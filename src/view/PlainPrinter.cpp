@@ -55,9 +55,11 @@ std::string PlainRowText(const Canvas& canvas, int row, const GlyphEncoding& gly
   return text;
 }
 
-bool PrintCanvas(const Canvas& canvas, std::ostream& out, const GlyphEncoding& glyphs) {
-  for (int row = 1; row <= canvas.Rows() && out; ++row) out << PlainRowText(canvas, row, glyphs);
-  return static_cast<bool>(out.flush());
+Status PrintCanvas(const Canvas& canvas, OutputWriter& out, const GlyphEncoding& glyphs) {
+  for (int row = 1; row <= canvas.Rows(); ++row) {
+    if (const Status written = out.Write(PlainRowText(canvas, row, glyphs)); !written) return written;
+  }
+  return out.Flush();
 }
 
 }  // namespace quill

@@ -5,9 +5,10 @@
 // Light grey on black is the reader's own default colour; every row starts and ends in it, so each line stands on its
 // own. No byte of the file reaches the output as a control: control glyphs print as the symbols they show.
 
-#include <ostream>
 #include <string>
 
+#include "platform/OutputWriter.h"
+#include "platform/Result.h"
 #include "terminal/GlyphEncoding.h"
 #include "view/Canvas.h"
 
@@ -16,7 +17,7 @@ namespace quill {
 // One row with its line end; blanks on black at its end are left out.
 std::string PlainRowText(const Canvas& canvas, int row, const GlyphEncoding& glyphs = GlyphEncoding::Utf8());
 
-// False when the output could not take it all.
-bool PrintCanvas(const Canvas& canvas, std::ostream& out, const GlyphEncoding& glyphs = GlyphEncoding::Utf8());
+// Flushed at its end; the Error when the output could not take it all.
+Status PrintCanvas(const Canvas& canvas, OutputWriter& out, const GlyphEncoding& glyphs = GlyphEncoding::Utf8());
 
 }  // namespace quill

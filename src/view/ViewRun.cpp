@@ -30,75 +30,75 @@ std::string Utf8Title(const std::filesystem::path& file, const ViewRequest& requ
   return PathToUtf8(file) + std::string(PreviewNote(request));
 }
 
-int ReadFailed(const Error& failure, std::ostream& err) {
-  err << "quill: " << failure.Message() << '\n';
-  return FailureExitCode;
+ModeOutcome ReadFailed(const Error& failure) { return FailedOutcome(FailureExitCode, failure.Message()); }
+
+void SayIfCut(const Canvas& canvas, const std::filesystem::path& file, const ModeNotice& notice) {
+  if (canvas.Truncated() && notice) {
+    notice(ShownPath(file) + ": cut at " + std::to_string(canvas.RowLimit()) + " rows");
+  }
 }
 
-int WritePicture(const Canvas& canvas, const std::filesystem::path& pngFile, std::ostream& err) {
+ModeOutcome WritePicture(const Canvas& canvas, const std::filesystem::path& pngFile) {
   const PngPicture picture = DrawPngPicture(canvas);
   if (!picture.Problem.empty()) {
-    err << "quill: no picture for " << ShownPath(pngFile) << ": " << picture.Problem << '\n';
-    return FailureExitCode;
+    return FailedOutcome(FailureExitCode, "no picture for " + ShownPath(pngFile) + ": " + picture.Problem);
   }
   if (const Status saved = SavePngPicture(picture.Bytes, pngFile); !saved) {
-    err << "quill: " << saved.Failure().Message() << '\n';
-    return FailureExitCode;
+    return FailedOutcome(FailureExitCode, saved.Failure().Message());
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
 
-int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
-            std::ostream& err) {
+ModeOutcome RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, OutputWriter& out,
+                    const ModeNotice& notice) {
   if (request.PngFile && !PngPicturesBuiltIn()) {
-    err << "quill: --png is not available: it needs libansilove (the libansilove1 package) and a quill built with it\n";
-    return UsageExitCode;
+    return FailedOutcome(UsageExitCode,
+                         "--png is not available: it needs libansilove (the libansilove1 package) and a quill built "
+                         "with it");
   }
   std::optional<std::filesystem::path> file = request.File;
   if (!file) file = FindListFile(request.ListDirectory);
   if (!file && (request.Html || request.PngFile)) {
     // Not the screen a terminal shows: a page or a picture of it would
     // stand in for the list.
-    err << "quill: no FILES.BBS in " << ShownPath(request.ListDirectory.empty() ? "." : request.ListDirectory) << '\n';
-    return FailureExitCode;
+    return FailedOutcome(FailureExitCode,
+                         "no FILES.BBS in " + ShownPath(request.ListDirectory.empty() ? "." : request.ListDirectory));
   }
   if (!file) {
     ShowNotFoundScreen(console);
-    return 0;
+    return {};
   }
   const Result<std::unique_ptr<ViewedFile>> viewed = ViewedFile::Open(*file, config, request);
-  if (!viewed) return ReadFailed(viewed.Failure(), err);
+  if (!viewed) return ReadFailed(viewed.Failure());
   CanvasFeed& feed = viewed.Value()->Feed();
 
   if (request.Html || request.PngFile) {
     // The whole of it, up to the cap, before anything is written.
     feed.ExtendToEnd();
-    if (feed.Failure()) return ReadFailed(*feed.Failure(), err);
+    if (feed.Failure()) return ReadFailed(*feed.Failure());
     const Canvas& canvas = feed.Drawing();
-    if (canvas.Truncated()) err << "quill: " << ShownPath(*file) << ": cut at " << canvas.RowLimit() << " rows\n";
+    SayIfCut(canvas, *file, notice);
     if (request.PngFile) {
-      if (const int written = WritePicture(canvas, *request.PngFile, err); written != 0) return written;
+      if (ModeOutcome written = WritePicture(canvas, *request.PngFile); written.ExitCode != 0) return written;
     }
-    if (!request.Html || WriteHtmlPage(canvas, Utf8Title(*file, request), out)) return 0;
-    err << "quill: cannot write the page of " << ShownPath(*file) << '\n';
-    return FailureExitCode;
+    if (!request.Html || WriteHtmlPage(canvas, Utf8Title(*file, request), out)) return {};
+    return FailedOutcome(FailureExitCode, "cannot write the page of " + ShownPath(*file));
   }
   if (console.HasKeyboard()) {
     RunViewer(console, Utf8ToCp437(PathToUtf8(*file)), feed, PreviewNote(request));
-    return feed.Failure() ? ReadFailed(*feed.Failure(), err) : 0;
+    return feed.Failure() ? ReadFailed(*feed.Failure()) : ModeOutcome{};
   }
   // A later cursor move may change any row: the whole is laid out first.
   feed.ExtendToEnd();
-  if (feed.Failure()) return ReadFailed(*feed.Failure(), err);
+  if (feed.Failure()) return ReadFailed(*feed.Failure());
   const Canvas& canvas = feed.Drawing();
   if (!PrintCanvas(canvas, out, request.PrintGlyphs)) {
-    err << "quill: cannot write the view of " << ShownPath(*file) << '\n';
-    return FailureExitCode;
+    return FailedOutcome(FailureExitCode, "cannot write the view of " + ShownPath(*file));
   }
-  if (canvas.Truncated()) err << "quill: " << ShownPath(*file) << ": cut at " << canvas.RowLimit() << " rows\n";
-  return 0;
+  SayIfCut(canvas, *file, notice);
+  return {};
 }
 
 }  // namespace quill

@@ -6,12 +6,13 @@
 
 #include <filesystem>
 #include <optional>
-#include <ostream>
 
 #include "config/ConfigRecord.h"
 #include "convert/SeparatorPass.h"
+#include "platform/OutputWriter.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"
+#include "toolkit/ModeOutcome.h"
 #include "view/Canvas.h"
 
 namespace quill {
@@ -28,11 +29,13 @@ struct ViewRequest {
   EntryLayout Entries = EntryLayout::Counter;         // for a preview: which lines are entry heads
 };
 
-// Returns the exit code: 0 when the file was shown (or the not-found screen
-// for a missing FILES.BBS), 1 when the file named could not be read or the
+// The exit code: 0 when the file was shown (or the not-found screen for a
+// missing FILES.BBS), 1 when the file named could not be read or the
 // output could not take the text (or the picture could not be made), 2 for
-// a picture from a build without them; the reason goes to err.
-int RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, std::ostream& out,
-            std::ostream& err);
+// a picture from a build without them; with the line that says why. A list
+// cut at the row limit is said through notice as soon as it is known, before
+// the page or the picture that follows.
+ModeOutcome RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, OutputWriter& out,
+                    const ModeNotice& notice);
 
 }  // namespace quill

@@ -16,31 +16,31 @@ std::string Started(const std::vector<std::string>& arguments) {
   ModeActions actions;
   actions.Refuse = [&] {
     started += "refused;";
-    return 2;
+    return ModeOutcome{2};
   };
   actions.RunSetup = [&] {
     started += "setup;";
-    return 0;
+    return ModeOutcome{0};
   };
   actions.ShowHelp = [&] {
     started += "help;";
-    return 0;
+    return ModeOutcome{0};
   };
   actions.ShowUsage = [&] {
     started += "usage;";
-    return 0;
+    return ModeOutcome{0};
   };
   actions.ShowVersion = [&] {
     started += "version;";
-    return 0;
+    return ModeOutcome{0};
   };
   actions.RunView = [&] {
     started += "view;";
-    return 0;
+    return ModeOutcome{0};
   };
   actions.RunConversion = [&](bool pcbMode) {
     started += pcbMode ? "pcb conversion;" : "plain conversion;";
-    return 0;
+    return ModeOutcome{0};
   };
   const ReadCommand command = ReadArguments(arguments);
   Dispatch(command.Line.ModeWord, command.Options, actions);

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 #include "config/ConfigFile.h"
@@ -14,6 +13,7 @@
 #include "screen/ScreenDump.h"
 #include "support/Concat.h"
 #include "support/HeadlessFrontend.h"
+#include "support/MemoryOutput.h"
 #include "support/ScratchDirectory.h"
 #include "support/VirtualClock.h"
 
@@ -70,6 +70,10 @@ class ProgramTest : public ::testing::Test {
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});
       conversionSawDirectory = area.Named;
+      if (!noticeToSay.empty()) {
+        request.Notice(noticeToSay);
+        errAfterNotice = err.Text();
+      }
       const Status converted = conversionResult(console);
       if (!converted) return converted.Failure();
       return std::optional<ListCounts>(ListCounts{});
@@ -84,8 +88,8 @@ class ProgramTest : public ::testing::Test {
   test_support::ScratchDirectory scratch;
   ProgramServices services;
   ObservedFrontend::Record record;
-  std::ostringstream out;
-  std::ostringstream err;
+  test_support::MemoryOutput out;
+  test_support::MemoryOutput err;
   int opens = 0;
   int quietOpens = 0;
   std::string calls;
@@ -96,6 +100,8 @@ class ProgramTest : public ::testing::Test {
   std::function<int(TextConsole&)> setupResult = [](TextConsole&) { return 0; };
   std::filesystem::path conversionSawDirectory = "unset";
   std::function<Status(TextConsole&)> conversionResult = [](TextConsole&) { return Status{}; };
+  std::string noticeToSay;  // said through the request by the conversion
+  std::string errAfterNotice;
 };
 
 TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
@@ -107,8 +113,8 @@ TEST_F(ProgramTest, HelpDrawsItsScreenAndEndsWithTheCursorRestored) {
   EXPECT_NE(RowText(*record.FinalScreen, 3).find("NoTHiNG MoRe To SaY"), std::string::npos);
   EXPECT_EQ(record.FinalScreen->CursorRow(), 8);
   EXPECT_EQ(record.FinalScreen->CursorShape(), CursorLook::Default);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_EQ(err.Text(), "");
 }
 
 TEST_F(ProgramTest, ConversionGetsTheLoadedSettingsWithTheCursorHidden) {
@@ -145,12 +151,12 @@ TEST_F(ProgramTest, AModesFailureLineGoesToStandardErrorAfterTheTerminal) {
   ConfigRecord stored;
   ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
   conversionResult = [this](TextConsole&) {
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err.Text(), "");
     return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::permission_denied)};
   };
   const ProgramOutcome outcome = Run({});
   EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(err.str(), "quill: Cannot read FILES.BBS: Permission denied - the list is unchanged.\n");
+  EXPECT_EQ(err.Text(), "quill: Cannot read FILES.BBS: Permission denied - the list is unchanged.\n");
   EXPECT_EQ(record.Finishes, 1);
 }
 
@@ -163,7 +169,7 @@ TEST_F(ProgramTest, OnlyTheConversionReadsTheSettings) {
     EXPECT_EQ(Run({word}).ExitCode, 0);
   }
   EXPECT_EQ(calls, "");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(err.Text(), "");
   EXPECT_EQ(Run({}).ExitCode, 0);
   EXPECT_EQ(conversionSawText,
             "(Cannot read the settings file " + services.Paths.SettingsFile.string() + ": Not a regular file)");
@@ -187,7 +193,7 @@ TEST_F(ProgramTest, SetupWithoutAKeyboardStopsBeforeDrawingAnything) {
   const ProgramOutcome outcome = Run({"/s"});
   EXPECT_EQ(outcome.ExitCode, 1);
   EXPECT_EQ(calls, "");
-  EXPECT_NE(err.str().find("quill: the setup needs a terminal"), std::string::npos) << err.str();
+  EXPECT_NE(err.Text().find("quill: the setup needs a terminal"), std::string::npos) << err.Text();
   ASSERT_EQ(record.Finishes, 1);  // the terminal is still put back
   EXPECT_EQ(ScreenText(*record.FinalScreen), "");
 }
@@ -195,15 +201,15 @@ TEST_F(ProgramTest, SetupWithoutAKeyboardStopsBeforeDrawingAnything) {
 TEST_F(ProgramTest, VersionPrintsOneLineAndOpensNoConsole) {
   const ProgramOutcome outcome = Run({"--version"});
   EXPECT_EQ(outcome.ExitCode, 0);
-  EXPECT_EQ(out.str(), std::string("quill ") + QUILL_VERSION + "\n");
+  EXPECT_EQ(out.Text(), std::string("quill ") + QUILL_VERSION + "\n");
   EXPECT_EQ(opens, 0);
   EXPECT_EQ(record.Finishes, 0);
 }
 
 TEST_F(ProgramTest, VersionThatCannotBeWrittenFails) {
-  out.setstate(std::ios::badbit);
+  out.FailWith(std::make_error_code(std::errc::broken_pipe));
   EXPECT_EQ(Run({"--version"}).ExitCode, 1);
-  EXPECT_NE(err.str().find("quill:"), std::string::npos);
+  EXPECT_NE(err.Text().find("quill:"), std::string::npos);
 }
 
 TEST_F(ProgramTest, CtrlBreakInAModeEndsWith255AndTheTerminalPutBack) {
@@ -220,7 +226,7 @@ TEST_F(ProgramTest, ProgramExitCarriesItsCodeSignalAndMessageOut) {
   const ProgramOutcome outcome = Run({});
   EXPECT_EQ(outcome.ExitCode, 3);
   EXPECT_EQ(outcome.Stop, StopRequest::Terminate);
-  EXPECT_EQ(err.str(), "quill: terminated\n");
+  EXPECT_EQ(err.Text(), "quill: terminated\n");
   EXPECT_EQ(record.Finishes, 1);
 }
 
@@ -228,7 +234,7 @@ TEST_F(ProgramTest, AnUnexpectedFailureIsReportedAndTheTerminalPutBack) {
   conversionResult = [](TextConsole&) -> Status { throw std::runtime_error("out of luck"); };
   const ProgramOutcome outcome = Run({"pcb"});
   EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(err.str(), "quill: out of luck\n");
+  EXPECT_EQ(err.Text(), "quill: out of luck\n");
   EXPECT_EQ(record.Finishes, 1);
 }
 
@@ -260,7 +266,7 @@ TEST_F(ProgramTest, QuietLeavesTheHelpAndTheVersionAsTheyAre) {
   EXPECT_EQ(Run({"-q", "--version"}).ExitCode, 0);
   EXPECT_EQ(opens, 2);
   EXPECT_EQ(quietOpens, 0);
-  EXPECT_EQ(out.str(), std::string("quill ") + QUILL_VERSION + "\n");
+  EXPECT_EQ(out.Text(), std::string("quill ") + QUILL_VERSION + "\n");
 }
 
 TEST_F(ProgramTest, QuietSetupIsRefusedBeforeAnythingIsOpened) {
@@ -268,7 +274,7 @@ TEST_F(ProgramTest, QuietSetupIsRefusedBeforeAnythingIsOpened) {
   EXPECT_EQ(outcome.ExitCode, 1);
   EXPECT_EQ(calls, "");
   EXPECT_EQ(opens + quietOpens, 0);
-  EXPECT_EQ(err.str(), "quill: the setup cannot run quietly (-q)\n");
+  EXPECT_EQ(err.Text(), "quill: the setup cannot run quietly (-q)\n");
 }
 
 TEST_F(ProgramTest, AnUnknownOptionStartsNothing) {
@@ -276,37 +282,75 @@ TEST_F(ProgramTest, AnUnknownOptionStartsNothing) {
   EXPECT_EQ(outcome.ExitCode, 2);
   EXPECT_EQ(calls, "");
   EXPECT_EQ(opens + quietOpens, 0);
-  EXPECT_EQ(err.str(), "quill: unknown option -x (quill --help lists the options)\n");
+  EXPECT_EQ(err.Text(), "quill: unknown option -x (quill --help lists the options)\n");
 }
 
 TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
   for (const char* word : {"veiw", "/x", "?x", "files", "'?'"}) {
     SCOPED_TRACE(word);
-    err.str("");
+    err.Clear();
     const ProgramOutcome outcome = Run({word, "-q"});
     EXPECT_EQ(outcome.ExitCode, 2);
     EXPECT_EQ(calls, "");
     EXPECT_EQ(opens + quietOpens, 0);
-    EXPECT_EQ(err.str(), std::string("quill: unknown word ") + word +
-                             ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)\n");
+    EXPECT_EQ(err.Text(), std::string("quill: unknown word ") + word +
+                              ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)\n");
   }
 }
 
 TEST_F(ProgramTest, AMissingSettingsFileIsSaidAfterTheTerminalAndTheRunGoesOn) {
   conversionResult = [this](TextConsole&) {
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err.Text(), "");
     return Status{};
   };
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"pcb"}, {"-q"}}) {
     SCOPED_TRACE(testing::PrintToString(arguments));
-    err.str("");
+    err.Clear();
     calls.clear();
     const ProgramOutcome outcome = Run(arguments);
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_FALSE(calls.empty());
-    EXPECT_EQ(err.str(), "quill: no settings file at " + services.Paths.SettingsFile.string() +
-                             ", so the separators are blank lines (quill /s sets them)\n");
+    EXPECT_EQ(err.Text(), "quill: no settings file at " + services.Paths.SettingsFile.string() +
+                              ", so the separators are blank lines (quill /s sets them)\n");
   }
+}
+
+// A notice (a wait for another run) goes out at once where no screen is on
+// view, and waits for the terminal to be put back where one is.
+TEST_F(ProgramTest, ARunsNoticeIsSaidAtOnceOnlyWithoutAScreenOnView) {
+  ConfigRecord stored;
+  ASSERT_TRUE(SaveConfig(stored, services.Paths.SettingsFile).Ok());
+  noticeToSay = "Another run is converting FILES.BBS: waiting for it (at most 600 s)";
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "screen on view" : "no screen");
+    err.Clear();
+    record.Keys.SetHasKeyboard(keyboard);
+    conversionResult = [](TextConsole&) {
+      return Error{"Cannot read", "FILES.BBS", std::make_error_code(std::errc::io_error)};
+    };
+    EXPECT_EQ(Run({}).ExitCode, 1);
+    const std::string notice = "quill: " + noticeToSay + "\n";
+    EXPECT_EQ(errAfterNotice, keyboard ? "" : notice);
+    EXPECT_EQ(err.Text(), notice + "quill: Cannot read FILES.BBS: " +
+                              std::make_error_code(std::errc::io_error).message() + " - the list is unchanged.\n");
+  }
+}
+
+// What the viewer and --stdout say comes before the warnings held for the
+// end (here: no settings file), as they are said while the mode ends.
+TEST_F(ProgramTest, TheViewersAndStandardOutputsLinesComeBeforeTheHeldWarnings) {
+  services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
+                        OutputWriter& printed,
+                        const ModeNotice& notice) { return RunView(console, config, request, printed, notice); };
+  const std::string noSettings = "quill: no settings file at " + services.Paths.SettingsFile.string() +
+                                 ", so the separators are blank lines (quill /s sets them)\n";
+  const std::string absent = (scratch / "absent.bbs").string();
+  EXPECT_EQ(Run({"view", "--preview", absent}).ExitCode, 1);
+  EXPECT_EQ(err.Text(), "quill: Cannot read " + absent + ": " +
+                            std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n" + noSettings);
+  err.Clear();
+  EXPECT_EQ(Run({"--stdout", scratch.Path().string()}).ExitCode, 0);
+  EXPECT_EQ(err.Text(), "quill: no list in " + scratch.Path().string() + "\n" + noSettings);
 }
 
 TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {
@@ -315,18 +359,18 @@ TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"pcb"}, {"/s"}, {"view", "--preview"}}) {
     SCOPED_TRACE(testing::PrintToString(arguments));
-    err.str("");
+    err.Clear();
     const ProgramOutcome outcome = Run(arguments);
     EXPECT_EQ(outcome.ExitCode, 1);
     EXPECT_EQ(calls, "");
     EXPECT_EQ(opens + quietOpens, 0);
-    EXPECT_EQ(err.str().rfind("quill: QUILL_ROOT names no directory: ", 0), 0u) << err.str();
+    EXPECT_EQ(err.Text().rfind("quill: QUILL_ROOT names no directory: ", 0), 0u) << err.Text();
   }
   services.Paths.Root.reset();
   services.Paths.NoHome = true;
-  err.str("");
+  err.Clear();
   EXPECT_EQ(Run({"pcb"}).ExitCode, 1);
-  EXPECT_EQ(err.str(), "quill: no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory\n");
+  EXPECT_EQ(err.Text(), "quill: no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory\n");
   // The help and the version need no files.
   EXPECT_EQ(Run({"--version"}).ExitCode, 0);
 }
@@ -350,7 +394,7 @@ TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
   };
   EXPECT_EQ(Run({}).ExitCode, 1);
   const std::string reason = std::make_error_code(std::errc::permission_denied).message();
-  EXPECT_EQ(err.str(),
+  EXPECT_EQ(err.Text(),
             "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
             "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, /s, ?, view; "
             "quill --help lists them)\n"
@@ -363,7 +407,7 @@ TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {
   services.OpenConsole = []() -> ConsoleDevices { throw std::runtime_error("no terminal description"); };
   const ProgramOutcome outcome = Run({"?"});
   EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(err.str(), "quill: no terminal description\n");
+  EXPECT_EQ(err.Text(), "quill: no terminal description\n");
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(RunSetupTest, AFailedSaveSaysWhyAndEndsWithOne) {
     failing.SettingsFile = c.SettingsFile;
     const ModeOutcome outcome = RunSetup(screen, failing);
     EXPECT_EQ(outcome.ExitCode, 1);
-    EXPECT_EQ(outcome.Failure, c.Message);
+    EXPECT_EQ(outcome.Lines, std::vector<std::string>{c.Message});
 
     EXPECT_EQ(RowText(screen.Screen(), 1).rfind("THNX FoR USiNG MY AWFuL TooL :)", 0), 0u);
     EXPECT_EQ(JoinedRows(screen.Screen(), 2), c.Message);
@@ -161,7 +161,7 @@ TEST_F(RunSetupTest, SettingsThatCannotBeReadAreShownAndLeftAlone) {
   const std::string message = "Cannot read the settings file " + paths.SettingsFile.string() +
                               ": Not a regular file - the settings file is left as it is.";
   EXPECT_EQ(outcome.ExitCode, 1);
-  EXPECT_EQ(outcome.Failure, message);
+  EXPECT_EQ(outcome.Lines, std::vector<std::string>{message});
   EXPECT_EQ(JoinedRows(Screen(), 1), message);
   EXPECT_EQ(Screen().CellAt(1, 1).Attr, 0x0C) << "light red";
   EXPECT_TRUE(std::filesystem::is_fifo(paths.SettingsFile));

@@ -4,11 +4,11 @@
 
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "convert/ConversionTestSupport.h"
 #include "support/HeadlessFrontend.h"
+#include "support/MemoryOutput.h"
 #include "view/CanvasLayout.h"
 #include "view/PictureTestSupport.h"
 #include "view/ViewRun.h"
@@ -18,9 +18,10 @@ namespace quill {
 namespace {
 
 std::string Page(const Canvas& canvas, std::string_view title = "FILES.BBS") {
-  std::ostringstream out;
-  EXPECT_TRUE(WriteHtmlPage(canvas, title, out));
-  return out.str();
+  test_support::MemoryOutput out;
+  EXPECT_TRUE(WriteHtmlPage(canvas, title, out).Ok());
+  EXPECT_EQ(out.Flushed(), out.Text().size());
+  return out.Text();
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -118,9 +119,11 @@ TEST(HtmlPageTest, AFirstBlankRowSurvivesTheParser) {
 }
 
 TEST(HtmlPageTest, AnOutputThatFailsIsReported) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  EXPECT_FALSE(WriteHtmlPage(LayOutCanvas("text"), "FILES.BBS", out));
+  test_support::MemoryOutput out;
+  out.FailWith(std::make_error_code(std::errc::broken_pipe));
+  const Status written = WriteHtmlPage(LayOutCanvas("text"), "FILES.BBS", out);
+  ASSERT_FALSE(written.Ok());
+  EXPECT_EQ(written.Failure().Code, std::errc::broken_pipe);
 }
 
 // `quill view --html`: the page goes to the output whether or not there is
@@ -141,25 +144,25 @@ TEST_F(HtmlViewRunTest, APreviewPutsTheNextConversionOnThePage) {
   EXPECT_EQ(View({true, true, {}, {}}), 0);
   // The name as the viewer's status row has it.
   const std::string title = "<title>" + (scratch / "FILES.BBS").string() + " (preview of a pcb run)</title>";
-  EXPECT_NE(out.str().find(title), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("<pre>\n<span class=\"fA b0\">&lt;hr&gt;</span>\n<span class=\"fA b0\">AB.ZIP       [00] "
-                           "</span><span class=\"fC b0\">text</span>\n</pre>"),
+  EXPECT_NE(out.Text().find(title), std::string::npos) << out.Text();
+  EXPECT_NE(out.Text().find("<pre>\n<span class=\"fA b0\">&lt;hr&gt;</span>\n<span class=\"fA b0\">AB.ZIP       [00] "
+                            "</span><span class=\"fC b0\">text</span>\n</pre>"),
             std::string::npos)
-      << out.str();
+      << out.Text();
   EXPECT_EQ(test::ReadFile(scratch / "FILES.BBS"), list);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(said, "");
 }
 
 TEST_F(HtmlViewRunTest, WithAKeyboardThePageIsWrittenAllTheSame) {
   test::WriteFile(scratch / "FILES.BBS", "first\r\n");
   EXPECT_EQ(View({}), 0);
-  EXPECT_NE(out.str().find("<span class=\"f7 b0\">first</span>"), std::string::npos) << out.str();
+  EXPECT_NE(out.Text().find("<span class=\"f7 b0\">first</span>"), std::string::npos) << out.Text();
 }
 
 TEST_F(HtmlViewRunTest, NoListIsAFailureNotAPageOfTheNotFoundScreen) {
   EXPECT_EQ(View({}), 1);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_NE(err.str().find("no FILES.BBS in "), std::string::npos) << err.str();
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_NE(said.find("no FILES.BBS in "), std::string::npos) << said;
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "screen/Cp437.h"
+#include "support/MemoryOutput.h"
 #include "view/CanvasLayout.h"
 
 namespace quill {
@@ -14,9 +14,10 @@ namespace {
 const std::string Esc = "\x1b";
 
 std::string Printed(const Canvas& canvas) {
-  std::ostringstream out;
-  EXPECT_TRUE(PrintCanvas(canvas, out));
-  return out.str();
+  test_support::MemoryOutput out;
+  EXPECT_TRUE(PrintCanvas(canvas, out).Ok());
+  EXPECT_EQ(out.Flushed(), out.Text().size());
+  return out.Text();
 }
 
 TEST(PlainPrinterTest, RowsAsTextWithColourSequences) {
@@ -49,15 +50,15 @@ TEST(PlainPrinterTest, RowsAsTextWithColourSequences) {
 // a control glyph never as the control byte itself.
 TEST(PlainPrinterTest, GlyphsInTheReadersCharacterSet) {
   const Canvas canvas = LayOutCanvas("\xC4\xB3 \x01" + Esc + "[32mA");
-  std::ostringstream cp437;
-  ASSERT_TRUE(PrintCanvas(canvas, cp437, GlyphEncoding::Cp437()));
-  const std::string text = cp437.str();
+  test_support::MemoryOutput cp437;
+  ASSERT_TRUE(PrintCanvas(canvas, cp437, GlyphEncoding::Cp437()).Ok());
+  const std::string text = cp437.Text();
   EXPECT_EQ(text.substr(0, 3), "\xC4\xB3 ");
   EXPECT_EQ(text.find('\x01'), std::string::npos) << testing::PrintToString(text);
   EXPECT_NE(text.find("\x1b[0;32;40mA"), std::string::npos) << testing::PrintToString(text);
-  std::ostringstream ascii;
-  ASSERT_TRUE(PrintCanvas(canvas, ascii, GlyphEncoding::Ascii()));
-  EXPECT_EQ(ascii.str().substr(0, 3), "-| ");
+  test_support::MemoryOutput ascii;
+  ASSERT_TRUE(PrintCanvas(canvas, ascii, GlyphEncoding::Ascii()).Ok());
+  EXPECT_EQ(ascii.Text().substr(0, 3), "-| ");
 }
 
 // Every glyph under every attribute: the only control bytes in the output
@@ -99,9 +100,11 @@ TEST(PlainPrinterTest, NoByteOfTheCanvasReachesTheOutputAsAControl) {
 }
 
 TEST(PlainPrinterTest, AnOutputThatFailsIsReported) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  EXPECT_FALSE(PrintCanvas(LayOutCanvas("x"), out));
+  test_support::MemoryOutput out;
+  out.FailWith(std::make_error_code(std::errc::no_space_on_device));
+  const Status printed = PrintCanvas(LayOutCanvas("x"), out);
+  ASSERT_FALSE(printed.Ok());
+  EXPECT_EQ(printed.Failure().Code, std::errc::no_space_on_device);
 }
 
 }  // namespace

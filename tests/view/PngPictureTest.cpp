@@ -118,16 +118,15 @@ TEST_F(PngViewRunTest, ThePictureReplacesTheFileNamedAndNothingElseIsShown) {
   request.PngFile = scratch / "old.png";
   if (!PngPicturesBuiltIn()) {
     EXPECT_EQ(View(request), 2);
-    EXPECT_EQ(
-        err.str(),
-        "quill: --png is not available: it needs libansilove (the libansilove1 package) and a quill built with it\n");
+    EXPECT_EQ(said,
+              "--png is not available: it needs libansilove (the libansilove1 package) and a quill built with it\n");
     EXPECT_EQ(test::ReadFile(scratch / "old.png"), "old");
     return;
   }
   EXPECT_EQ(View(request), 0);
   EXPECT_EQ(test::ReadFile(scratch / "old.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_EQ(said, "");
   EXPECT_EQ(test::Entries(scratch.Path()), (std::vector<std::string>{"FILES.BBS", "old.png"}));
 }
 
@@ -139,15 +138,15 @@ TEST_F(PngViewRunTest, ATooTallCanvasOrAnUnwritableFileIsAFailureAndWritesNothin
   ViewRequest request;
   request.PngFile = scratch / "tall.png";
   EXPECT_EQ(View(request), 1);
-  EXPECT_EQ(err.str(), "quill: no picture for " + request.PngFile->string() +
-                           ": 62501 rows, more than a picture can have (62500)\n");
+  EXPECT_EQ(said,
+            "no picture for " + request.PngFile->string() + ": 62501 rows, more than a picture can have (62500)\n");
   EXPECT_FALSE(fs::exists(*request.PngFile));
 
   test::WriteFile(scratch / "FILES.BBS", "x");
   request.PngFile = scratch / "missing" / "x.png";
-  err.str("");
+  said.clear();
   EXPECT_EQ(View(request), 1);
-  EXPECT_NE(err.str().find((scratch / "missing").string()), std::string::npos) << err.str();
+  EXPECT_NE(said.find((scratch / "missing").string()), std::string::npos) << said;
   EXPECT_EQ(test::Entries(scratch.Path()), std::vector<std::string>{"FILES.BBS"});
 }
 

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "config/ConfigRecord.h"
 #include "screen/Clock.h"
 #include "screen/TextConsole.h"
 #include "support/HeadlessFrontend.h"
+#include "support/MemoryOutput.h"
 #include "support/ScratchDirectory.h"
 #include "view/ViewRun.h"
 
@@ -17,10 +19,14 @@ namespace quill::test_support {
 
 class ViewRunFixture : public testing::Test {
  protected:
-  // request's list directory is the scratch directory.
+  // request's list directory is the scratch directory. The lines said
+  // while it went on, then those of its outcome, go to said.
   int View(ViewRequest request) {
     request.ListDirectory = scratch.Path();
-    return RunView(console, config, request, out, err);
+    const ModeNotice notice = [this](std::string_view line) { said += std::string(line) + '\n'; };
+    const ModeOutcome outcome = RunView(console, config, request, out, notice);
+    for (const std::string& line : outcome.Lines) said += line + '\n';
+    return outcome.ExitCode;
   }
 
   ScratchDirectory scratch;
@@ -28,8 +34,8 @@ class ViewRunFixture : public testing::Test {
   UnpacedClock clock;
   TextConsole console{frontend, clock};
   ConfigRecord config{};
-  std::ostringstream out;
-  std::ostringstream err;
+  MemoryOutput out;
+  std::string said;
 };
 
 }  // namespace quill::test_support
