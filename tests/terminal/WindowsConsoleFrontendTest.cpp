@@ -40,7 +40,10 @@ class ScriptedConsole final : public WindowsConsole {
   void DisableVtProcessing() override { Call("disable vt"); }
   bool EscapeMovesCursor() override { return Call("probe"), log_.EscapeMoves; }
   ConsoleWindowSize WindowSize() override { return log_.Window; }
-  void WriteBytes(std::string_view bytes) override { log_.Bytes += bytes; }
+  Status WriteBytes(std::string_view bytes) override {
+    log_.Bytes += bytes;
+    return {};
+  }
   void WriteCells(int row, int, std::span<const ConsoleCell> cells) override {
     std::u16string glyphs;
     for (const ConsoleCell& cell : cells) glyphs += cell.Glyph;
