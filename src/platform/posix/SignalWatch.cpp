@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/NonBlockingPipe.h"
+#include "platform/Signals.h"
 #include "platform/TerminalSession.h"
 #include "platform/posix/TerminalModes.h"
 
@@ -52,6 +53,24 @@ void Wake() {
   if (gWakeWrite >= 0 && ::write(gWakeWrite, &byte, 1) < 0) return;
 }
 
+// Sets the flag and wakes the key reader's poll.
+void Notify(volatile std::sig_atomic_t& flag) {
+  flag = 1;
+  Wake();
+}
+
+// A handler leaves errno as the interrupted code had it.
+class ErrnoKept {
+ public:
+  ErrnoKept() = default;
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+  ~ErrnoKept() { errno = saved_; }
+
+ private:
+  int saved_ = errno;
+};
+
 void RestoreTerminalFromHandler() {
   if (!gTerminalActive) return;
   std::size_t done = 0;
@@ -75,61 +94,46 @@ void TakeTerminalBackFromHandler() {
 }
 
 extern "C" void OnStopRequest(int signal) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   switch (signal) {
     case SIGINT:
-      gInterrupt = 1;
+      Notify(gInterrupt);
       break;
     case SIGTERM:
-      gTerminate = 1;
+      Notify(gTerminate);
       break;
     case SIGHUP:
-      gHangUp = 1;
+      Notify(gHangUp);
       break;
     case SIGQUIT:
-      gQuit = 1;
+      Notify(gQuit);
       break;
     default:
+      Wake();
       break;
   }
-  Wake();
-  errno = savedErrno;
 }
 
 extern "C" void OnTerminalStop(int) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   RestoreTerminalFromHandler();
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  ::sigaction(SIGTSTP, &byDefault, nullptr);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);
+  RaiseWithDefaultAction(SIGTSTP);
   // The process stood still until SIGCONT.
   ::sigaction(SIGTSTP, &gStopAction, nullptr);
   TakeTerminalBackFromHandler();
-  gResumed = 1;
-  Wake();
-  errno = savedErrno;
+  Notify(gResumed);
 }
 
 extern "C" void OnContinue(int) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   // Also after a SIGSTOP, which no handler sees.
   TakeTerminalBackFromHandler();
-  gResumed = 1;
-  Wake();
-  errno = savedErrno;
+  Notify(gResumed);
 }
 
 extern "C" void OnResize(int) {
-  const int savedErrno = errno;
-  gResized = 1;
-  Wake();
-  errno = savedErrno;
+  const ErrnoKept kept;
+  Notify(gResized);
 }
 
 extern "C" void OnFatal(int signal) {
