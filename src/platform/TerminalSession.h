@@ -63,9 +63,10 @@ class TerminalSession {
   // (without one, as long as it takes), and reads what was typed. A signal
   // ends the wait early with nothing.
   Result<TerminalInput> Wait(int wakeFd, std::optional<std::chrono::milliseconds> timeout) const;
-  // Gives the terminal back; only the first call acts. False when a part
-  // of it failed (the terminal may be gone); every part is still tried.
-  bool Restore();
+  // Gives the terminal back; only the first call acts. Every part is tried
+  // even where one fails (the terminal may be gone); the first failure is
+  // what comes back.
+  Status Restore();
 
  private:
   TerminalSession(int outputFd, std::string restoreBytes);

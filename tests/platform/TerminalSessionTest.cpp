@@ -98,7 +98,7 @@ TEST(TerminalSessionTest, TakesRawModeAndGivesItBackOnceAfterTheRestoreBytes) {
 TEST(TerminalSessionTest, AWriteToATerminalThatIsGoneFailsWithItsReason) {
   PseudoTerminal terminal;
   if (!terminal.Ready()) GTEST_SKIP() << "no pseudo-terminal here";
-  Result<TerminalSession> session = TerminalSession::Open(terminal.Slave(), terminal.Slave(), "");
+  Result<TerminalSession> session = TerminalSession::Open(terminal.Slave(), terminal.Slave(), "\x1b[0m");
   ASSERT_TRUE(session) << session.Failure().Message();
   terminal.CloseMaster();
   const Status written = session.Value().Write("screen");
@@ -108,6 +108,10 @@ TEST(TerminalSessionTest, AWriteToATerminalThatIsGoneFailsWithItsReason) {
   const Result<TerminalInput> waited = session.Value().Wait(-1, std::chrono::milliseconds(0));
   ASSERT_TRUE(waited) << "a hang-up is no failure: " << waited.Failure().Message();
   EXPECT_TRUE(waited.Value().HungUp);
+  const Status restored = session.Value().Restore();
+  ASSERT_FALSE(restored) << "the restore bytes could not go out";
+  EXPECT_EQ(restored.Failure().Message(), written.Failure().Message());
+  EXPECT_TRUE(session.Value().Restore()) << "only the first call acts";
 }
 
 // Standard output a terminal, but no terminal to read keys from (a job

@@ -70,7 +70,8 @@ Result<TerminalSession> TerminalSession::Open(int inputFd, int outputFd, std::st
 }
 
 TerminalSession::~TerminalSession() {
-  Restore();
+  // Nobody is left to tell of a failure here.
+  static_cast<void>(Restore());
   if (ownedInputFd_ >= 0) ::close(ownedInputFd_);
 }
 
@@ -128,12 +129,12 @@ Result<TerminalInput> TerminalSession::Wait(int wakeFd, std::optional<std::chron
   return input;
 }
 
-bool TerminalSession::Restore() {
-  if (restored_) return true;
+Status TerminalSession::Restore() {
+  if (restored_) return {};
   restored_ = true;
-  const bool written = Write(restoreBytes_).Ok();
-  const bool moded = SetMode(inputFd_, modes_->Saved).Ok();
-  return written && moded;
+  Status written = Write(restoreBytes_);
+  Status moded = SetMode(inputFd_, modes_->Saved);
+  return written ? moded : written;
 }
 
 }  // namespace quill
