@@ -13,6 +13,7 @@
 // live run is still writing is never touched.
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
@@ -36,7 +37,13 @@ class AtomicReplace {
   // refused as well), and, with Existing::Required, when it is missing.
   static Result<AtomicReplace> Begin(const std::filesystem::path& target, Existing existing);
 
-  AtomicReplace(AtomicReplace&& other) noexcept;
+  // The moved-from replacement removes nothing.
+  AtomicReplace(AtomicReplace&& other) noexcept
+      : target_(std::move(other.target_)),
+        temporary_(std::exchange(other.temporary_, {})),
+        file_(std::move(other.file_)),
+        directory_(std::move(other.directory_)),
+        otherNames_(other.otherNames_) {}
   AtomicReplace& operator=(AtomicReplace&&) = delete;
   AtomicReplace(const AtomicReplace&) = delete;
   AtomicReplace& operator=(const AtomicReplace&) = delete;
@@ -56,7 +63,8 @@ class AtomicReplace {
   Status Commit();
 
  private:
-  AtomicReplace(std::filesystem::path target, std::filesystem::path temporary, FileDescriptor file);
+  AtomicReplace(std::filesystem::path target, std::filesystem::path temporary, FileDescriptor file)
+      : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
 
   std::filesystem::path target_;     // the file itself, links resolved, absolute
   std::filesystem::path temporary_;  // empty once renamed or removed

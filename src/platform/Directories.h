@@ -8,7 +8,10 @@
 namespace quill {
 
 // The directory that holds file: "." for a bare name.
-std::filesystem::path DirectoryOf(const std::filesystem::path& file);
+inline std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+  const std::filesystem::path parent = file.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
 
 // True when path names a directory, symbolic links followed.
 bool IsDirectory(const std::filesystem::path& path);

@@ -22,7 +22,10 @@ class FileProblemCategory final : public std::error_category {
 
 }  // namespace
 
-std::string Error::Message() const { return Action + " " + ShownPath(Path) + ": " + Code.message(); }
+std::string Error::Message() const {
+  if (Path.empty()) return Action + ": " + Code.message();
+  return Action + " " + ShownPath(Path) + ": " + Code.message();
+}
 
 std::error_code MakeErrorCode(FileProblem problem) {
   static const FileProblemCategory category;

@@ -23,12 +23,12 @@ inline constexpr const char* Convert = "Cannot convert";
 }  // namespace ErrorAction
 
 struct Error {
-  std::string Action;  // "Cannot read", "Cannot create a file in", ...
-  std::filesystem::path Path;
+  std::string Action;          // "Cannot read", "Cannot create a file in", ...
+  std::filesystem::path Path;  // empty where no file is concerned (the terminal, a signal)
   std::error_code Code;
 
   // "Action Path: reason", the path in UTF-8 with its control bytes
-  // shown escaped (ShownPath).
+  // shown escaped (ShownPath); "Action: reason" without a path.
   std::string Message() const;
 };
 

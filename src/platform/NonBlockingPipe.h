@@ -2,9 +2,16 @@
 // A pipe whose ends are non-blocking and closed on exec: the self-pipe the
 // signal handlers wake the main loop through.
 
+#include "platform/Result.h"
+
 namespace quill {
 
-// Fills ends with the read and the write end; false (errno set) on failure.
-bool OpenNonBlockingPipe(int (&ends)[2]);
+struct PipeEnds {
+  int Read = -1;
+  int Write = -1;
+};
+
+// The caller closes both ends.
+Result<PipeEnds> OpenNonBlockingPipe();
 
 }  // namespace quill

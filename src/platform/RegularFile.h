@@ -1,6 +1,7 @@
 #pragma once
 // Reading files that must be ordinary files. A FIFO, a device or a socket
-// under a file's name is refused before anything could wait on it.
+// under a file's name is refused before anything could wait on it. The
+// reads made of ReadBlock are the same on every system, and stand here.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +36,31 @@ Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem:
 Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem::path& path, std::span<char> buffer);
 
 // Up to limit bytes from the file's current position: fewer only at its end.
-Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit);
+inline Result<std::string> ReadUpTo(const FileDescriptor& file, const std::filesystem::path& path, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    const Result<std::size_t> got = ReadBlock(file, path, std::span(bytes).subspan(filled));
+    if (!got) return got.Failure();
+    if (got.Value() == 0) break;
+    filled += got.Value();
+  }
+  bytes.resize(filled);
+  return bytes;
+}
 
 // The whole of a regular file, opened as OpenRegularFile does.
-Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+inline Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  Result<FileDescriptor> file = OpenRegularFile(path);
+  if (!file) return file.Failure();
+  constexpr std::size_t BlockSize = 1 << 20;
+  std::string whole;
+  for (;;) {
+    Result<std::string> block = ReadUpTo(file.Value(), path, BlockSize);
+    if (!block) return block.Failure();
+    whole += block.Value();
+    if (block.Value().size() < BlockSize) return whole;
+  }
+}
 
 }  // namespace quill

@@ -6,6 +6,8 @@
 // async-signal-safe calls before the process dies of it. Only one watch may
 // exist at a time; destroying it puts the previous handlers back.
 
+#include "platform/Result.h"
+
 namespace quill {
 
 class TerminalSession;
@@ -13,12 +15,15 @@ class TerminalSession;
 class SignalWatch {
  public:
   // SIGINT (Ctrl-Break), SIGTERM, SIGHUP and SIGQUIT only: for runs
-  // without a terminal.
-  SignalWatch();
+  // without a terminal. Fails where a watch is there already.
+  static Result<SignalWatch> Open();
   // Also SIGTSTP, SIGCONT, SIGWINCH and the fatal signals, with the
   // session's modes and restore bytes kept for the handlers.
-  explicit SignalWatch(const TerminalSession& session);
+  static Result<SignalWatch> Open(const TerminalSession& session);
   ~SignalWatch();
+  // The moved-from watch puts nothing back.
+  SignalWatch(SignalWatch&& other) noexcept;
+  SignalWatch& operator=(SignalWatch&&) = delete;
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
@@ -36,8 +41,11 @@ class SignalWatch {
   void ForgetTerminal();
 
  private:
-  static void Install(bool withTerminal);
+  SignalWatch() = default;
+  static Status Install(bool withTerminal);
   static void Uninstall();
+
+  bool installed_ = true;
 };
 
 }  // namespace quill

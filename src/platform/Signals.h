@@ -14,7 +14,8 @@ extern const int QuitSignal;
 void IgnoreBrokenPipes();
 
 // Ends the process by signal with its default action, after unblocking it;
-// returns only where that did not end it.
+// returns only where that did not end it (a stop, once continued). Only
+// async-signal-safe calls: a handler uses it too.
 void RaiseWithDefaultAction(int signal);
 
 }  // namespace quill

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace quill {
 
 struct WindowSize {
@@ -32,10 +34,13 @@ struct TerminalModes;
 class TerminalSession {
  public:
   // Reads from inputFd when it is a terminal, else from the controlling
-  // terminal; writes to outputFd. Throws std::system_error when there is no
-  // terminal to read from.
-  TerminalSession(int inputFd, int outputFd, std::string restoreBytes);
+  // terminal; writes to outputFd. Fails when there is no terminal to read
+  // from or its mode cannot be set.
+  static Result<TerminalSession> Open(int inputFd, int outputFd, std::string restoreBytes);
   ~TerminalSession();
+  // The moved-from session gives back nothing.
+  TerminalSession(TerminalSession&& other) noexcept;
+  TerminalSession& operator=(TerminalSession&&) = delete;
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
@@ -48,20 +53,24 @@ class TerminalSession {
   // The window size, where the terminal tells it.
   std::optional<WindowSize> Size() const;
   // Takes raw mode again (after the program was stopped and continued).
-  void EnterRawMode();
-  // Writes every byte; throws std::system_error when that fails.
-  void Write(std::string_view bytes) const;
-  // Drops what was typed and not read yet.
-  void DiscardInput() const;
+  Status EnterRawMode();
+  // Writes every byte.
+  Status Write(std::string_view bytes) const;
+  // Drops what was typed and not read yet; a terminal that is gone has
+  // nothing to drop and is no failure.
+  Status DiscardInput() const;
   // Waits until keys are typed or wakeFd is readable, at most timeout
   // (without one, as long as it takes), and reads what was typed. A signal
-  // ends the wait early with nothing. Throws std::system_error.
-  TerminalInput Wait(int wakeFd, std::optional<std::chrono::milliseconds> timeout) const;
-  // Gives the terminal back; only the first call acts. False when a part
-  // of it failed (the terminal may be gone); every part is still tried.
-  bool Restore();
+  // ends the wait early with nothing.
+  Result<TerminalInput> Wait(int wakeFd, std::optional<std::chrono::milliseconds> timeout) const;
+  // Gives the terminal back; only the first call acts. Every part is tried
+  // even where one fails (the terminal may be gone); the first failure is
+  // what comes back.
+  Status Restore();
 
  private:
+  TerminalSession(int outputFd, std::string restoreBytes);
+
   int inputFd_ = -1;
   int ownedInputFd_ = -1;  // the controlling terminal, when opened here
   int outputFd_;

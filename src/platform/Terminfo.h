@@ -12,6 +12,8 @@ namespace quill {
 class TerminfoEntry {
  public:
   // Loads the entry for term (TERM when null); nothing when there is none.
+  // That is an answer, not a failure: a terminal terminfo does not know is
+  // driven by the built-in ANSI tables, and nothing is reported.
   static std::optional<TerminfoEntry> Load(const char* term = nullptr);
 
   // A string capability such as "kcuu1"; nothing when absent or cancelled.

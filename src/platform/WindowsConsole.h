@@ -12,6 +12,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace quill {
 
 // What a KEY_EVENT_RECORD says.
@@ -68,7 +70,7 @@ class WindowsConsole {
   virtual bool EscapeMovesCursor() = 0;
 
   virtual ConsoleWindowSize WindowSize() = 0;
-  virtual void WriteBytes(std::string_view bytes) = 0;  // UTF-8, the VT path
+  virtual Status WriteBytes(std::string_view bytes) = 0;  // UTF-8, the VT path
   virtual void WriteCells(int row, int firstColumn, std::span<const ConsoleCell> cells) = 0;
   virtual void SetColourTable(const ConsoleColourTable& colours) = 0;
   virtual void SetCursor(const ConsoleCursor& cursor) = 0;

@@ -90,13 +90,21 @@ GlyphEncoding GlyphEncodingFor(const CharsetChoice& choice) {
     case Charset::EightBit:
       break;
   }
-  std::optional<CodesetConverter> toSet = CodesetConverter::Open(choice.Codeset, CodePoints);
-  std::optional<CodesetConverter> fromSet = CodesetConverter::Open(CodePoints, choice.Codeset);
+  Result<CodesetConverter> toSet = CodesetConverter::Open(choice.Codeset, CodePoints);
+  Result<CodesetConverter> fromSet = CodesetConverter::Open(CodePoints, choice.Codeset);
+  // A set iconv cannot reach is shown in ASCII, as a terminal of unknown
+  // set would be: nothing to report.
   if (!toSet || !fromSet) return GlyphEncoding::Ascii();
-  const GlyphEncoding::Encode encode = [&](char32_t codePoint) { return toSet->Convert(CodePointBytes(codePoint)); };
+  // A code point or a byte with no counterpart is one the set cannot show
+  // or type.
+  const GlyphEncoding::Encode encode = [&](char32_t codePoint) -> std::optional<std::string> {
+    Result<std::string> converted = toSet.Value().Convert(CodePointBytes(codePoint));
+    if (!converted) return std::nullopt;
+    return std::move(converted).Value();
+  };
   const GlyphEncoding::Decode decode = [&](std::uint8_t byte) -> std::optional<char32_t> {
-    const std::optional<std::string> converted = fromSet->Convert(std::string(1, static_cast<char>(byte)));
-    return converted ? CodePointOf(*converted) : std::nullopt;
+    const Result<std::string> converted = fromSet.Value().Convert(std::string(1, static_cast<char>(byte)));
+    return converted ? CodePointOf(converted.Value()) : std::nullopt;
   };
   return GlyphEncoding::EightBit(encode, decode);
 }

@@ -1,15 +1,26 @@
 #include "terminal/PlainTextFrontend.h"
 
-#include <system_error>
+#include <utility>
 
 #include "platform/TextLines.h"
 #include "platform/WriteAll.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
+#include "terminal/FailureExit.h"
 
 namespace quill {
 
-PlainTextFrontend::PlainTextFrontend(std::optional<NativeFile> output) : outputFd_(output) {}
+namespace {
+
+SignalWatch WatchOrExit() {
+  Result<SignalWatch> watch = SignalWatch::Open();
+  if (!watch) ExitWithFailure(watch.Failure());
+  return std::move(watch).Value();
+}
+
+}  // namespace
+
+PlainTextFrontend::PlainTextFrontend(std::optional<NativeFile> output) : signals_(WatchOrExit()), outputFd_(output) {}
 
 std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
   if (wait) throw ProgramExit{1, StopRequest::None, "quill: this mode needs a terminal to read keys"};
@@ -20,7 +31,7 @@ void PlainTextFrontend::Finish(const ScreenModel& screen) {
   if (finished_ || !outputFd_) return;
   finished_ = true;
   if (const std::error_code error = WriteAll(*outputFd_, WithTextLineEnds(ScreenText(screen)))) {
-    throw std::system_error(error, "cannot write the screen");
+    ExitWithFailure(Error{"cannot write the screen", {}, error});
   }
 }
 

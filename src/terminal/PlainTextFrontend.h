@@ -17,7 +17,8 @@ namespace quill {
 
 class PlainTextFrontend final : public Frontend {
  public:
-  // Without a file nothing is printed.
+  // Without a file nothing is printed. Where the signals cannot be
+  // watched the program ends (ProgramExit, exit code 1).
   explicit PlainTextFrontend(std::optional<NativeFile> output);
 
   void Present(const ScreenModel&) override {}
@@ -29,8 +30,8 @@ class PlainTextFrontend final : public Frontend {
   bool ShowsScreens() const override { return false; }
   StopRequest TakeStopRequest() override { return StopRequestOfSignal(signals_.TakeStopSignal()); }
   void DiscardKeys() override {}
-  // Prints the screen's text once; throws std::system_error when the
-  // output cannot take it (a second call does nothing).
+  // Prints the screen's text once (a second call does nothing); where the
+  // output cannot take it the program ends (ProgramExit, exit code 1).
   void Finish(const ScreenModel& screen) override;
 
  private:

@@ -5,6 +5,7 @@
 // smaller than the screen shows a notice instead, and keys wait for a
 // window large enough.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,8 +44,13 @@ struct TerminalEnvironment {
 
 class TerminalFrontend final : public Frontend {
  public:
-  // Throws std::system_error when there is no terminal to take.
-  explicit TerminalFrontend(const TerminalEnvironment& environment);
+  // Takes the terminal; fails when there is none to take (no controlling
+  // terminal) or its mode cannot be set.
+  static Result<std::unique_ptr<TerminalFrontend>> Open(const TerminalEnvironment& environment);
+  // With the terminal taken already, by Open: traits and glyphs are those
+  // the session's restore bytes were made for.
+  TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry,
+                   const TerminalTraits& traits, GlyphEncoding glyphs, TerminalSession session, SignalWatch signals);
   ~TerminalFrontend() override = default;
 
   void Present(const ScreenModel& screen) override;
@@ -54,15 +60,14 @@ class TerminalFrontend final : public Frontend {
   StopRequest TakeStopRequest() override;
   void DiscardKeys() override;
   // Never throws: where the terminal is gone there is nothing left to show,
-  // and its mode is put back all the same.
+  // and its mode is put back all the same. A failure of the terminal
+  // elsewhere ends the program (ProgramExit, exit code 1).
   void Finish(const ScreenModel& screen) override;
   // The window's rows where it is large enough for the screen.
   int SurfaceRows() const override;
   void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
-  TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry,
-                   const CharsetChoice& charset);
   void Send(std::string_view bytes);
   void TakeSignalEffects();
   // In place of the screen while the window is smaller than 80x25; sent

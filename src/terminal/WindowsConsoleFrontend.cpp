@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <vector>
 
+#include "terminal/FailureExit.h"
 #include "terminal/SizeNotice.h"
 #include "terminal/StopSignals.h"
 #include "terminal/WindowsKeyTranslation.h"
@@ -54,7 +54,7 @@ void WindowsConsoleFrontend::ShowSizeNotice() {
   noticeShown_ = true;
   const TerminalSize size{window_.Columns, window_.Rows};
   if (path_ == ConsoleOutputPath::Vt) {
-    console_->WriteBytes(SizeNotice(size));
+    Send(SizeNotice(size));
     return;
   }
   // The window blank in light grey on black, the notice from its top left.
@@ -93,7 +93,7 @@ void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSu
   if (path_ == ConsoleOutputPath::Vt) {
     RenderRows(surface.Rows);
     const std::string bytes = renderer_.RenderSurface(screen, surface);
-    if (!bytes.empty()) console_->WriteBytes(bytes);
+    if (!bytes.empty()) Send(bytes);
     return;
   }
   // The screen's colours and cursor; its cells are not written, the
@@ -125,7 +125,7 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   if (path_ == ConsoleOutputPath::Vt) {
     RenderRows(ScreenModel::Rows);
     const std::string bytes = renderer_.Render(screen);
-    if (!bytes.empty()) console_->WriteBytes(bytes);
+    if (!bytes.empty()) Send(bytes);
     return;
   }
   cells_.SetBlinkOff(blinkOff_);
@@ -240,18 +240,21 @@ void WindowsConsoleFrontend::DiscardKeys() {
 
 void WindowsConsoleFrontend::Finish(const ScreenModel& screen) {
   if (finished_) return;
-  try {
-    // A window too small keeps the notice: a clipped screen says less.
-    // Blinking text is left in view: nothing turns the blink any more.
-    blinkOff_ = false;
-    LeaveSurface();
-    if (!TooSmall()) Show(screen);
-    if (path_ == ConsoleOutputPath::Vt) console_->WriteBytes(TerminalRestoreSequence(true));
-  } catch (const std::system_error&) {
-    // Nothing more can be shown; the console is put back regardless.
-  }
+  // From here a failed write is not reported: nothing more can be shown,
+  // and the console is put back regardless.
   finished_ = true;
+  // A window too small keeps the notice: a clipped screen says less.
+  // Blinking text is left in view: nothing turns the blink any more.
+  blinkOff_ = false;
+  LeaveSurface();
+  if (!TooSmall()) Show(screen);
+  if (path_ == ConsoleOutputPath::Vt) Send(TerminalRestoreSequence(true));
   console_->Restore();
+}
+
+void WindowsConsoleFrontend::Send(std::string_view bytes) {
+  const Status sent = console_->WriteBytes(bytes);
+  if (!sent && !finished_) ExitWithFailure(sent.Failure());
 }
 
 }  // namespace quill

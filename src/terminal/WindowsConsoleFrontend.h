@@ -59,6 +59,9 @@ class WindowsConsoleFrontend final : public Frontend {
 
  private:
   bool SignalPending() const { return ctrlBreak_ || signals_.Pending(); }
+  // Bytes for the VT path; a failed write ends the program, except once
+  // finished, when nothing is left to show.
+  void Send(std::string_view bytes);
   bool TooSmall() const;
   void Show(const ScreenModel& screen);
   void ShowSizeNotice();

@@ -19,23 +19,27 @@ namespace {
 class Capture {
  public:
   Capture() {
-    if (!OpenNonBlockingPipe(ends_)) ADD_FAILURE() << "pipe";
+    const Result<PipeEnds> opened = OpenNonBlockingPipe();
+    if (opened)
+      ends_ = opened.Value();
+    else
+      ADD_FAILURE() << opened.Failure().Message();
   }
   ~Capture() {
-    ::close(ends_[0]);
-    ::close(ends_[1]);
+    ::close(ends_.Read);
+    ::close(ends_.Write);
   }
-  int WriteFd() const { return ends_[1]; }
+  int WriteFd() const { return ends_.Write; }
   std::string Take() const {
     std::string out;
     char buffer[4096];
     ssize_t count;
-    while ((count = ::read(ends_[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(count));
+    while ((count = ::read(ends_.Read, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(count));
     return out;
   }
 
  private:
-  int ends_[2] = {-1, -1};
+  PipeEnds ends_;
 };
 
 ScreenModel ScreenWithText() {
@@ -84,8 +88,11 @@ TEST(PlainTextFrontendTest, AFailedWriteOfTheScreenIsReported) {
   try {
     frontend.Finish(ScreenWithText());
     ADD_FAILURE() << "a write to /dev/full passed as done";
-  } catch (const std::system_error& error) {
-    EXPECT_EQ(error.code(), std::errc::no_space_on_device);
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.ExitCode, 1);
+    EXPECT_EQ(exit.Stop, StopRequest::None);
+    EXPECT_EQ(exit.Message,
+              "quill: cannot write the screen: " + std::make_error_code(std::errc::no_space_on_device).message());
   }
   ::close(full);
 }
@@ -107,7 +114,16 @@ TEST(PlainTextFrontendTest, StopSignalsAreTakenOnceAndTheOldHandlersComeBack) {
       EXPECT_EQ(frontend.TakeStopRequest(), StopRequestOfSignal(signal));
       EXPECT_EQ(frontend.TakeStopRequest(), StopRequest::None) << "signal " << signal << " taken twice";
     }
-    EXPECT_THROW(PlainTextFrontend second(STDOUT_FILENO), std::logic_error) << "two watches at once";
+    try {
+      PlainTextFrontend second(STDOUT_FILENO);
+      ADD_FAILURE() << "two watches at once";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.ExitCode, 1);
+      EXPECT_EQ(exit.Message, "quill: cannot install a signal handler: " +
+                                  std::make_error_code(std::errc::device_or_resource_busy).message());
+    }
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_EQ(frontend.TakeStopRequest(), StopRequest::Terminate) << "the refused watch took the first one's signals";
   }
   EXPECT_EQ(gOwnHandlerCalls, 0);
   ASSERT_EQ(std::raise(SIGTERM), 0);

@@ -4,9 +4,11 @@
 
 #include <csignal>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/Signals.h"
+#include "screen/ProgramExit.h"
 #include "terminal/SizeNotice.h"
 
 namespace quill {
@@ -31,6 +33,7 @@ struct ConsoleLog {
   int TimeOuts = 0;
   std::vector<std::optional<std::chrono::milliseconds>> Waits;  // the timeout of each read
   std::chrono::nanoseconds Now{0};
+  std::error_code WriteFails;  // each write of bytes fails so, where set
 };
 
 class ScriptedConsole final : public WindowsConsole {
@@ -40,7 +43,11 @@ class ScriptedConsole final : public WindowsConsole {
   void DisableVtProcessing() override { Call("disable vt"); }
   bool EscapeMovesCursor() override { return Call("probe"), log_.EscapeMoves; }
   ConsoleWindowSize WindowSize() override { return log_.Window; }
-  void WriteBytes(std::string_view bytes) override { log_.Bytes += bytes; }
+  Status WriteBytes(std::string_view bytes) override {
+    if (log_.WriteFails) return Error{"cannot write the console", {}, log_.WriteFails};
+    log_.Bytes += bytes;
+    return {};
+  }
   void WriteCells(int row, int, std::span<const ConsoleCell> cells) override {
     std::u16string glyphs;
     for (const ConsoleCell& cell : cells) glyphs += cell.Glyph;
@@ -125,6 +132,25 @@ TEST(WindowsConsoleFrontendTest, TheOutputPathIsForcedOrProbed) {
     EXPECT_EQ(harness.frontend->Path(), c.Path) << c.Forced.value_or("(unset)");
     EXPECT_EQ(log.Calls, c.Calls) << c.Forced.value_or("(unset)");
   }
+}
+
+// A console that takes no more bytes ends the run with the reason on
+// standard error; once the run is finishing there is nobody left to tell.
+TEST(WindowsConsoleFrontendTest, AFailedWriteEndsTheRunExceptWhileFinishing) {
+  ConsoleLog log;
+  Harness harness("vt", log);
+  log.WriteFails = std::make_error_code(std::errc::broken_pipe);
+  ScreenModel screen;
+  try {
+    harness.frontend->Present(screen);
+    ADD_FAILURE() << "a failed write passed as done";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.ExitCode, 1);
+    EXPECT_EQ(exit.Stop, StopRequest::None);
+    EXPECT_EQ(exit.Message, "quill: cannot write the console: " + log.WriteFails.message());
+  }
+  EXPECT_NO_THROW(harness.frontend->Finish(screen));
+  EXPECT_EQ(log.Calls.back(), "restore") << "the console is put back all the same";
 }
 
 TEST(WindowsConsoleFrontendTest, CellsGoOnlyWhereTheyChangedAndAResizeRepaintsAll) {

@@ -7,43 +7,18 @@
 
 #include <cerrno>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Directories.h"
 #include "platform/FileLock.h"
+#include "platform/TemporaryName.h"
 #include "platform/posix/LinkChain.h"
 
 namespace quill {
 
 namespace {
-
-constexpr const char* ReplaceAction = ErrorAction::Replace;
-constexpr const char* CreateAction = ErrorAction::CreateIn;
-constexpr std::string_view TemporaryTag = ".quill-";
-constexpr std::size_t UniqueSize = 6;
-
-// Hidden, and named after the target, so a sysop who finds one after a
-// power cut knows what it was.
-std::string TemporaryPrefix(const std::filesystem::path& target) {
-  // Built by appending: g++ 12 at -O3 takes "literal" + string for an
-  // overlapping copy and warns.
-  std::string prefix = ".";
-  prefix += target.filename().string();
-  prefix += TemporaryTag;
-  return prefix;
-}
-
-std::string UniqueSuffix() {
-  static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
-  std::string suffix;
-  for (std::size_t i = 0; i < UniqueSize; ++i) suffix += Letters[pick(generator)];
-  return suffix;
-}
 
 // The target's directory, opened once: the target is checked, the
 // temporary file made and the rename done all in this one directory, so a
@@ -61,8 +36,9 @@ Result<FileDescriptor> OpenDirectory(const std::filesystem::path& directory, con
   // A required target below a directory that is not there is missing
   // itself; a new file names the directory that cannot take it.
   const bool missing = errno == ENOENT || errno == ENOTDIR;
-  if (missing && existing == AtomicReplace::Existing::Required) return Error{ReplaceAction, target, LastSystemError()};
-  return Error{CreateAction, directory, LastSystemError()};
+  if (missing && existing == AtomicReplace::Existing::Required)
+    return Error{ErrorAction::Replace, target, LastSystemError()};
+  return Error{ErrorAction::CreateIn, directory, LastSystemError()};
 }
 
 struct TargetMode {
@@ -92,23 +68,23 @@ Result<TargetMode> CheckTarget(const FileDescriptor& directory, const LinkChain&
   const FileDescriptor opened(::openat(directory.Get(), name.c_str(), LookOnly | O_NOFOLLOW | O_CLOEXEC));
   if (!opened.IsOpen()) {
     // Made a link since it was followed: the chain no longer ends here.
-    if (errno == ELOOP) return Error{ReplaceAction, target, LastSystemError()};
+    if (errno == ELOOP) return Error{ErrorAction::Replace, target, LastSystemError()};
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     if (!missing || existing == AtomicReplace::Existing::Required)
-      return Error{ReplaceAction, target, LastSystemError()};
-    if (Status links = CheckLinkOwners(chain, std::nullopt, ReplaceAction); !links) return links.Failure();
+      return Error{ErrorAction::Replace, target, LastSystemError()};
+    if (Status links = CheckLinkOwners(chain, std::nullopt, ErrorAction::Replace); !links) return links.Failure();
     return NewFileMode();
   }
   struct stat status {};
-  if (::fstat(opened.Get(), &status) != 0) return Error{ReplaceAction, target, LastSystemError()};
-  if (Status links = CheckLinkOwners(chain, status.st_uid, ReplaceAction); !links) return links.Failure();
-  if (!S_ISREG(status.st_mode)) return Error{ReplaceAction, target, MakeErrorCode(FileProblem::NotARegularFile)};
+  if (::fstat(opened.Get(), &status) != 0) return Error{ErrorAction::Replace, target, LastSystemError()};
+  if (Status links = CheckLinkOwners(chain, status.st_uid, ErrorAction::Replace); !links) return links.Failure();
+  if (!S_ISREG(status.st_mode)) return Error{ErrorAction::Replace, target, MakeErrorCode(FileProblem::NotARegularFile)};
   // Effective ids, as the kernel checks them for the write itself; and no
   // write bit at all stops root too, who would write through it.
   if ((status.st_mode & 0222) == 0)
-    return Error{ReplaceAction, target, std::make_error_code(std::errc::permission_denied)};
+    return Error{ErrorAction::Replace, target, std::make_error_code(std::errc::permission_denied)};
   if (::faccessat(directory.Get(), name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-    return Error{ReplaceAction, target, LastSystemError()};
+    return Error{ErrorAction::Replace, target, LastSystemError()};
   return TargetMode{static_cast<mode_t>(status.st_mode & 07777), status.st_uid, status.st_gid, status.st_nlink > 1};
 }
 
@@ -116,12 +92,11 @@ Result<TargetMode> CheckTarget(const FileDescriptor& directory, const LinkChain&
 // The caller holds the directory's lock, so no run is between creating
 // its file and locking it.
 void RemoveLeftovers(const std::filesystem::path& path, const FileDescriptor& directory, const std::string& prefix) {
-  const std::size_t nameSize = prefix.size() + UniqueSize;
   std::vector<std::string> candidates;
   std::error_code reason;
   for (std::filesystem::directory_iterator entry(path, reason), end; !reason && entry != end; entry.increment(reason)) {
     std::string name = entry->path().filename().string();
-    if (name.size() == nameSize && name.starts_with(prefix)) candidates.push_back(std::move(name));
+    if (TemporaryName::IsOneOf(name, prefix)) candidates.push_back(std::move(name));
   }
   for (const std::string& name : candidates) {
     const FileDescriptor leftover(
@@ -149,18 +124,18 @@ std::optional<FileDescriptor> LockDirectory(const FileDescriptor& directory, con
 Result<FileDescriptor> CreateTemporary(const FileDescriptor& directory, const std::filesystem::path& path,
                                        const std::string& prefix, std::string& name) {
   for (;;) {
-    name = prefix + UniqueSuffix();
+    name = TemporaryName::Fresh(prefix);
     FileDescriptor file(
         ::openat(directory.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.IsOpen()) return file;
-    if (errno != EEXIST) return Error{CreateAction, path, LastSystemError()};
+    if (errno != EEXIST) return Error{ErrorAction::CreateIn, path, LastSystemError()};
   }
 }
 
 }  // namespace
 
 Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
-  const Result<LinkChain> chain = FollowLinks(target, ReplaceAction);
+  const Result<LinkChain> chain = FollowLinks(target, ErrorAction::Replace);
   if (!chain) return chain.Failure();
   const std::filesystem::path& file = chain.Value().File;
   const std::filesystem::path directoryPath = DirectoryOf(file);
@@ -169,7 +144,7 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   const Result<TargetMode> mode = CheckTarget(directory.Value(), chain.Value(), existing);
   if (!mode) return mode.Failure();
 
-  const std::string prefix = TemporaryPrefix(file);
+  const std::string prefix = TemporaryName::PrefixFor(file);
   const std::optional<FileDescriptor> directoryLock = LockDirectory(directory.Value(), directoryPath);
   if (directoryLock) RemoveLeftovers(directoryPath, directory.Value(), prefix);
 
@@ -183,7 +158,7 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   const Result<bool> locked = LockExclusive(replacement.file_, replacement.temporary_, LockWait::DoNotBlock);
   if (!locked) return locked.Failure();
   if (::fchmod(replacement.file_.Get(), mode.Value().Permissions) != 0)
-    return Error{ReplaceAction, file, LastSystemError()};
+    return Error{ErrorAction::Replace, file, LastSystemError()};
   // Keep the owner and group where this user may (root, or a group the
   // user belongs to); otherwise the new file is the user's, as after any
   // editor's save.
@@ -206,13 +181,13 @@ Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
   // A second descriptor of the same open file: closing it after the
   // writing leaves the lock with file_.
   FileDescriptor writer(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));
-  if (!writer.IsOpen()) return Error{ReplaceAction, target_, LastSystemError()};
+  if (!writer.IsOpen()) return Error{ErrorAction::Replace, target_, LastSystemError()};
   return writer;
 }
 
 Status AtomicReplace::Commit() {
   if (::renameat(directory_.Get(), temporary_.filename().c_str(), directory_.Get(), target_.filename().c_str()) != 0)
-    return Error{ReplaceAction, target_, LastSystemError()};
+    return Error{ErrorAction::Replace, target_, LastSystemError()};
   temporary_.clear();
   // The rename is done; a directory that cannot be synced (some file
   // systems refuse, and one opened for its names only cannot be) still

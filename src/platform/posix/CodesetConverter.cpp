@@ -9,6 +9,8 @@ namespace quill {
 
 namespace {
 const iconv_t NoHandle = reinterpret_cast<iconv_t>(-1);
+
+Error Unconverted(std::error_code reason) { return Error{ErrorAction::Convert, {}, reason}; }
 }  // namespace
 
 struct CodesetConverter::State {
@@ -19,9 +21,9 @@ struct CodesetConverter::State {
   iconv_t handle;
 };
 
-std::optional<CodesetConverter> CodesetConverter::Open(const std::string& to, const std::string& from) {
+Result<CodesetConverter> CodesetConverter::Open(const std::string& to, const std::string& from) {
   const iconv_t handle = ::iconv_open(to.c_str(), from.c_str());
-  if (handle == NoHandle) return std::nullopt;
+  if (handle == NoHandle) return Unconverted(LastSystemError());
   return CodesetConverter(std::make_unique<State>(handle));
 }
 
@@ -29,7 +31,7 @@ CodesetConverter::CodesetConverter(std::unique_ptr<State> state) : state_(std::m
 CodesetConverter::CodesetConverter(CodesetConverter&& other) noexcept = default;
 CodesetConverter::~CodesetConverter() = default;
 
-std::optional<std::string> CodesetConverter::Convert(std::string_view text) {
+Result<std::string> CodesetConverter::Convert(std::string_view text) {
   ::iconv(state_->handle, nullptr, nullptr, nullptr, nullptr);  // a fresh shift state
   std::string in(text);
   char* inAt = in.data();
@@ -44,11 +46,11 @@ std::optional<std::string> CodesetConverter::Convert(std::string_view text) {
                                       : ::iconv(state_->handle, &inAt, &inLeft, &outAt, &outLeft);
     out.append(block.data(), static_cast<std::size_t>(outAt - block.data()));
     if (done == static_cast<std::size_t>(-1)) {
-      if (errno != E2BIG) return std::nullopt;
+      if (errno != E2BIG) return Unconverted(LastSystemError());
       continue;
     }
     // A count above 0 is of characters converted in some inexact way.
-    if (done != 0) return std::nullopt;
+    if (done != 0) return Unconverted(std::make_error_code(std::errc::illegal_byte_sequence));
     if (flushing) return out;
     flushing = true;
   }

@@ -6,10 +6,6 @@
 
 namespace quill {
 
-namespace {
-constexpr const char* CreateAction = ErrorAction::MakeDirectory;
-}  // namespace
-
 bool IsDirectory(const std::filesystem::path& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
@@ -24,13 +20,13 @@ Status CreateParentDirectories(const std::filesystem::path& file) {
     struct stat status {};
     if (::stat(partial.c_str(), &status) == 0) {
       if (S_ISDIR(status.st_mode)) continue;
-      return Error{CreateAction, partial, std::make_error_code(std::errc::not_a_directory)};
+      return Error{ErrorAction::MakeDirectory, partial, std::make_error_code(std::errc::not_a_directory)};
     }
     if (::mkdir(partial.c_str(), 0700) == 0) continue;
     const std::error_code reason = LastSystemError();
     // Someone else may have made it in between.
     if (reason == std::errc::file_exists && IsDirectory(partial)) continue;
-    return Error{CreateAction, partial, reason};
+    return Error{ErrorAction::MakeDirectory, partial, reason};
   }
   return {};
 }

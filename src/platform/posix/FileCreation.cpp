@@ -9,7 +9,6 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = ErrorAction::Create;
 
 enum class Emptied { No, Yes };
 
@@ -18,19 +17,20 @@ enum class Emptied { No, Yes };
 // checked again on the open file, so nothing put in its place meanwhile
 // gets written; it is emptied only after that check.
 Result<FileDescriptor> Open(const std::filesystem::path& path, int flags, Emptied emptied) {
-  const Result<LinkChain> chain = FollowLinks(path, CreateAction);
+  const Result<LinkChain> chain = FollowLinks(path, ErrorAction::Create);
   if (!chain) return chain.Failure();
   // Checked before the open too: a device at the end of a planted link is
   // never opened, and nothing is made at the end of one.
-  if (Status links = CheckLinkOwners(chain.Value(), chain.Value().FileOwner, CreateAction); !links)
+  if (Status links = CheckLinkOwners(chain.Value(), chain.Value().FileOwner, ErrorAction::Create); !links)
     return links.Failure();
   const std::filesystem::path& file = chain.Value().Links.empty() ? path : chain.Value().File;
   FileDescriptor opened(::open(file.c_str(), flags | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (!opened.IsOpen()) return Error{CreateAction, file, LastSystemError()};
+  if (!opened.IsOpen()) return Error{ErrorAction::Create, file, LastSystemError()};
   struct stat status {};
-  if (::fstat(opened.Get(), &status) != 0) return Error{CreateAction, file, LastSystemError()};
-  if (Status links = CheckLinkOwners(chain.Value(), status.st_uid, CreateAction); !links) return links.Failure();
-  if (emptied == Emptied::Yes && ::ftruncate(opened.Get(), 0) != 0) return Error{CreateAction, file, LastSystemError()};
+  if (::fstat(opened.Get(), &status) != 0) return Error{ErrorAction::Create, file, LastSystemError()};
+  if (Status links = CheckLinkOwners(chain.Value(), status.st_uid, ErrorAction::Create); !links) return links.Failure();
+  if (emptied == Emptied::Yes && ::ftruncate(opened.Get(), 0) != 0)
+    return Error{ErrorAction::Create, file, LastSystemError()};
   return opened;
 }
 }  // namespace

@@ -20,7 +20,7 @@ Result<std::int64_t> CopyByHand(const FileDescriptor& from, const std::filesyste
   for (;;) {
     const ssize_t got = ::pread(from.Get(), block.data(), block.size(), offset);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Error{"Cannot read", fromPath, LastSystemError()};
+    if (got < 0) return Error{ErrorAction::Read, fromPath, LastSystemError()};
     if (got == 0) return static_cast<std::int64_t>(offset);
     for (ssize_t done = 0; done < got;) {
       const ssize_t put = ::pwrite(to.Get(), block.data() + done, static_cast<std::size_t>(got - done), offset + done);

@@ -9,6 +9,8 @@ namespace quill {
 
 namespace {
 
+constexpr const char* CreateAction = "cannot create the signal pipe";
+
 #ifndef QUILL_HAVE_PIPE2
 bool AddFlags(int fd) {
   const int status = ::fcntl(fd, F_GETFL);
@@ -20,20 +22,22 @@ bool AddFlags(int fd) {
 
 }  // namespace
 
-bool OpenNonBlockingPipe(int (&ends)[2]) {
+Result<PipeEnds> OpenNonBlockingPipe() {
+  int ends[2] = {-1, -1};
 #ifdef QUILL_HAVE_PIPE2
-  return ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return Error{CreateAction, {}, LastSystemError()};
 #else
   // Without pipe2 the flags come one call later; the program starts no
   // other process meanwhile, so nothing can inherit the ends in between.
-  if (::pipe(ends) != 0) return false;
-  if (AddFlags(ends[0]) && AddFlags(ends[1])) return true;
-  const int error = errno;
-  ::close(ends[0]);
-  ::close(ends[1]);
-  errno = error;
-  return false;
+  if (::pipe(ends) != 0) return Error{CreateAction, {}, LastSystemError()};
+  if (!AddFlags(ends[0]) || !AddFlags(ends[1])) {
+    const Error failure{CreateAction, {}, LastSystemError()};
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return failure;
+  }
 #endif
+  return PipeEnds{ends[0], ends[1]};
 }
 
 }  // namespace quill

@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/NonBlockingPipe.h"
+#include "platform/Signals.h"
 #include "platform/TerminalSession.h"
 #include "platform/posix/TerminalModes.h"
 
@@ -52,6 +53,24 @@ void Wake() {
   if (gWakeWrite >= 0 && ::write(gWakeWrite, &byte, 1) < 0) return;
 }
 
+// Sets the flag and wakes the key reader's poll.
+void Notify(volatile std::sig_atomic_t& flag) {
+  flag = 1;
+  Wake();
+}
+
+// A handler leaves errno as the interrupted code had it.
+class ErrnoKept {
+ public:
+  ErrnoKept() = default;
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+  ~ErrnoKept() { errno = saved_; }
+
+ private:
+  int saved_ = errno;
+};
+
 void RestoreTerminalFromHandler() {
   if (!gTerminalActive) return;
   std::size_t done = 0;
@@ -75,61 +94,46 @@ void TakeTerminalBackFromHandler() {
 }
 
 extern "C" void OnStopRequest(int signal) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   switch (signal) {
     case SIGINT:
-      gInterrupt = 1;
+      Notify(gInterrupt);
       break;
     case SIGTERM:
-      gTerminate = 1;
+      Notify(gTerminate);
       break;
     case SIGHUP:
-      gHangUp = 1;
+      Notify(gHangUp);
       break;
     case SIGQUIT:
-      gQuit = 1;
+      Notify(gQuit);
       break;
     default:
+      Wake();
       break;
   }
-  Wake();
-  errno = savedErrno;
 }
 
 extern "C" void OnTerminalStop(int) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   RestoreTerminalFromHandler();
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  ::sigaction(SIGTSTP, &byDefault, nullptr);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(SIGTSTP);
+  RaiseWithDefaultAction(SIGTSTP);
   // The process stood still until SIGCONT.
   ::sigaction(SIGTSTP, &gStopAction, nullptr);
   TakeTerminalBackFromHandler();
-  gResumed = 1;
-  Wake();
-  errno = savedErrno;
+  Notify(gResumed);
 }
 
 extern "C" void OnContinue(int) {
-  const int savedErrno = errno;
+  const ErrnoKept kept;
   // Also after a SIGSTOP, which no handler sees.
   TakeTerminalBackFromHandler();
-  gResumed = 1;
-  Wake();
-  errno = savedErrno;
+  Notify(gResumed);
 }
 
 extern "C" void OnResize(int) {
-  const int savedErrno = errno;
-  gResized = 1;
-  Wake();
-  errno = savedErrno;
+  const ErrnoKept kept;
+  Notify(gResized);
 }
 
 extern "C" void OnFatal(int signal) {
@@ -150,18 +154,41 @@ struct sigaction ActionFor(void (*handler)(int)) {
   return action;
 }
 
-void InstallOne(int signal, const struct sigaction& action, bool keepIgnored) {
+Status InstallOne(int signal, const struct sigaction& action, bool keepIgnored) {
   Previous& previous = gPrevious.at(gPreviousCount);
   if (::sigaction(signal, nullptr, &previous.Action) != 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot read a signal action");
+    return Error{"cannot read a signal action", {}, LastSystemError()};
   }
   // A signal ignored by whoever started us (nohup, a background job) stays ignored.
-  if (keepIgnored && previous.Action.sa_handler == SIG_IGN) return;
+  if (keepIgnored && previous.Action.sa_handler == SIG_IGN) return {};
   if (::sigaction(signal, &action, nullptr) != 0) {
-    throw std::system_error(errno, std::generic_category(), "cannot install a signal handler");
+    return Error{"cannot install a signal handler", {}, LastSystemError()};
   }
   previous.Signal = signal;
   ++gPreviousCount;
+  return {};
+}
+
+Status InstallAll(bool withTerminal) {
+  for (const int signal : StopSignals) {
+    if (Status installed = InstallOne(signal, ActionFor(OnStopRequest), true); !installed) return installed;
+  }
+  if (!withTerminal) return {};
+  gTerminalActive = 1;
+  gStopAction = ActionFor(OnTerminalStop);
+  if (Status installed = InstallOne(SIGTSTP, gStopAction, true); !installed) return installed;
+  if (Status installed = InstallOne(SIGCONT, ActionFor(OnContinue), false); !installed) return installed;
+  if (Status installed = InstallOne(SIGWINCH, ActionFor(OnResize), false); !installed) return installed;
+  for (const int signal : FatalSignals) {
+    if (Status installed = InstallOne(signal, ActionFor(OnFatal), false); !installed) return installed;
+  }
+  return {};
+}
+
+// One set of handlers, one set of flags: a second watch would take the
+// first one's signals (and its restore bytes).
+Error AlreadyWatching() {
+  return Error{"cannot install a signal handler", {}, std::make_error_code(std::errc::device_or_resource_busy)};
 }
 
 bool Take(volatile std::sig_atomic_t& flag) {
@@ -172,48 +199,46 @@ bool Take(volatile std::sig_atomic_t& flag) {
 
 }  // namespace
 
-SignalWatch::SignalWatch() { Install(false); }
+Result<SignalWatch> SignalWatch::Open() {
+  if (Status installed = Install(false); !installed) return installed.Failure();
+  return SignalWatch();
+}
 
-SignalWatch::SignalWatch(const TerminalSession& session) {
+Result<SignalWatch> SignalWatch::Open(const TerminalSession& session) {
+  if (gWatching) return AlreadyWatching();
   const std::string& bytes = session.RestoreBytes();
-  if (bytes.size() > gRestoreBytes.size()) throw std::length_error("terminal restore sequence too long");
+  if (bytes.size() > gRestoreBytes.size()) {
+    return Error{"cannot keep the terminal's restore sequence", {}, std::make_error_code(std::errc::value_too_large)};
+  }
   std::memcpy(gRestoreBytes.data(), bytes.data(), bytes.size());
   gRestoreLength = bytes.size();
   gSavedMode = session.Modes().Saved;
   gRawMode = session.Modes().Raw;
   gTerminalInput = session.InputFd();
   gTerminalOutput = session.OutputFd();
-  Install(true);
+  if (Status installed = Install(true); !installed) return installed.Failure();
+  return SignalWatch();
 }
 
-void SignalWatch::Install(bool withTerminal) {
-  if (gWatching) throw std::logic_error("only one SignalWatch may exist at a time");
-  int ends[2];
-  if (!OpenNonBlockingPipe(ends)) {
-    throw std::system_error(errno, std::generic_category(), "cannot create the signal pipe");
-  }
-  gWakeRead = ends[0];
-  gWakeWrite = ends[1];
+SignalWatch::SignalWatch(SignalWatch&& other) noexcept : installed_(std::exchange(other.installed_, false)) {}
+
+Status SignalWatch::Install(bool withTerminal) {
+  if (gWatching) return AlreadyWatching();
+  const Result<PipeEnds> pipe = OpenNonBlockingPipe();
+  if (!pipe) return pipe.Failure();
+  gWakeRead = pipe.Value().Read;
+  gWakeWrite = pipe.Value().Write;
   for (volatile std::sig_atomic_t* flag : {&gInterrupt, &gTerminate, &gHangUp, &gQuit, &gResumed, &gResized}) *flag = 0;
   gPreviousCount = 0;
   gWatching = true;
-  try {
-    for (const int signal : StopSignals) InstallOne(signal, ActionFor(OnStopRequest), true);
-    if (withTerminal) {
-      gTerminalActive = 1;
-      gStopAction = ActionFor(OnTerminalStop);
-      InstallOne(SIGTSTP, gStopAction, true);
-      InstallOne(SIGCONT, ActionFor(OnContinue), false);
-      InstallOne(SIGWINCH, ActionFor(OnResize), false);
-      for (const int signal : FatalSignals) InstallOne(signal, ActionFor(OnFatal), false);
-    }
-  } catch (...) {
-    Uninstall();
-    throw;
-  }
+  Status installed = InstallAll(withTerminal);
+  if (!installed) Uninstall();
+  return installed;
 }
 
-SignalWatch::~SignalWatch() { Uninstall(); }
+SignalWatch::~SignalWatch() {
+  if (installed_) Uninstall();
+}
 
 void SignalWatch::Uninstall() {
   gTerminalActive = 0;

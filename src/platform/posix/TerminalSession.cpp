@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
 #include "platform/WriteAll.h"
@@ -17,7 +16,8 @@ namespace quill {
 
 namespace {
 
-[[noreturn]] void ThrowErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+// The reason is errno's, as the call that failed left it.
+Error Failed(const char* action) { return Error{action, {}, LastSystemError()}; }
 
 termios RawFrom(const termios& saved) {
   termios raw = saved;
@@ -30,38 +30,48 @@ termios RawFrom(const termios& saved) {
   return raw;
 }
 
-int SetMode(int fd, const termios& mode) {
+Status SetMode(int fd, const termios& mode) {
   for (;;) {
-    if (::tcsetattr(fd, TCSADRAIN, &mode) == 0) return 0;
-    if (errno != EINTR) return errno;
+    if (::tcsetattr(fd, TCSADRAIN, &mode) == 0) return {};
+    if (errno != EINTR) return Failed("cannot set the terminal mode");
   }
 }
 
 }  // namespace
 
-TerminalSession::TerminalSession(int inputFd, int outputFd, std::string restoreBytes)
-    : outputFd_(outputFd), modes_(std::make_unique<TerminalModes>()), restoreBytes_(std::move(restoreBytes)) {
+TerminalSession::TerminalSession(int outputFd, std::string restoreBytes)
+    : outputFd_(outputFd), modes_(std::make_unique<TerminalModes>()), restoreBytes_(std::move(restoreBytes)) {}
+
+TerminalSession::TerminalSession(TerminalSession&& other) noexcept
+    : inputFd_(other.inputFd_),
+      ownedInputFd_(std::exchange(other.ownedInputFd_, -1)),
+      outputFd_(other.outputFd_),
+      modes_(std::move(other.modes_)),
+      restoreBytes_(std::move(other.restoreBytes_)),
+      restored_(std::exchange(other.restored_, true)) {}
+
+Result<TerminalSession> TerminalSession::Open(int inputFd, int outputFd, std::string restoreBytes) {
+  // Until raw mode is taken there is nothing to give back; the owned
+  // descriptor is closed by the destructor all the same.
+  TerminalSession session(outputFd, std::move(restoreBytes));
+  session.restored_ = true;
   if (::isatty(inputFd)) {
-    inputFd_ = inputFd;
+    session.inputFd_ = inputFd;
   } else {
-    ownedInputFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (ownedInputFd_ < 0) ThrowErrno("cannot open the terminal /dev/tty");
-    inputFd_ = ownedInputFd_;
+    session.ownedInputFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (session.ownedInputFd_ < 0) return Error{"cannot open the terminal", "/dev/tty", LastSystemError()};
+    session.inputFd_ = session.ownedInputFd_;
   }
-  if (::tcgetattr(inputFd_, &modes_->Saved) != 0) {
-    const int error = errno;
-    if (ownedInputFd_ >= 0) ::close(ownedInputFd_);
-    throw std::system_error(error, std::generic_category(), "cannot read the terminal mode");
-  }
-  modes_->Raw = RawFrom(modes_->Saved);
-  if (const int error = SetMode(inputFd_, modes_->Raw); error != 0) {
-    if (ownedInputFd_ >= 0) ::close(ownedInputFd_);
-    throw std::system_error(error, std::generic_category(), "cannot set the terminal mode");
-  }
+  if (::tcgetattr(session.inputFd_, &session.modes_->Saved) != 0) return Failed("cannot read the terminal mode");
+  session.modes_->Raw = RawFrom(session.modes_->Saved);
+  if (Status raw = SetMode(session.inputFd_, session.modes_->Raw); !raw) return raw.Failure();
+  session.restored_ = false;
+  return session;
 }
 
 TerminalSession::~TerminalSession() {
-  Restore();
+  // Nobody is left to tell of a failure here.
+  static_cast<void>(Restore());
   if (ownedInputFd_ >= 0) ::close(ownedInputFd_);
 }
 
@@ -75,34 +85,32 @@ std::optional<WindowSize> TerminalSession::Size() const {
   return std::nullopt;
 }
 
-void TerminalSession::EnterRawMode() {
-  if (restored_) return;
-  if (const int error = SetMode(inputFd_, modes_->Raw); error != 0) {
-    throw std::system_error(error, std::generic_category(), "cannot set the terminal mode");
-  }
+Status TerminalSession::EnterRawMode() {
+  if (restored_) return {};
+  return SetMode(inputFd_, modes_->Raw);
 }
 
-void TerminalSession::Write(std::string_view bytes) const {
-  if (const std::error_code error = WriteAll(outputFd_, bytes)) {
-    throw std::system_error(error, "cannot write to the terminal");
-  }
+Status TerminalSession::Write(std::string_view bytes) const {
+  if (const std::error_code error = WriteAll(outputFd_, bytes)) return Error{"cannot write to the terminal", {}, error};
+  return {};
 }
 
-void TerminalSession::DiscardInput() const {
+Status TerminalSession::DiscardInput() const {
   // Where the flush fails (the terminal is gone) there is nothing to drop.
   if (::tcflush(inputFd_, TCIFLUSH) != 0 && errno != EIO && errno != ENOTTY) {
-    ThrowErrno("cannot empty the terminal's input");
+    return Failed("cannot empty the terminal's input");
   }
+  return {};
 }
 
-TerminalInput TerminalSession::Wait(int wakeFd, std::optional<std::chrono::milliseconds> timeout) const {
+Result<TerminalInput> TerminalSession::Wait(int wakeFd, std::optional<std::chrono::milliseconds> timeout) const {
   TerminalInput input;
   std::array<pollfd, 2> watched{pollfd{inputFd_, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
   const int timeoutMs = timeout ? static_cast<int>(timeout->count()) : -1;
   const int ready = ::poll(watched.data(), watched.size(), timeoutMs);
   if (ready < 0) {
     if (errno == EINTR) return input;
-    ThrowErrno("cannot wait for the terminal");
+    return Failed("cannot wait for the terminal");
   }
   input.Woken = watched[1].revents != 0;
   if ((watched[0].revents & POLLIN) != 0) {
@@ -113,7 +121,7 @@ TerminalInput TerminalSession::Wait(int wakeFd, std::optional<std::chrono::milli
       return input;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return input;
-    if (count < 0 && errno != EIO) ThrowErrno("cannot read the terminal");
+    if (count < 0 && errno != EIO) return Failed("cannot read the terminal");
     input.HungUp = true;  // end of input or EIO: nobody is there to type
     return input;
   }
@@ -121,12 +129,12 @@ TerminalInput TerminalSession::Wait(int wakeFd, std::optional<std::chrono::milli
   return input;
 }
 
-bool TerminalSession::Restore() {
-  if (restored_) return true;
+Status TerminalSession::Restore() {
+  if (restored_) return {};
   restored_ = true;
-  const bool written = !WriteAll(outputFd_, restoreBytes_);
-  const bool moded = SetMode(inputFd_, modes_->Saved) == 0;
-  return written && moded;
+  Status written = Write(restoreBytes_);
+  Status moded = SetMode(inputFd_, modes_->Saved);
+  return written ? moded : written;
 }
 
 }  // namespace quill

@@ -2,22 +2,18 @@
 
 #include <windows.h>
 
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Directories.h"
 #include "platform/FileLock.h"
+#include "platform/TemporaryName.h"
 
 namespace quill {
 
 namespace {
 
-constexpr const char* ReplaceAction = ErrorAction::Replace;
-constexpr const char* CreateAction = ErrorAction::CreateIn;
-constexpr std::wstring_view TemporaryTag = L".quill-";
-constexpr std::size_t UniqueSize = 6;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // Held while a temporary file is made and locked, while leftovers are
@@ -50,27 +46,6 @@ class ReplaceGuard {
   bool held_ = false;
 };
 
-// Named after the target, so a sysop who finds one after a power cut knows
-// what it was; its dot hides it only where a Unix tool looks, so it carries
-// the hidden attribute too while it is written.
-std::wstring TemporaryPrefix(const std::filesystem::path& target) {
-  // Built by appending: g++ 12 at -O3 takes "literal" + string for an
-  // overlapping copy and warns.
-  std::wstring prefix = L".";
-  prefix += target.filename().native();
-  prefix += TemporaryTag;
-  return prefix;
-}
-
-std::wstring UniqueSuffix() {
-  static constexpr std::wstring_view Letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
-  std::wstring suffix;
-  for (std::size_t i = 0; i < UniqueSize; ++i) suffix += Letters[pick(generator)];
-  return suffix;
-}
-
 bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 // The attributes the old file has (a new one: none) for the file that
@@ -93,30 +68,29 @@ Result<bool> CheckTarget(const std::filesystem::path& target, AtomicReplace::Exi
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (Missing(error) && existing == AtomicReplace::Existing::Optional) return false;
-    return Error{ReplaceAction, target, LastSystemError()};
+    return Error{ErrorAction::Replace, target, LastSystemError()};
   }
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    return Error{ReplaceAction, target, MakeErrorCode(FileProblem::NotARegularFile)};
+    return Error{ErrorAction::Replace, target, MakeErrorCode(FileProblem::NotARegularFile)};
   }
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    return Error{ReplaceAction, target, std::error_code(ERROR_ACCESS_DENIED, std::system_category())};
+    return Error{ErrorAction::Replace, target, std::error_code(ERROR_ACCESS_DENIED, std::system_category())};
   }
   const FileDescriptor probe(
       ::CreateFileW(target.c_str(), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!probe.IsOpen()) return Error{ReplaceAction, target, LastSystemError()};
+  if (!probe.IsOpen()) return Error{ErrorAction::Replace, target, LastSystemError()};
   BY_HANDLE_FILE_INFORMATION information{};
   return ::GetFileInformationByHandle(probe.Get(), &information) && information.nNumberOfLinks > 1;
 }
 
 // Removes the temporary files of runs that are gone: their lock is free.
 void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring& prefix) {
-  const std::size_t nameSize = prefix.size() + UniqueSize;
   std::vector<std::filesystem::path> candidates;
   std::error_code reason;
   for (std::filesystem::directory_iterator entry(directory, reason), end; !reason && entry != end;
        entry.increment(reason)) {
     const std::wstring name = entry->path().filename().native();
-    if (name.size() == nameSize && name.starts_with(prefix)) candidates.push_back(entry->path());
+    if (TemporaryName::IsOneOf(name, prefix)) candidates.push_back(entry->path());
   }
   for (const std::filesystem::path& candidate : candidates) {
     bool gone = false;
@@ -136,26 +110,24 @@ void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring&
 Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
   std::error_code reason;
   const std::filesystem::path file = std::filesystem::absolute(target, reason);
-  if (reason) return Error{ReplaceAction, target, reason};
+  if (reason) return Error{ErrorAction::Replace, target, reason};
   const Result<bool> otherNames = CheckTarget(file, existing);
   if (!otherNames) return otherNames.Failure();
 
   const std::filesystem::path directory = DirectoryOf(file);
-  const std::wstring prefix = TemporaryPrefix(file);
+  // Its dot hides it only where a Unix tool looks, so it carries the
+  // hidden attribute too while it is written.
+  const std::wstring prefix = TemporaryName::PrefixFor(file);
   const ReplaceGuard guard;
   if (guard.Held()) RemoveLeftovers(directory, prefix);
 
   for (;;) {
-    // Appended, not "prefix + UniqueSuffix()": g++ 12 takes that for an
-    // overlapping copy and warns (-Werror=restrict).
-    std::wstring name = prefix;
-    name += UniqueSuffix();
-    const std::filesystem::path temporary = directory / name;
+    const std::filesystem::path temporary = directory / TemporaryName::Fresh(prefix);
     FileDescriptor handle(::CreateFileW(temporary.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, nullptr,
                                         CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
     if (!handle.IsOpen()) {
       if (::GetLastError() == ERROR_FILE_EXISTS) continue;
-      return Error{CreateAction, directory, LastSystemError()};
+      return Error{ErrorAction::CreateIn, directory, LastSystemError()};
     }
     // From here the replacement owns the file: a failure below removes it.
     AtomicReplace replacement(file, temporary, std::move(handle));
@@ -179,7 +151,7 @@ Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
   HANDLE writer = nullptr;
   const HANDLE self = ::GetCurrentProcess();
   if (!::DuplicateHandle(self, file_.Get(), self, &writer, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
-    return Error{ReplaceAction, target_, LastSystemError()};
+    return Error{ErrorAction::Replace, target_, LastSystemError()};
   }
   return FileDescriptor(writer);
 }
@@ -188,12 +160,12 @@ Status AtomicReplace::Commit() {
   const ReplaceGuard guard;
   // The rename needs the file closed; the guard keeps the sweep of other
   // runs away from it meanwhile.
-  if (const std::error_code closed = file_.Close()) return Error{ReplaceAction, target_, closed};
+  if (const std::error_code closed = file_.Close()) return Error{ErrorAction::Replace, target_, closed};
   // The new file takes the old one's attributes, as the POSIX side keeps
   // the mode, and sheds the hidden bit of the temporary before it takes
   // the target's name: it never shows up hidden.
   if (!::SetFileAttributesW(temporary_.c_str(), ReplacementAttributes(target_))) {
-    return Error{ReplaceAction, target_, LastSystemError()};
+    return Error{ErrorAction::Replace, target_, LastSystemError()};
   }
   // ReplaceFileW keeps the old file's access list; a target that is not
   // there yet is moved to.
@@ -201,9 +173,9 @@ Status AtomicReplace::Commit() {
     temporary_.clear();
     return {};
   }
-  if (!Missing(::GetLastError())) return Error{ReplaceAction, target_, LastSystemError()};
+  if (!Missing(::GetLastError())) return Error{ErrorAction::Replace, target_, LastSystemError()};
   if (!::MoveFileExW(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Error{ReplaceAction, target_, LastSystemError()};
+    return Error{ErrorAction::Replace, target_, LastSystemError()};
   }
   temporary_.clear();
   return {};

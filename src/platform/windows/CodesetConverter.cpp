@@ -6,12 +6,16 @@ namespace quill {
 // none), and one named by QUILL_CHARSET gets the ASCII stand-ins.
 struct CodesetConverter::State {};
 
-std::optional<CodesetConverter> CodesetConverter::Open(const std::string&, const std::string&) { return std::nullopt; }
+namespace {
+Error NoIconv() { return Error{ErrorAction::Convert, {}, std::make_error_code(std::errc::function_not_supported)}; }
+}  // namespace
+
+Result<CodesetConverter> CodesetConverter::Open(const std::string&, const std::string&) { return NoIconv(); }
 
 CodesetConverter::CodesetConverter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 CodesetConverter::CodesetConverter(CodesetConverter&& other) noexcept = default;
 CodesetConverter::~CodesetConverter() = default;
 
-std::optional<std::string> CodesetConverter::Convert(std::string_view) { return std::nullopt; }
+Result<std::string> CodesetConverter::Convert(std::string_view) { return NoIconv(); }
 
 }  // namespace quill

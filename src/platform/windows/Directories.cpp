@@ -4,10 +4,6 @@
 
 namespace quill {
 
-namespace {
-constexpr const char* CreateAction = ErrorAction::MakeDirectory;
-}  // namespace
-
 bool IsDirectory(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -23,13 +19,13 @@ Status CreateParentDirectories(const std::filesystem::path& file) {
     if (!partial.has_relative_path()) continue;
     if (IsDirectory(partial)) continue;
     if (::GetFileAttributesW(partial.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      return Error{CreateAction, partial, std::make_error_code(std::errc::not_a_directory)};
+      return Error{ErrorAction::MakeDirectory, partial, std::make_error_code(std::errc::not_a_directory)};
     }
     if (::CreateDirectoryW(partial.c_str(), nullptr)) continue;
     const std::error_code reason = LastSystemError();
     // Someone else may have made it in between.
     if (IsDirectory(partial)) continue;
-    return Error{CreateAction, partial, reason};
+    return Error{ErrorAction::MakeDirectory, partial, reason};
   }
   return {};
 }

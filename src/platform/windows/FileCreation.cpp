@@ -5,13 +5,12 @@
 namespace quill {
 
 namespace {
-constexpr const char* CreateAction = ErrorAction::Create;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Result<FileDescriptor> Open(const std::filesystem::path& path, DWORD access) {
   FileDescriptor file(
       ::CreateFileW(path.c_str(), access, ShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return Error{CreateAction, path, LastSystemError()};
+  if (!file.IsOpen()) return Error{ErrorAction::Create, path, LastSystemError()};
   return file;
 }
 
@@ -34,7 +33,7 @@ Result<FileDescriptor> CreateEmptied(const std::filesystem::path& path) {
   // Emptied in place rather than made anew: the same file stays under the
   // name, so a lock held on it by another handle still stands for it.
   Result<FileDescriptor> file = Open(path, GENERIC_WRITE);
-  if (file && !::SetEndOfFile(file.Value().Get())) return Error{CreateAction, path, LastSystemError()};
+  if (file && !::SetEndOfFile(file.Value().Get())) return Error{ErrorAction::Create, path, LastSystemError()};
   return file;
 }
 

@@ -33,7 +33,7 @@ Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesys
     DWORD got = 0;
     if (!::ReadFile(from.Get(), block.data(), BlockSize, &got, &readAt)) {
       if (::GetLastError() == ERROR_HANDLE_EOF) return offset;
-      return Error{"Cannot read", fromPath, LastSystemError()};
+      return Error{ErrorAction::Read, fromPath, LastSystemError()};
     }
     if (got == 0) return offset;
     for (DWORD done = 0; done < got;) {

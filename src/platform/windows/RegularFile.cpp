@@ -7,7 +7,6 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = ErrorAction::Read;
 
 // A name the file system holds as a file: no directory, and no device
 // (CON, NUL, COM1 and the like answer to every directory).
@@ -40,24 +39,24 @@ std::filesystem::path StoredSpelling(const std::filesystem::path& path) {
 
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ReadAction, path, LastSystemError()};
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ErrorAction::Read, path, LastSystemError()};
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
+    return Error{ErrorAction::Read, path, MakeErrorCode(FileProblem::NotARegularFile)};
   }
   // Others may go on reading, writing or renaming it: the list is read
   // whole before anything replaces it.
   FileDescriptor file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                                     nullptr));
-  if (!file.IsOpen()) return Error{ReadAction, path, LastSystemError()};
+  if (!file.IsOpen()) return Error{ErrorAction::Read, path, LastSystemError()};
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
-    return Error{ReadAction, path, MakeErrorCode(FileProblem::NotARegularFile)};
+    return Error{ErrorAction::Read, path, MakeErrorCode(FileProblem::NotARegularFile)};
   return file;
 }
 
 Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path) {
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(file.Get(), &size)) return Error{ReadAction, path, LastSystemError()};
+  if (!::GetFileSizeEx(file.Get(), &size)) return Error{ErrorAction::Read, path, LastSystemError()};
   return static_cast<std::int64_t>(size.QuadPart);
 }
 
@@ -68,7 +67,7 @@ Result<std::size_t> ReadBlock(const FileDescriptor& file, const std::filesystem:
   if (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), MostAtOnce)), &got, nullptr))
     return std::size_t{got};
   if (::GetLastError() == ERROR_HANDLE_EOF || ::GetLastError() == ERROR_BROKEN_PIPE) return std::size_t{0};
-  return Error{ReadAction, path, LastSystemError()};
+  return Error{ErrorAction::Read, path, LastSystemError()};
 }
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 #include "platform/SignalWatch.h"
 
 #include <csignal>
+#include <utility>
 
 #include "platform/windows/ConsoleControl.h"
 
@@ -8,9 +9,16 @@ namespace quill {
 
 // Windows has no signals to speak of: the console's control handler stands
 // for SIGINT (Ctrl-C, Ctrl-Break) and SIGTERM (the window closed).
-SignalWatch::SignalWatch() { InstallConsoleControl(); }
+Result<SignalWatch> SignalWatch::Open() {
+  InstallConsoleControl();
+  return SignalWatch();
+}
 
-SignalWatch::~SignalWatch() { ConsoleRunFinished(); }
+SignalWatch::SignalWatch(SignalWatch&& other) noexcept : installed_(std::exchange(other.installed_, false)) {}
+
+SignalWatch::~SignalWatch() {
+  if (installed_) ConsoleRunFinished();
+}
 
 int SignalWatch::WakeFd() const { return -1; }
 

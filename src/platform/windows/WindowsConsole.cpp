@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <system_error>
 #include <vector>
 
 #include "platform/WriteAll.h"
@@ -79,9 +78,9 @@ class Win32Console final : public WindowsConsole {
                              info.srWindow.Bottom - info.srWindow.Top + 1};
   }
 
-  void WriteBytes(std::string_view bytes) override {
-    if (const std::error_code error = WriteAll(output_, bytes))
-      throw std::system_error(error, "cannot write the console");
+  Status WriteBytes(std::string_view bytes) override {
+    if (const std::error_code error = WriteAll(output_, bytes)) return Error{"cannot write the console", {}, error};
+    return {};
   }
 
   void WriteCells(int row, int firstColumn, std::span<const ConsoleCell> cells) override {

@@ -1,6 +1,6 @@
 #include "terminal/FrontendFactory.h"
 
-#include <system_error>
+#include <utility>
 
 #include "platform/LocaleCodeset.h"
 #include "platform/ProcessEnvironment.h"
@@ -23,11 +23,10 @@ ConsoleDevices OpenConsoleDevices() {
                                         EnvironmentValue("QUILL_CHARSET"),
                                         LocaleCodeset()};
   if (WantsTerminal(IsTerminal(environment.OutputFd), environment.Term)) {
-    try {
-      return ConsoleDevices{std::make_unique<TerminalFrontend>(environment), std::make_unique<SteadyClock>()};
-    } catch (const std::system_error&) {
-      // Standard output is a terminal but no terminal can be read (no
-      // controlling terminal): run as without one.
+    // Where standard output is a terminal but no terminal can be read (no
+    // controlling terminal), the run goes on as without one.
+    if (Result<std::unique_ptr<TerminalFrontend>> frontend = TerminalFrontend::Open(environment)) {
+      return ConsoleDevices{std::move(frontend).Value(), std::make_unique<SteadyClock>()};
     }
   }
   return ConsoleDevices{std::make_unique<PlainTextFrontend>(environment.OutputFd), std::make_unique<UnpacedClock>()};

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
+#include <utility>
 
 #include "platform/MonotonicTime.h"
+#include "terminal/FailureExit.h"
 #include "terminal/SizeNotice.h"
 #include "terminal/StopSignals.h"
 #include "terminal/TerminfoKeys.h"
@@ -37,18 +38,29 @@ TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const 
   return TerminalTraits{ChooseColourMode(colorTerm, colours), TerminalTakesCursorShape(term), backColourErase};
 }
 
-TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment)
-    : TerminalFrontend(environment, TerminfoEntry::Load(OrNull(environment.Term)),
-                       ChooseCharset(environment.LocaleCodeset, environment.Term.value_or(""),
-                                     environment.QuillCharset.value_or(""))) {}
+Result<std::unique_ptr<TerminalFrontend>> TerminalFrontend::Open(const TerminalEnvironment& environment) {
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::Load(OrNull(environment.Term));
+  const CharsetChoice charset =
+      ChooseCharset(environment.LocaleCodeset, environment.Term.value_or(""), environment.QuillCharset.value_or(""));
+  const TerminalTraits traits =
+      TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry, charset.Kind);
+  Result<TerminalSession> session =
+      TerminalSession::Open(environment.InputFd, environment.OutputFd,
+                            TerminalRestoreSequence(traits.CursorShapes, traits.Colours != ColourMode::AnsiSys));
+  if (!session) return session.Failure();
+  Result<SignalWatch> signals = SignalWatch::Open(session.Value());
+  if (!signals) return signals.Failure();
+  return std::make_unique<TerminalFrontend>(environment, entry, traits, GlyphEncodingFor(charset),
+                                            std::move(session).Value(), std::move(signals).Value());
+}
 
 TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry,
-                                   const CharsetChoice& charset)
-    : traits_(TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry, charset.Kind)),
-      glyphs_(GlyphEncodingFor(charset)),
-      session_(environment.InputFd, environment.OutputFd,
-               TerminalRestoreSequence(traits_.CursorShapes, traits_.Colours != ColourMode::AnsiSys)),
-      signals_(session_),
+                                   const TerminalTraits& traits, GlyphEncoding glyphs, TerminalSession session,
+                                   SignalWatch signals)
+    : traits_(traits),
+      glyphs_(std::move(glyphs)),
+      session_(std::move(session)),
+      signals_(std::move(signals)),
       renderer_(traits_.Colours, traits_.CursorShapes, CurrentSize(), glyphs_, traits_.BackColourErase),
       decoder_(DecoderFor(environment, entry, glyphs_)) {}
 
@@ -61,21 +73,21 @@ TerminalSize TerminalFrontend::CurrentSize() const {
 
 void TerminalFrontend::Send(std::string_view bytes) {
   if (bytes.empty() || outputLost_) return;
-  try {
-    session_.Write(bytes);
-  } catch (const std::system_error&) {
-    // A terminal that hung up fails every write; the pending signal ends
-    // the run at the next console operation, so stop writing until then.
-    if (!SignalPending()) throw;
-    outputLost_ = true;
-  }
+  const Status sent = session_.Write(bytes);
+  if (sent) return;
+  // A terminal that hung up fails every write; the pending signal ends the
+  // run at the next console operation, so stop writing until then.
+  if (!SignalPending()) ExitWithFailure(sent.Failure());
+  outputLost_ = true;
 }
 
 void TerminalFrontend::TakeSignalEffects() {
   const bool resumed = signals_.TakeResumed();
   const bool resized = signals_.TakeResized();
   if (!resumed && !resized) return;
-  if (resumed) session_.EnterRawMode();
+  if (resumed) {
+    if (Status raw = session_.EnterRawMode(); !raw) ExitWithFailure(raw.Failure());
+  }
   renderer_.SetSize(CurrentSize());
   noticeShown_ = false;
   if (resized && surfaceShown_) resizeToReport_ = true;
@@ -157,7 +169,9 @@ std::optional<std::chrono::milliseconds> TerminalFrontend::PollTimeout() const {
 }
 
 void TerminalFrontend::WaitForInput(std::optional<std::chrono::milliseconds> timeout) {
-  const TerminalInput input = session_.Wait(signals_.WakeFd(), timeout);
+  const Result<TerminalInput> waited = session_.Wait(signals_.WakeFd(), timeout);
+  if (!waited) ExitWithFailure(waited.Failure());
+  const TerminalInput& input = waited.Value();
   if (input.Woken) signals_.Drain();
   if (!input.Bytes.empty()) decoder_.Feed(input.Bytes, Now());
   if (input.HungUp) hungUp_ = true;
@@ -196,18 +210,16 @@ void TerminalFrontend::DiscardKeys() {
   const KeyDecoder::Time later = Now() + std::chrono::hours(1);
   while (decoder_.Next(later)) {
   }
-  session_.DiscardInput();
+  if (Status discarded = session_.DiscardInput(); !discarded) ExitWithFailure(discarded.Failure());
 }
 
 void TerminalFrontend::Finish(const ScreenModel& screen) {
   if (finished_) return;
   finished_ = true;
-  try {
-    // A window too small keeps the notice: a clipped screen says less.
-    if (!TooSmallForScreen(renderer_.Size())) Send(renderer_.Render(screen));
-  } catch (const std::system_error&) {
-    // Nothing more can be shown; the mode below is restored regardless.
-  }
+  // A window too small keeps the notice: a clipped screen says less. A
+  // write that fails leaves nothing more to show; the mode below is
+  // restored regardless.
+  if (!outputLost_ && !TooSmallForScreen(renderer_.Size())) static_cast<void>(session_.Write(renderer_.Render(screen)));
   signals_.ForgetTerminal();
   // False only where the terminal is gone, with nobody left to tell.
   static_cast<void>(session_.Restore());

@@ -4,10 +4,12 @@
 #include "terminal/FrontendFactory.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/ProcessEnvironment.h"
 #include "platform/SignalWatch.h"
 #include "platform/WindowsConsole.h"
+#include "terminal/FailureExit.h"
 #include "terminal/PlainTextFrontend.h"
 #include "terminal/SteadyClock.h"
 #include "terminal/WindowsConsoleFrontend.h"
@@ -17,7 +19,9 @@ namespace quill {
 ConsoleDevices OpenConsoleDevices() {
   if (OutputIsConsole()) {
     if (std::unique_ptr<WindowsConsole> console = OpenWindowsConsole()) {
-      const auto signals = std::make_shared<SignalWatch>();
+      Result<SignalWatch> watch = SignalWatch::Open();
+      if (!watch) ExitWithFailure(watch.Failure());
+      const auto signals = std::make_shared<SignalWatch>(std::move(watch).Value());
       ConsoleSignals watched{[signals] { return signals->TakeStopSignal(); },
                              [signals] { return signals->StopPending(); }};
       return ConsoleDevices{std::make_unique<WindowsConsoleFrontend>(std::move(console), std::move(watched),
