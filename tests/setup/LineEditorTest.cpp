@@ -11,6 +11,7 @@
 #include "screen/TextConsole.h"
 #include "setup/SeparatorEditor.h"
 #include "support/HeadlessFrontend.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {
