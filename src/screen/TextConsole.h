@@ -54,6 +54,8 @@ class TextConsole {
   ScreenModel& Screen() { return screen_; }
   // For the cursor shape and the palette routines only.
   VideoHardware& Video() { return video_; }
+  // The front end itself: for the viewer's tall surface and for whether a
+  // fade is seen at all.
   Frontend& Output() { return frontend_; }
 
  private:
