@@ -8,7 +8,7 @@ namespace quill {
 
 namespace {
 constexpr auto NotFoundText = Cp437("FiLeS.BBS NoT FoUND!");
-constexpr std::uint8_t BlinkingLightRed = TextColour::LightRed + 128;
+constexpr std::uint8_t BlinkingLightRed = TextColour::LightRed + TextColour::Blink;
 constexpr std::uint8_t LightGrey = TextColour::LightGrey;
 }  // namespace
 

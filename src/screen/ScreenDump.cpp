@@ -1,7 +1,5 @@
 #include "screen/ScreenDump.h"
 
-#include <cstdio>
-
 #include "screen/Cp437.h"
 
 namespace quill {
@@ -28,17 +26,6 @@ std::string ScreenText(const ScreenModel& screen) {
     pendingEmptyRows.clear();
     out += text;
     out += '\n';
-  }
-  return out;
-}
-
-std::string RowAttrs(const ScreenModel& screen, int row, int first, int last) {
-  std::string out;
-  for (int column = first; column <= last; ++column) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, "%02X", screen.CellAt(column, row).Attr);
-    if (!out.empty()) out += ' ';
-    out += hex;
   }
   return out;
 }

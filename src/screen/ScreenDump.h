@@ -13,8 +13,5 @@ std::string RowText(const ScreenModel& screen, int row);
 // Every row without its trailing blanks, empty rows at the bottom left out,
 // each ending in a newline.
 std::string ScreenText(const ScreenModel& screen);
-// One row's attributes as two hex digits per cell, separated by spaces,
-// for columns first..last.
-std::string RowAttrs(const ScreenModel& screen, int row, int first = 1, int last = ScreenModel::Columns);
 
 }  // namespace quill

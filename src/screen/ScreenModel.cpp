@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "screen/ControlBytes.h"
+#include "screen/TextColours.h"
 
 namespace quill {
 
 namespace {
-constexpr std::uint8_t BlinkBit = 0x80;
 constexpr std::uint8_t CursorOffBit = 0x20;
 constexpr std::uint8_t ScanLinesPerCell = 16;
 }  // namespace
@@ -45,7 +45,7 @@ void ScreenModel::ClearScreen() {
 }
 
 void ScreenModel::SetForeground(std::uint8_t colour) {
-  const std::uint8_t foreground = colour > 15 ? static_cast<std::uint8_t>((colour & 0x0F) | BlinkBit) : colour;
+  const std::uint8_t foreground = colour > 15 ? static_cast<std::uint8_t>((colour & 0x0F) | TextColour::Blink) : colour;
   attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | foreground);
 }
 

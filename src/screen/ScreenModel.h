@@ -11,7 +11,7 @@ namespace quill {
 
 struct Cell {
   std::uint8_t Glyph = ' ';  // CP437 byte
-  std::uint8_t Attr = 7;     // foreground | background << 4 | blink << 7
+  std::uint8_t Attr = 7;     // foreground | background << 4 | TextColour::Blink
   friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Names for the colour numbers of the PC text palette, as the screens use
-// them with SetForeground and SetBackground.
+// them with SetForeground and SetBackground, and the blink bit.
 
 #include <cstdint>
 
@@ -22,5 +22,9 @@ inline constexpr std::uint8_t LightRed = 12;
 inline constexpr std::uint8_t LightMagenta = 13;
 inline constexpr std::uint8_t Yellow = 14;
 inline constexpr std::uint8_t White = 15;
+
+// The attribute bit that makes a cell blink; added to a foreground colour
+// (LightRed + Blink) it asks SetForeground for a blinking one.
+inline constexpr std::uint8_t Blink = 0x80;
 
 }  // namespace quill::TextColour

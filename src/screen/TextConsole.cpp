@@ -10,7 +10,7 @@ namespace {
 constexpr int CtrlBreakExitCode = 255;
 }
 
-TextConsole::TextConsole(Frontend& frontend, Clock& clock) : frontend_(frontend), clock_(clock), ports_(screen_) {}
+TextConsole::TextConsole(Frontend& frontend, Clock& clock) : frontend_(frontend), clock_(clock) {}
 
 void TextConsole::CheckInterrupt() {
   const StopRequest stop = frontend_.TakeStopRequest();
@@ -105,26 +105,6 @@ bool TextConsole::KeyWaiting() {
 void TextConsole::Pause(std::chrono::milliseconds duration) {
   CheckInterrupt();
   clock_.PauseUntil(pauses_.Next(clock_.Now(), duration));
-}
-
-void TextConsole::OutPort(std::uint16_t port, std::uint8_t value) {
-  ports_.OutPort(port, value);
-  // Palette changes show at the next retrace; cursor changes at once.
-  if (port != VgaPort::DacWriteIndex && port != VgaPort::DacData && port != VgaPort::DacReadIndex) Present();
-}
-
-std::uint8_t TextConsole::InPort(std::uint16_t port) { return ports_.InPort(port); }
-
-void TextConsole::VideoInterrupt(std::uint16_t ax, std::uint16_t cx) {
-  CheckInterrupt();
-  ports_.VideoInterrupt(ax, cx);
-  Present();
-}
-
-void TextConsole::WaitRetrace() {
-  CheckInterrupt();
-  Present();
-  clock_.RetraceAt(retraces_.Next(clock_.Now(), Clock::FramePeriod));
 }
 
 }  // namespace quill

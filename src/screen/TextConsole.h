@@ -1,6 +1,7 @@
 #pragma once
-// The text console every screen writes to: the emulated adapter, made
-// visible by a front end after each operation, and the keyboard.
+// The text console every screen writes to: text, cursor, colours, keys and
+// pauses on the emulated adapter, made visible by a front end after each
+// operation. The adapter's ports and BIOS are reached through Video().
 
 #include <chrono>
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include "screen/Frontend.h"
 #include "screen/PacedSteps.h"
 #include "screen/ScreenModel.h"
-#include "screen/VgaPorts.h"
+#include "screen/VideoHardware.h"
 
 namespace quill {
 
@@ -39,15 +40,8 @@ class TextConsole {
   // since included, so that a run of pauses keeps its time.
   void Pause(std::chrono::milliseconds duration);
 
-  // Video hardware, for the palette and cursor routines.
-  void OutPort(std::uint16_t port, std::uint8_t value);
-  std::uint8_t InPort(std::uint16_t port);
-  std::uint16_t BiosDataWord(std::uint16_t offset) const { return ports_.BiosDataWord(offset); }
-  void VideoInterrupt(std::uint16_t ax, std::uint16_t cx = 0);
-  // Returns at the next retrace: one frame after the last, wherever
-  // drawing took part of the frame.
-  void WaitRetrace();
-  // Shows what changed without a console operation (after palette writes).
+  // Shows what changed without a console operation (after writes to the
+  // screen's cells or to the adapter's ports).
   void Refresh() { Present(); }
 
   // Ends the program (by throwing ProgramExit) when Ctrl-Break was pressed
@@ -58,7 +52,10 @@ class TextConsole {
 
   const ScreenModel& Screen() const { return screen_; }
   ScreenModel& Screen() { return screen_; }
-  VgaPorts& Ports() { return ports_; }
+  // For the cursor shape and the palette routines only.
+  VideoHardware& Video() { return video_; }
+  // The front end itself: for the viewer's tall surface and for whether a
+  // fade is seen at all.
   Frontend& Output() { return frontend_; }
 
  private:
@@ -69,9 +66,8 @@ class TextConsole {
   Frontend& frontend_;
   Clock& clock_;
   PacedSteps pauses_;
-  PacedSteps retraces_{Clock::FramePeriod};
   ScreenModel screen_;
-  VgaPorts ports_;
+  VideoHardware video_{*this, clock_};
   std::optional<Key> pushedBack_;  // a key KeyWaiting saw and left waiting
   bool scanCodePending_ = false;
   std::uint8_t pendingScanCode_ = 0;

@@ -1,21 +1,21 @@
 #include "terminal/ConsoleCellWriter.h"
 
 #include "screen/Cp437.h"
+#include "screen/TextColours.h"
 #include "terminal/TerminalColours.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::uint8_t BlinkBit = 0x80;
 constexpr int DefaultCursorPercent = 25;
 constexpr int BlockCursorPercent = 50;
 
 }  // namespace
 
 ConsoleCell ConsoleCellOf(Cell cell, bool blinkOff) {
-  auto attr = static_cast<std::uint8_t>(cell.Attr & ~BlinkBit);
-  if (blinkOff && (cell.Attr & BlinkBit) != 0) attr = static_cast<std::uint8_t>((attr & 0x70) | (attr >> 4));
+  auto attr = static_cast<std::uint8_t>(cell.Attr & ~TextColour::Blink);
+  if (blinkOff && (cell.Attr & TextColour::Blink) != 0) attr = static_cast<std::uint8_t>((attr & 0x70) | (attr >> 4));
   return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)), attr};
 }
 
@@ -45,7 +45,7 @@ ConsoleFrame ConsoleCellWriter::Plan(const ScreenModel& screen) {
     std::optional<CellRun> run;
     for (int column = 0; column < ScreenModel::Columns; ++column) {
       const Cell cell = screen.CellAt(column + 1, row + 1);
-      blinks_ = blinks_ || (cell.Attr & BlinkBit) != 0;
+      blinks_ = blinks_ || (cell.Attr & TextColour::Blink) != 0;
       const ConsoleCell wanted = ConsoleCellOf(cell, blinkOff_);
       ConsoleCell& shown = cells_[static_cast<std::size_t>(row * ScreenModel::Columns + column)];
       if (valid_ && shown == wanted) continue;

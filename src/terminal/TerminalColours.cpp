@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "screen/AnsiColourOrder.h"
+#include "screen/TextColours.h"
 
 namespace quill {
 
 namespace {
-
-constexpr std::uint8_t BlinkBit = 0x80;
 
 // The xterm colour cube's six levels per part.
 constexpr std::array<int, 6> CubeLevels = {0, 95, 135, 175, 215, 255};
@@ -106,7 +105,7 @@ TerminalColour TerminalColours::Resolve(Rgb6 colour, bool background) const {
 
 CellStyle TerminalColours::StyleOf(const ScreenModel& screen, std::uint8_t attr) const {
   return CellStyle{Resolve(screen.TextColour(attr & 0x0F), false), Resolve(screen.TextColour((attr >> 4) & 0x07), true),
-                   (attr & BlinkBit) != 0};
+                   (attr & TextColour::Blink) != 0};
 }
 
 std::array<CellStyle, 256> TerminalColours::StyleTable(const ScreenModel& screen) const {
@@ -118,7 +117,7 @@ std::array<CellStyle, 256> TerminalColours::StyleTable(const ScreenModel& screen
   }
   std::array<CellStyle, 256> table{};
   for (std::size_t attr = 0; attr < table.size(); ++attr) {
-    table[attr] = CellStyle{foregrounds[attr & 0x0F], backgrounds[(attr >> 4) & 0x07], (attr & BlinkBit) != 0};
+    table[attr] = CellStyle{foregrounds[attr & 0x0F], backgrounds[(attr >> 4) & 0x07], (attr & TextColour::Blink) != 0};
   }
   return table;
 }

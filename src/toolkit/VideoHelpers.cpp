@@ -1,6 +1,6 @@
 #include "toolkit/VideoHelpers.h"
 
-#include "screen/VgaPorts.h"
+#include "screen/VideoHardware.h"
 
 namespace quill {
 
@@ -20,39 +20,41 @@ std::uint8_t StepDown(std::uint8_t component, int steps = 1) {
 void StepPaletteDown(TextConsole& console, int steps) {
   for (int entry = 1; entry <= 255; ++entry) {
     const auto index = static_cast<std::uint8_t>(entry);
-    const DacColour colour = ReadDacEntry(console, index);
+    const Rgb6 colour = ReadDacEntry(console, index);
     WriteDacEntry(console, index,
-                  DacColour{StepDown(colour.Red, steps), StepDown(colour.Green, steps), StepDown(colour.Blue, steps)});
+                  Rgb6{StepDown(colour.Red, steps), StepDown(colour.Green, steps), StepDown(colour.Blue, steps)});
   }
 }
 }  // namespace
 
 void HideCursor(TextConsole& console) {
-  const std::uint16_t indexPort = console.BiosDataWord(BiosData::CrtcPort);
-  console.OutPort(indexPort, CrtcRegister::CursorStart);
-  console.OutPort(static_cast<std::uint16_t>(indexPort + 1), CursorBelowCell);
+  const std::uint16_t indexPort = console.Video().Bios().CrtcPort;
+  console.Video().OutPort(indexPort, CrtcRegister::CursorStart);
+  console.Video().OutPort(static_cast<std::uint16_t>(indexPort + 1), CursorBelowCell);
 }
 
-void EditCursor(TextConsole& console) { console.VideoInterrupt(SetCursorShape, EditCursorLines); }
+void EditCursor(TextConsole& console) { console.Video().VideoInterrupt(SetCursorShape, EditCursorLines); }
 
-void RestoreCursor(TextConsole& console) { console.VideoInterrupt(SetCursorShape, DefaultCursorLines); }
+void RestoreCursor(TextConsole& console) { console.Video().VideoInterrupt(SetCursorShape, DefaultCursorLines); }
 
-void WaitRetrace(TextConsole& console) { console.WaitRetrace(); }
+void WaitRetrace(TextConsole& console) { console.Video().WaitRetrace(); }
 
-DacColour ReadDacEntry(TextConsole& console, std::uint8_t entry) {
-  console.OutPort(VgaPort::DacReadIndex, entry);
-  DacColour colour;
-  colour.Red = console.InPort(VgaPort::DacData);
-  colour.Green = console.InPort(VgaPort::DacData);
-  colour.Blue = console.InPort(VgaPort::DacData);
+Rgb6 ReadDacEntry(TextConsole& console, std::uint8_t entry) {
+  VideoHardware& video = console.Video();
+  video.OutPort(VgaPort::DacReadIndex, entry);
+  Rgb6 colour;
+  colour.Red = video.InPort(VgaPort::DacData);
+  colour.Green = video.InPort(VgaPort::DacData);
+  colour.Blue = video.InPort(VgaPort::DacData);
   return colour;
 }
 
-void WriteDacEntry(TextConsole& console, std::uint8_t entry, DacColour colour) {
-  console.OutPort(VgaPort::DacWriteIndex, entry);
-  console.OutPort(VgaPort::DacData, colour.Red);
-  console.OutPort(VgaPort::DacData, colour.Green);
-  console.OutPort(VgaPort::DacData, colour.Blue);
+void WriteDacEntry(TextConsole& console, std::uint8_t entry, Rgb6 colour) {
+  VideoHardware& video = console.Video();
+  video.OutPort(VgaPort::DacWriteIndex, entry);
+  video.OutPort(VgaPort::DacData, colour.Red);
+  video.OutPort(VgaPort::DacData, colour.Green);
+  video.OutPort(VgaPort::DacData, colour.Blue);
 }
 
 void FadeOut(TextConsole& console) {
@@ -69,6 +71,6 @@ void FadeOut(TextConsole& console) {
   console.Refresh();
 }
 
-void SetTextMode(TextConsole& console) { console.VideoInterrupt(SetVideoMode3); }
+void SetTextMode(TextConsole& console) { console.Video().VideoInterrupt(SetVideoMode3); }
 
 }  // namespace quill

@@ -17,12 +17,7 @@ void FadeOut(TextConsole& console);
 void SetTextMode(TextConsole& console);
 
 void WaitRetrace(TextConsole& console);
-struct DacColour {
-  std::uint8_t Red = 0;
-  std::uint8_t Green = 0;
-  std::uint8_t Blue = 0;
-};
-DacColour ReadDacEntry(TextConsole& console, std::uint8_t entry);
-void WriteDacEntry(TextConsole& console, std::uint8_t entry, DacColour colour);
+Rgb6 ReadDacEntry(TextConsole& console, std::uint8_t entry);
+void WriteDacEntry(TextConsole& console, std::uint8_t entry, Rgb6 colour);
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 
 #include "screen/AnsiColourOrder.h"
 #include "screen/ControlBytes.h"
+#include "screen/TextColours.h"
 
 namespace quill {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr int TabWidth = 8;
 
 constexpr std::uint8_t LightBit = 0x08;
-constexpr std::uint8_t BlinkBit = 0x80;
 constexpr std::uint8_t DefaultForeground = 7;
 constexpr std::uint8_t DefaultBackground = 0;
 
@@ -43,14 +43,15 @@ bool MayBecomePcbCode(std::string_view rest) {
 CanvasLayout::CanvasLayout(LayoutOptions options) : options_(options), canvas_(options.RowLimit) {}
 
 std::uint8_t CanvasLayout::Attr() const {
-  return static_cast<std::uint8_t>(foreground_ | (light_ ? LightBit : 0) | background_ << 4 | (blink_ ? BlinkBit : 0));
+  return static_cast<std::uint8_t>(foreground_ | (light_ ? LightBit : 0) | background_ << 4 |
+                                   (blink_ ? TextColour::Blink : 0));
 }
 
 void CanvasLayout::SetAttr(std::uint8_t attr) {
   foreground_ = attr & 7;
   light_ = (attr & LightBit) != 0;
   background_ = (attr >> 4) & 7;
-  blink_ = (attr & BlinkBit) != 0;
+  blink_ = (attr & TextColour::Blink) != 0;
 }
 
 void CanvasLayout::Write(std::string_view bytes) {

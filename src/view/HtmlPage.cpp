@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "screen/Cp437.h"
+#include "screen/TextColours.h"
 #include "terminal/TerminalColours.h"
 
 namespace quill {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::uint8_t ForegroundBits = 0x0F;
 constexpr std::uint8_t BackgroundBits = 0x70;
-constexpr std::uint8_t BlinkBit = 0x80;
 constexpr int TextColours = 16;
 constexpr int BackgroundColours = 8;
 
@@ -112,7 +112,7 @@ bool BlankOnBlack(Cell cell) {
 
 std::string HtmlClassesOf(std::uint8_t attr) {
   std::string classes = {'f', HexDigit(attr & ForegroundBits), ' ', 'b', HexDigit((attr & BackgroundBits) >> 4)};
-  if ((attr & BlinkBit) != 0) classes += " k";
+  if ((attr & TextColour::Blink) != 0) classes += " k";
   return classes;
 }
 

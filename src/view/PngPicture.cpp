@@ -7,6 +7,7 @@
 #include "platform/AtomicReplace.h"
 #include "platform/SharedLibrary.h"
 #include "platform/WriteAll.h"
+#include "screen/TextColours.h"
 
 #ifdef QUILL_HAVE_ANSILOVE
 #include <ansilove.h>
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* WriteAction = ErrorAction::Write;
 
 #ifdef QUILL_HAVE_ANSILOVE
-constexpr char BlinkBit = static_cast<char>(0x80);
-
 // libansilove, opened when a picture is asked for: linked in, it and the
 // picture libraries behind it would be loaded at the start of every run.
 struct Ansilove {
@@ -122,7 +121,8 @@ PngPicture DrawPngPicture(const Canvas& canvas) {
   std::string cells = TextModeCells(canvas);
   // A still picture shows a blinking cell as it is when on; without its
   // blink bit, as libansilove would draw a black one dark grey.
-  for (std::size_t attr = 1; attr < cells.size(); attr += 2) cells[attr] &= ~BlinkBit;
+  for (std::size_t attr = 1; attr < cells.size(); attr += 2)
+    cells[attr] = static_cast<char>(cells[attr] & ~TextColour::Blink);
   if (cells.empty()) {
     for (int column = 1; column <= Canvas::Columns; ++column) {
       cells += static_cast<char>(Canvas::Blank.Glyph);

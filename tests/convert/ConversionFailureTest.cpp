@@ -20,6 +20,7 @@
 #include "screen/ScreenModel.h"
 #include "support/HeadlessFrontend.h"
 #include "support/JoinedRows.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill::test {

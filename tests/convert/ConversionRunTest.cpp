@@ -8,6 +8,7 @@
 #include "convert/ConversionTestSupport.h"
 #include "screen/ScreenDump.h"
 #include "support/Concat.h"
+#include "support/RowAttrs.h"
 
 namespace quill::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "convert/ConversionTestSupport.h"
 #include "screen/ScreenDump.h"
 #include "support/HeadlessFrontend.h"
+#include "support/RowAttrs.h"
 #include "toolkit/Banner.h"
 
 namespace quill::test {

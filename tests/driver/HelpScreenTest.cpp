@@ -9,6 +9,7 @@
 
 #include "screen/ScreenDump.h"
 #include "support/HeadlessFrontend.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {

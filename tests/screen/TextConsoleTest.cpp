@@ -150,26 +150,5 @@ TEST_F(TextConsoleTest, APauseMoreThanAStepLateStartsAfreshInsteadOfCatchingUp) 
   }
 }
 
-TEST_F(TextConsoleTest, RetracesKeepTheFrameRateWhereEachStepTakesPartOfAFrame) {
-  using std::chrono::milliseconds;
-  clock.Advance(milliseconds(3));
-  console.WaitRetrace();
-  EXPECT_EQ(clock.Elapsed(), Clock::FramePeriod);  // the first one comes at the next frame
-  for (int step = 1; step < 64; ++step) {
-    clock.Advance(milliseconds(10));
-    console.WaitRetrace();
-  }
-  EXPECT_EQ(clock.Retraces(), 64);
-  EXPECT_EQ(clock.Elapsed(), 64 * Clock::FramePeriod);
-
-  // After a stall the next retrace is the display's next one, a frame at most.
-  clock.Advance(milliseconds(500));
-  const std::chrono::nanoseconds stalled = clock.Elapsed();
-  console.WaitRetrace();
-  EXPECT_GT(clock.Elapsed(), stalled);
-  EXPECT_LE(clock.Elapsed(), stalled + Clock::FramePeriod);
-  EXPECT_EQ(clock.Elapsed() % Clock::FramePeriod, std::chrono::nanoseconds{0});
-}
-
 }  // namespace
 }  // namespace quill

@@ -10,6 +10,7 @@
 #include "screen/ScreenModel.h"
 #include "setup/RunSetup.h"
 #include "setup/SetupTestSupport.h"
+#include "support/RowAttrs.h"
 #include "toolkit/PopupMenu.h"
 
 namespace quill {

@@ -14,6 +14,7 @@
 #include "screen/ScreenModel.h"
 #include "setup/SetupTestSupport.h"
 #include "support/JoinedRows.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {

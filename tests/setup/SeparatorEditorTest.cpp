@@ -8,6 +8,7 @@
 #include "screen/ScreenDump.h"
 #include "screen/TextConsole.h"
 #include "support/HeadlessFrontend.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {

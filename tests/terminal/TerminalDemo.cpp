@@ -26,7 +26,7 @@
 #include "screen/ProgramExit.h"
 #include "screen/ScreenModel.h"
 #include "screen/TextConsole.h"
-#include "screen/VgaPorts.h"
+#include "screen/VideoHardware.h"
 #include "terminal/FrontendFactory.h"
 #include "terminal/StopSignals.h"
 
@@ -63,8 +63,8 @@ void Draw(quill::TextConsole& console) {
   console.WriteText("bottom-row-24");
 
   // The cursor start register past the cell's last line hides it.
-  console.OutPort(quill::VgaPort::ColourCrtcIndex, quill::CrtcRegister::CursorStart);
-  console.OutPort(quill::VgaPort::ColourCrtcIndex + 1, 0x1F);
+  console.Video().OutPort(quill::VgaPort::ColourCrtcIndex, quill::CrtcRegister::CursorStart);
+  console.Video().OutPort(quill::VgaPort::ColourCrtcIndex + 1, 0x1F);
   console.MoveTo(1, 20);
 }
 
@@ -85,8 +85,8 @@ int RunDemo() {
     return exit.ExitCode;
   }
   // The program shows its cursor again before it ends.
-  console.OutPort(quill::VgaPort::ColourCrtcIndex, quill::CrtcRegister::CursorStart);
-  console.OutPort(quill::VgaPort::ColourCrtcIndex + 1, quill::ScreenModel::DefaultCursorStart);
+  console.Video().OutPort(quill::VgaPort::ColourCrtcIndex, quill::CrtcRegister::CursorStart);
+  console.Video().OutPort(quill::VgaPort::ColourCrtcIndex + 1, quill::ScreenModel::DefaultCursorStart);
   devices.Output->Finish(console.Screen());
   return 0;
 }

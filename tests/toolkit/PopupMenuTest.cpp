@@ -7,9 +7,9 @@
 
 #include "screen/Clock.h"
 #include "screen/KeyCodes.h"
-#include "screen/ScreenDump.h"
 #include "screen/TextConsole.h"
 #include "support/HeadlessFrontend.h"
+#include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {

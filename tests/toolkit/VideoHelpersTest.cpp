@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/VgaPorts.h"
+#include "screen/VideoHardware.h"
 #include "support/HeadlessFrontend.h"
 #include "support/VirtualClock.h"
 
@@ -80,17 +80,14 @@ TEST_F(VideoHelpersTest, WhereNothingIsShownTheFadeEndsAsItWouldWithoutItsSteps)
   // The DAC's write index stands where the steps leave it: the next
   // colour written goes to entry 0 in both.
   for (TextConsole* faded : {&console, &quiet}) {
-    for (int part = 0; part < 3; ++part) faded->OutPort(VgaPort::DacData, 5);
+    for (int part = 0; part < 3; ++part) faded->Video().OutPort(VgaPort::DacData, 5);
     EXPECT_EQ(faded->Screen().DacEntry(0), (Rgb6{5, 5, 5}));
   }
 }
 
 TEST_F(VideoHelpersTest, DacEntriesReadBackWhatWasWritten) {
-  WriteDacEntry(console, 42, DacColour{1, 2, 3});
-  const DacColour colour = ReadDacEntry(console, 42);
-  EXPECT_EQ(colour.Red, 1);
-  EXPECT_EQ(colour.Green, 2);
-  EXPECT_EQ(colour.Blue, 3);
+  WriteDacEntry(console, 42, Rgb6{1, 2, 3});
+  EXPECT_EQ(ReadDacEntry(console, 42), (Rgb6{1, 2, 3}));
   EXPECT_EQ(screen.DacEntry(42), (Rgb6{1, 2, 3}));
 }
 
@@ -113,10 +110,10 @@ TEST_F(VideoHelpersTest, HideCursorFindsTheControllerThroughTheBiosDataAreaEachT
   RestoreCursor(console);
   // With the monochrome port in the data area the writes go to 3B4h, where
   // this colour adapter does not answer: the cursor stays visible.
-  console.Ports().SetBiosDataWord(BiosData::CrtcPort, VgaPort::MonoCrtcIndex);
+  console.Video().Bios().CrtcPort = VgaPort::MonoCrtcIndex;
   HideCursor(console);
   EXPECT_EQ(screen.CursorShape(), CursorLook::Default);
-  console.Ports().SetBiosDataWord(BiosData::CrtcPort, VgaPort::ColourCrtcIndex);
+  console.Video().Bios().CrtcPort = VgaPort::ColourCrtcIndex;
   HideCursor(console);
   EXPECT_EQ(screen.CursorShape(), CursorLook::Hidden);
 }
@@ -125,11 +122,12 @@ TEST_F(VideoHelpersTest, SetTextModeClearsTheScreenAndBringsThePaletteBack) {
   screen.Write("text");
   FadeOut(console);
   HideCursor(console);
+  console.Video().Bios().CrtcPort = VgaPort::MonoCrtcIndex;
   SetTextMode(console);
   EXPECT_EQ(screen.CellAt(1, 1), (Cell{' ', 7}));
   EXPECT_EQ(screen.TextColour(7), (Rgb6{42, 42, 42}));
   EXPECT_EQ(screen.CursorShape(), CursorLook::Default);
-  EXPECT_EQ(console.BiosDataWord(BiosData::CrtcPort), VgaPort::ColourCrtcIndex);
+  EXPECT_EQ(console.Video().Bios().CrtcPort, VgaPort::ColourCrtcIndex) << "the mode set rewrites the data area";
 }
 
 }  // namespace

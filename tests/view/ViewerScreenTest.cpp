@@ -13,6 +13,7 @@
 #include "screen/TextConsole.h"
 #include "support/HeadlessFrontend.h"
 #include "support/KeyNames.h"
+#include "support/RowAttrs.h"
 #include "view/CanvasLayout.h"
 #include "view/FeedFixture.h"
 
