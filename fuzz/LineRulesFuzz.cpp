@@ -31,13 +31,13 @@
 
 #include "FuzzSupport.h"
 #include "config/ConfigRecord.h"
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
-#include "convert/InMemoryConversion.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/LineWriter.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineStream.h"
+#include "convert/engine/LineWriter.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/FileDescriptor.h"
 
 namespace {

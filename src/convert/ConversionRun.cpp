@@ -5,16 +5,16 @@
 #include <string>
 #include <thread>
 
-#include "convert/BlockSource.h"
 #include "convert/ConversionScreen.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/LineWriter.h"
-#include "convert/ListConversion.h"
-#include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
 #include "convert/RunLock.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineStream.h"
+#include "convert/engine/LineWriter.h"
+#include "convert/engine/ListConversion.h"
+#include "convert/engine/ListFile.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"

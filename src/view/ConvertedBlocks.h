@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "convert/BlockSource.h"
-#include "convert/LineReader.h"
-#include "convert/LineSink.h"
-#include "convert/LineStream.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineSink.h"
+#include "convert/engine/LineStream.h"
 
 namespace quill {
 

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "config/ConfigRecord.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/SeparatorPass.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"
 #include "view/Canvas.h"

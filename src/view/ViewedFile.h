@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "config/ConfigRecord.h"
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
 #include "view/CanvasFeed.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/ConfigRecord.h"
-#include "convert/ColourPass.h"
-#include "convert/InMemoryConversion.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/RegularFile.h"
 #include "support/FileContent.h"
 #include "support/ScratchDirectory.h"

@@ -1,14 +1,18 @@
-#include "convert/LineWriter.h"
+#include "convert/engine/LineWriter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "convert/ConversionTestSupport.h"
+#include "support/FileContent.h"
+#include "support/ScratchDirectory.h"
 
 namespace quill::test {
 namespace {
+
+using test_support::ReadFile;
 
 TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
   const test_support::ScratchDirectory scratch;

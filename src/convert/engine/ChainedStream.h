@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/LineSink.h"
-#include "convert/LineStream.h"
+#include "convert/engine/LineSink.h"
+#include "convert/engine/LineStream.h"
 
 namespace quill {
 

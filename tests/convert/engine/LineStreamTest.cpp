@@ -2,17 +2,17 @@
 // blocks the list is read in, the bytes written are those of the rules
 // applied to whole lines.
 
-#include "convert/LineStream.h"
+#include "convert/engine/LineStream.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "convert/ChainedStream.h"
-#include "convert/ColourPass.h"
-#include "convert/RuleRunner.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/ChainedStream.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/RuleRunner.h"
+#include "convert/engine/SeparatorPass.h"
 
 namespace quill {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "convert/LineReader.h"
-#include "convert/LineSink.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineSink.h"
 #include "platform/Result.h"
 
 namespace quill {

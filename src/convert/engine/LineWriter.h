@@ -10,8 +10,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "convert/BackgroundWriter.h"
-#include "convert/LineSink.h"
+#include "convert/engine/BackgroundWriter.h"
+#include "convert/engine/LineSink.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
 

@@ -1,4 +1,4 @@
-#include "convert/LineReader.h"
+#include "convert/engine/LineReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "convert/BlockSource.h"
+#include "convert/engine/BlockSource.h"
 
 #include "platform/RegularFile.h"
 

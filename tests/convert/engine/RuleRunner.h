@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/BlockSource.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineStream.h"
+#include "convert/engine/SeparatorPass.h"
 
 namespace quill::test {
 

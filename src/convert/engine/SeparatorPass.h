@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "convert/LineStream.h"
+#include "convert/engine/LineStream.h"
 
 namespace quill {
 

@@ -1,10 +1,10 @@
-#include "convert/ColourPass.h"
+#include "convert/engine/ColourPass.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "convert/RuleRunner.h"
+#include "convert/engine/RuleRunner.h"
 #include "support/Concat.h"
 
 namespace quill {

@@ -1,4 +1,4 @@
-#include "convert/ListFile.h"
+#include "convert/engine/ListFile.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "convert/BackgroundWriter.h"
+#include "convert/engine/BackgroundWriter.h"
 
 #include "platform/WriteAll.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
-#include "convert/LineReader.h"
-#include "convert/RuleRunner.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/RuleRunner.h"
+#include "convert/engine/SeparatorPass.h"
 #include "support/FileContent.h"
 
 namespace quill {

@@ -1,10 +1,10 @@
-#include "convert/SeparatorPass.h"
+#include "convert/engine/SeparatorPass.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "convert/RuleRunner.h"
+#include "convert/engine/RuleRunner.h"
 #include "support/Concat.h"
 
 namespace quill {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/SeparatorPass.h"
 
 namespace quill {
 

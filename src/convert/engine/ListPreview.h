@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "config/ConfigRecord.h"
-#include "convert/ListConversion.h"
+#include "convert/engine/ListConversion.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Result.h"
 

@@ -1,4 +1,4 @@
-#include "convert/LineStream.h"
+#include "convert/engine/LineStream.h"
 
 namespace quill {
 

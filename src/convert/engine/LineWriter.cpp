@@ -1,4 +1,4 @@
-#include "convert/LineWriter.h"
+#include "convert/engine/LineWriter.h"
 
 #include <utility>
 

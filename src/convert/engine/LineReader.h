@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/BlockSource.h"
-#include "convert/LineSink.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineSink.h"
 #include "platform/Result.h"
 
 namespace quill {

@@ -1,9 +1,9 @@
-#include "convert/InMemoryConversion.h"
+#include "convert/engine/InMemoryConversion.h"
 
-#include "convert/BlockSource.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/ListConversion.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineStream.h"
+#include "convert/engine/ListConversion.h"
 
 namespace quill {
 

@@ -1,4 +1,4 @@
-#include "convert/LineReader.h"
+#include "convert/engine/LineReader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/RuleRunner.h"
+#include "convert/engine/RuleRunner.h"
 
 namespace quill {
 namespace {

@@ -1,10 +1,10 @@
-#include "convert/ListPreview.h"
+#include "convert/engine/ListPreview.h"
 
 #include <memory>
 #include <string>
 
-#include "convert/BlockSource.h"
-#include "convert/LineReader.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteAll.h"
 

@@ -1,4 +1,4 @@
-#include "convert/SeparatorPass.h"
+#include "convert/engine/SeparatorPass.h"
 
 #include <algorithm>
 

@@ -1,5 +1,3 @@
-#include "convert/ListFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "convert/ConversionTestSupport.h"
+#include "convert/engine/ListFile.h"
 #include "screen/ScreenDump.h"
 #include "support/HeadlessFrontend.h"
 #include "toolkit/Banner.h"

@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "config/ConfigRecord.h"
-#include "convert/ColourPass.h"
-#include "convert/LineReader.h"
-#include "convert/LineSink.h"
-#include "convert/LineStream.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineSink.h"
+#include "convert/engine/LineStream.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/Result.h"
 
 namespace quill {

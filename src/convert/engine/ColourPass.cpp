@@ -1,4 +1,4 @@
-#include "convert/ColourPass.h"
+#include "convert/engine/ColourPass.h"
 
 #include <algorithm>
 #include <optional>

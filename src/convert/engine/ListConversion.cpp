@@ -1,8 +1,8 @@
-#include "convert/ListConversion.h"
+#include "convert/engine/ListConversion.h"
 
 #include <optional>
 
-#include "convert/ChainedStream.h"
+#include "convert/engine/ChainedStream.h"
 
 namespace quill {
 

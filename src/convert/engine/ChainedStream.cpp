@@ -1,4 +1,4 @@
-#include "convert/ChainedStream.h"
+#include "convert/engine/ChainedStream.h"
 
 #include <cstring>
 
