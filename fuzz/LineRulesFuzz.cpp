@@ -35,7 +35,7 @@
 #include "convert/engine/ColourPass.h"
 #include "convert/engine/InMemoryConversion.h"
 #include "convert/engine/LineReader.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 #include "convert/engine/LineWriter.h"
 #include "convert/engine/SeparatorPass.h"
 #include "platform/FileDescriptor.h"
@@ -232,7 +232,7 @@ std::string DosText(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t blockSize) {
+std::string Streamed(std::string_view bytes, LineRule& rule, std::size_t blockSize) {
   MemoryBlocks blocks(bytes, blockSize);
   LineReader reader(blocks);
   std::string written;

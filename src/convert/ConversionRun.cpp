@@ -11,7 +11,7 @@
 #include "convert/RunLock.h"
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 #include "convert/engine/LineWriter.h"
 #include "convert/engine/ListConversion.h"
 #include "convert/engine/ListFile.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 
 namespace quill {
 
@@ -29,7 +29,7 @@ struct ColourCounts {
 
 // The pass: the rule over lines that come in pieces. A code cut by the end
 // of a piece waits, at most three bytes, for the next.
-class ColourStream final : public LineStream {
+class ColourStream final : public LineRule {
  public:
   explicit ColourStream(const ConfigRecord& config);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;

@@ -2,7 +2,7 @@
 
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 #include "convert/engine/ListConversion.h"
 
 namespace quill {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "convert/engine/ChainedStream.h"
+#include "convert/engine/ChainedRules.h"
 
 namespace quill {
 
@@ -10,8 +10,8 @@ Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, c
                                PassProgress& progress) {
   SeparatorStream separator(config, rules.Entries);
   std::optional<ColourStream> colours;
-  std::optional<ChainedStream> both;
-  LineStream* rule = &separator;
+  std::optional<ChainedRules> both;
+  LineRule* rule = &separator;
   if (rules.PcbMode) {
     colours.emplace(config);
     // Every colour code begins with "@": a line without one comes out of

@@ -10,8 +10,8 @@
 #include "config/ConfigRecord.h"
 #include "convert/engine/ColourPass.h"
 #include "convert/engine/LineReader.h"
+#include "convert/engine/LineRule.h"
 #include "convert/engine/LineSink.h"
-#include "convert/engine/LineStream.h"
 #include "convert/engine/SeparatorPass.h"
 #include "platform/Result.h"
 

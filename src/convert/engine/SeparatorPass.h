@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 
 namespace quill {
 
@@ -94,7 +94,7 @@ struct SeparatorCounts {
 };
 
 // The pass: the rule over lines that come in pieces.
-class SeparatorStream final : public LineStream {
+class SeparatorStream final : public LineRule {
  public:
   explicit SeparatorStream(const ConfigRecord& config, EntryLayout layout = EntryLayout::Counter);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;

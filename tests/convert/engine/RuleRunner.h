@@ -10,7 +10,7 @@
 
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 #include "convert/engine/SeparatorPass.h"
 
 namespace quill::test {
@@ -53,7 +53,7 @@ inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config,
 }
 
 // The bytes a pass writes for these bytes, read in blocks of blockSize.
-inline std::string StreamThrough(std::string_view bytes, LineStream& rule, std::size_t blockSize) {
+inline std::string StreamThrough(std::string_view bytes, LineRule& rule, std::size_t blockSize) {
   MemoryBlocks blocks(bytes, blockSize);
   LineReader reader(blocks);
   std::string written;

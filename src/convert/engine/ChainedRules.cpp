@@ -1,4 +1,4 @@
-#include "convert/engine/ChainedStream.h"
+#include "convert/engine/ChainedRules.h"
 
 #include <cstring>
 
@@ -9,38 +9,38 @@ constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 }  // namespace
 
-ChainedStream::ChainedStream(LineStream& first, LineStream& second, std::optional<char> passThrough)
+ChainedRules::ChainedRules(LineRule& first, LineRule& second, std::optional<char> passThrough)
     : first_(first), second_(second), between_(second, passThrough) {}
 
-void ChainedStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
+void ChainedRules::Feed(std::string_view piece, bool endsLine, LineSink& out) {
   between_.Into(out);
   first_.Feed(piece, endsLine, between_);
 }
 
-void ChainedStream::Finish(LineSink& out) {
+void ChainedRules::Finish(LineSink& out) {
   between_.Into(out);
   first_.Finish(between_);
   between_.HandOn();
   second_.Finish(out);
 }
 
-ChainedStream::Between::Between(LineStream& second, std::optional<char> passThrough)
+ChainedRules::Between::Between(LineRule& second, std::optional<char> passThrough)
     : buffer_(std::make_unique_for_overwrite<char[]>(Capacity)), second_(second), passThrough_(passThrough) {
   UseBuffer({buffer_.get(), Capacity});
 }
 
-void ChainedStream::Between::HandOn() {
+void ChainedRules::Between::HandOn() {
   Split(Buffered());
   UseBuffer({buffer_.get(), Capacity});
 }
 
-void ChainedStream::Between::Overflow(std::string_view bytes) {
+void ChainedRules::Between::Overflow(std::string_view bytes) {
   HandOn();
   if (bytes.size() >= Capacity) return Split(bytes);
   Write(bytes);
 }
 
-std::size_t ChainedStream::Between::PassingLines(std::string_view bytes) const {
+std::size_t ChainedRules::Between::PassingLines(std::string_view bytes) const {
   const std::size_t stop = bytes.find(*passThrough_);
   // Back to the end of the last whole line before the byte (or before the end).
   const std::size_t lastEnd = bytes.rfind(CarriageReturn, stop == std::string_view::npos ? bytes.size() - 1 : stop);
@@ -50,7 +50,7 @@ std::size_t ChainedStream::Between::PassingLines(std::string_view bytes) const {
   return lastEnd + 2;
 }
 
-void ChainedStream::Between::Split(std::string_view bytes) {
+void ChainedRules::Between::Split(std::string_view bytes) {
   if (skipLineFeed_ && !bytes.empty()) {
     skipLineFeed_ = false;
     if (bytes.front() == LineFeed) bytes.remove_prefix(1);

@@ -14,9 +14,9 @@ namespace quill {
 
 // A line rule fed in pieces: the pieces of one line in order, the last
 // with endsLine set (it may be empty), then the next line's.
-class LineStream {
+class LineRule {
  public:
-  virtual ~LineStream() = default;
+  virtual ~LineRule() = default;
   virtual void Feed(std::string_view piece, bool endsLine, LineSink& out) = 0;
   // After the last line: writes what the rule still holds.
   virtual void Finish(LineSink& /*out*/) {}
@@ -35,6 +35,6 @@ class PassProgress {
 // Reads a line first and tests for the end after, so an empty file is one
 // empty line, and finishes the rule at the end. Stops at the first failed
 // read, or after the line in which the sink's first write failed.
-Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress);
+Status StreamLines(LineReader& reader, LineRule& rule, LineSink& out, PassProgress& progress);
 
 }  // namespace quill

@@ -10,18 +10,18 @@
 #include <optional>
 #include <string_view>
 
+#include "convert/engine/LineRule.h"
 #include "convert/engine/LineSink.h"
-#include "convert/engine/LineStream.h"
 
 namespace quill {
 
-class ChainedStream final : public LineStream {
+class ChainedRules final : public LineRule {
  public:
   // Both rules stay the caller's. Where the second rule writes every line
   // that lacks a certain byte as it is (the colour rule: a line without
   // "@" holds no code), passThrough names that byte, and such lines go
   // straight to the sink, many at once.
-  ChainedStream(LineStream& first, LineStream& second, std::optional<char> passThrough = std::nullopt);
+  ChainedRules(LineRule& first, LineRule& second, std::optional<char> passThrough = std::nullopt);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
   void Finish(LineSink& out) override;
 
@@ -31,7 +31,7 @@ class ChainedStream final : public LineStream {
   // whole, and no rule writes a CR of its own.
   class Between final : public LineSink {
    public:
-    Between(LineStream& second, std::optional<char> passThrough);
+    Between(LineRule& second, std::optional<char> passThrough);
     // Where the second rule writes from now on.
     void Into(LineSink& out) { out_ = &out; }
     // Everything collected so far to the second rule, a line cut short
@@ -47,15 +47,15 @@ class ChainedStream final : public LineStream {
     std::size_t PassingLines(std::string_view bytes) const;
 
     std::unique_ptr<char[]> buffer_;
-    LineStream& second_;
+    LineRule& second_;
     const std::optional<char> passThrough_;
     LineSink* out_ = nullptr;    // the pass's sink
     bool atLineStart_ = true;    // the second rule has been fed no part of the current line
     bool skipLineFeed_ = false;  // the last bytes handed on ended at the CR of a CR LF
   };
 
-  LineStream& first_;
-  LineStream& second_;
+  LineRule& first_;
+  LineRule& second_;
   Between between_;
 };
 

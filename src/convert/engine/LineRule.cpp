@@ -1,8 +1,8 @@
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 
 namespace quill {
 
-Status StreamLines(LineReader& reader, LineStream& rule, LineSink& out, PassProgress& progress) {
+Status StreamLines(LineReader& reader, LineRule& rule, LineSink& out, PassProgress& progress) {
   for (;;) {
     progress.BeforeRead();
     const Result<LinePiece> piece = reader.ReadPiece();

@@ -2,14 +2,14 @@
 // blocks the list is read in, the bytes written are those of the rules
 // applied to whole lines.
 
-#include "convert/engine/LineStream.h"
+#include "convert/engine/LineRule.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "convert/engine/ChainedStream.h"
+#include "convert/engine/ChainedRules.h"
 #include "convert/engine/ColourPass.h"
 #include "convert/engine/RuleRunner.h"
 #include "convert/engine/SeparatorPass.h"
@@ -93,7 +93,7 @@ TEST_P(StreamedPass, ChainedRulesInAnyBlocksWriteWhatOnePassAfterTheOtherWrites)
     for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 17u, 113u, 0u}) {
       SeparatorStream separator(config_);
       ColourStream colours(config_);
-      ChainedStream both(separator, colours, passThrough);
+      ChainedRules both(separator, colours, passThrough);
       EXPECT_EQ(StreamThrough(GetParam(), both, blockSize), expected)
           << "blocks of " << blockSize << (passThrough ? ", lines without @ passed through" : "");
     }
@@ -127,7 +127,7 @@ class RecordingProgress final : public PassProgress {
   std::vector<std::size_t> Lengths;
 };
 
-TEST(LineStreamTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
+TEST(LineRuleTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
   MemoryBlocks blocks("abcdefg\r\nxy\n\nz", 3);
   LineReader reader(blocks);
   std::string written;
