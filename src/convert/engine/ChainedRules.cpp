@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "screen/ControlBytes.h"
+
 namespace quill {
 
 namespace {
-constexpr char CarriageReturn = '\r';
-constexpr char LineFeed = '\n';
+constexpr char CarriageReturn = static_cast<char>(ControlByte::CarriageReturn);
+constexpr char LineFeed = static_cast<char>(ControlByte::LineFeed);
 }  // namespace
 
 ChainedRules::ChainedRules(LineRule& first, LineRule& second, std::optional<char> passThrough)

@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "screen/AnsiColourOrder.h"
+#include "screen/ControlBytes.h"
 
 namespace quill {
 namespace {
 
-constexpr char Escape = '\x1B';
+constexpr char Escape = static_cast<char>(ControlByte::Escape);
 constexpr std::size_t CodeLength = 4;  // "@X" and two digits
 
 std::string SelectionFor(int pcbColour, std::uint8_t ansiIndex) {

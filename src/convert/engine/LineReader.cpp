@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/ControlBytes.h"
+
 namespace quill {
 namespace {
 
-constexpr char CarriageReturn = '\x0D';
-constexpr char LineFeed = '\x0A';
+constexpr char CarriageReturn = static_cast<char>(ControlByte::CarriageReturn);
+constexpr char LineFeed = static_cast<char>(ControlByte::LineFeed);
 
 }  // namespace
 
@@ -113,7 +115,7 @@ Status LineReader::CopyTail(LineSink& out) {
     // A Ctrl-Z at the end of its block: only the next block tells whether
     // it is the file's last byte (the next read reuses the block's memory,
     // so the Ctrl-Z is written from here).
-    static constexpr std::string_view LoneEndOfText{"\x1A"};
+    static constexpr std::string_view LoneEndOfText{&EndOfText, 1};
     bool more = true;
     if (block.size() == 1) {
       const Result<std::string_view> next = source_.Next();

@@ -17,6 +17,7 @@
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineSink.h"
 #include "platform/Result.h"
+#include "screen/ControlBytes.h"
 
 namespace quill {
 
@@ -50,7 +51,8 @@ class LineReader {
   }
 
  private:
-  static constexpr char EndOfText = '\x1A';  // Ctrl-Z: nothing from here on belongs to the file
+  // Ctrl-Z: nothing from here on belongs to the file.
+  static constexpr char EndOfText = static_cast<char>(ControlByte::EndOfFile);
 
   Result<bool> AtEndAfterBlock();  // the next byte may be in the next block, or nowhere
   bool HaveByte();                 // false at the end of the file or on an error (kept in failure_)

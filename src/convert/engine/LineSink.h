@@ -8,15 +8,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "screen/ControlBytes.h"
 
 namespace quill {
 
-inline constexpr std::string_view DosLineEnd = "\r\n";
+inline constexpr char DosLineEndBytes[] = {static_cast<char>(ControlByte::CarriageReturn),
+                                           static_cast<char>(ControlByte::LineFeed)};
+inline constexpr std::string_view DosLineEnd{DosLineEndBytes, std::size(DosLineEndBytes)};
 
 class LineSink {
  public:

@@ -1,6 +1,9 @@
 #include "convert/engine/SeparatorPass.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "screen/ControlBytes.h"
 
 namespace quill {
 namespace {
@@ -15,7 +18,8 @@ constexpr std::size_t EntryHeadKept = 18;
 // ESC "[", two bytes of code, ";1m": the most an old separator line's shape takes.
 constexpr std::size_t OldSeparatorShapeLength = 7;
 constexpr std::size_t SeparatorCodeMost = 2;
-constexpr std::string_view SeparatorStart = "\x1B[";
+constexpr char SeparatorStartBytes[] = {static_cast<char>(ControlByte::Escape), '['};
+constexpr std::string_view SeparatorStart{SeparatorStartBytes, std::size(SeparatorStartBytes)};
 constexpr std::string_view SeparatorCodeEnd = ";1m";
 
 // Character k (from 1) is byte; false when the line is shorter than k.
@@ -62,7 +66,9 @@ std::size_t Indentation(std::string_view line) {
 }
 
 // Bytes that would end a line or the whole list once written.
-bool BreaksList(char byte) { return byte == '\x0D' || byte == '\x0A' || byte == '\x1A'; }
+bool BreaksList(char byte) {
+  return byte == ControlByte::CarriageReturn || byte == ControlByte::LineFeed || byte == ControlByte::EndOfFile;
+}
 
 void AppendWhole(std::string& to, std::string_view text) {
   std::copy_if(text.begin(), text.end(), std::back_inserter(to), [](char byte) { return !BreaksList(byte); });
