@@ -4,11 +4,10 @@
 
 namespace quill {
 
-DescriptorBlocks::DescriptorBlocks(const FileDescriptor& file, std::filesystem::path path, std::size_t blockSize)
-    : file_(file), path_(std::move(path)), buffer_(blockSize) {}
+DescriptorBlocks::DescriptorBlocks(const NamedFile& file, std::size_t blockSize) : file_(file), buffer_(blockSize) {}
 
 Result<std::string_view> DescriptorBlocks::Next() {
-  const Result<std::size_t> got = ReadBlock(file_, path_, buffer_);
+  const Result<std::size_t> got = ReadBlock(file_.Descriptor, file_.Path, buffer_);
   if (!got) return got.Failure();
   return std::string_view(buffer_.data(), got.Value());
 }

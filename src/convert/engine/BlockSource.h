@@ -4,11 +4,10 @@
 // until the next call.
 
 #include <cstddef>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
-#include "platform/FileDescriptor.h"
+#include "platform/NamedFile.h"
 #include "platform/Result.h"
 
 namespace quill {
@@ -20,17 +19,16 @@ class BlockSource {
   virtual Result<std::string_view> Next() = 0;
 };
 
-// Reads a file (which stays the caller's) from its current offset; path
-// names it in the Error of a failed read.
+// Reads a file (which stays the caller's) from its current offset; its
+// path names it in the Error of a failed read.
 class DescriptorBlocks final : public BlockSource {
  public:
   static constexpr std::size_t DefaultBlockSize = 64 * 1024;
-  DescriptorBlocks(const FileDescriptor& file, std::filesystem::path path, std::size_t blockSize = DefaultBlockSize);
+  explicit DescriptorBlocks(const NamedFile& file, std::size_t blockSize = DefaultBlockSize);
   Result<std::string_view> Next() override;
 
  private:
-  const FileDescriptor& file_;
-  const std::filesystem::path path_;
+  const NamedFile& file_;
   std::vector<char> buffer_;
 };
 

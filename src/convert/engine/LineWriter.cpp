@@ -7,16 +7,15 @@
 
 namespace quill {
 
-LineWriter::LineWriter(FileDescriptor file, std::string action, std::filesystem::path path)
+LineWriter::LineWriter(NamedFile file, std::string action)
     : buffer_(std::make_unique_for_overwrite<char[]>(BufferCapacity)),
       file_(std::move(file)),
-      action_(std::move(action)),
-      path_(std::move(path)) {
+      action_(std::move(action)) {
   EmptyBuffer();
 }
 
 Status LineWriter::Written() const {
-  if (failure_) return Error{action_, path_, failure_};
+  if (failure_) return Error{action_, file_.Path, failure_};
   return {};
 }
 
@@ -25,7 +24,7 @@ void LineWriter::Overflow(std::string_view bytes) {
   // no thread.
   if (writeBackEarly_ && !background_) {
     spare_ = std::make_unique_for_overwrite<char[]>(BufferCapacity);
-    background_ = std::make_unique<BackgroundWriter>(file_.Get());
+    background_ = std::make_unique<BackgroundWriter>(file_.Descriptor.Get());
   }
   Flush();
   if (failure_) return;
@@ -39,8 +38,8 @@ void LineWriter::StartWriteBackEarly() { writeBackEarly_ = true; }
 Status LineWriter::Finish(Durability durability) {
   Flush();
   Settle();
-  if (!failure_ && durability == Durability::Synced) failure_ = file_.Sync();
-  const std::error_code closeFailure = file_.Close();
+  if (!failure_ && durability == Durability::Synced) failure_ = file_.Descriptor.Sync();
+  const std::error_code closeFailure = file_.Descriptor.Close();
   if (!failure_) failure_ = closeFailure;
   if (failure_) MarkFailed();
   return Written();
@@ -77,7 +76,7 @@ void LineWriter::EmptyBuffer() { UseBuffer({buffer_.get(), BufferCapacity}); }
 void LineWriter::WriteOut(std::string_view bytes) {
   Settle();
   if (failure_) return;
-  failure_ = WriteAll(file_.Get(), bytes);
+  failure_ = WriteAll(file_.Descriptor.Get(), bytes);
   if (failure_) return MarkFailed();
   Count(bytes.size());
 }
@@ -85,7 +84,7 @@ void LineWriter::WriteOut(std::string_view bytes) {
 void LineWriter::Count(std::size_t bytes) {
   bytesWritten_ += static_cast<std::int64_t>(bytes);
   if (writeBackEarly_ && bytesWritten_ - handedToDisk_ >= WriteBackStep) {
-    StartWriteBack(file_, handedToDisk_, bytesWritten_ - handedToDisk_);
+    StartWriteBack(file_.Descriptor, handedToDisk_, bytesWritten_ - handedToDisk_);
     handedToDisk_ = bytesWritten_;
   }
 }

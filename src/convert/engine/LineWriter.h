@@ -4,7 +4,6 @@
 // caller can look after each line or once at Finish.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,15 +11,16 @@
 
 #include "convert/engine/BackgroundWriter.h"
 #include "convert/engine/LineSink.h"
-#include "platform/FileDescriptor.h"
+#include "platform/NamedFile.h"
 #include "platform/Result.h"
 
 namespace quill {
 
 class LineWriter final : public LineSink {
  public:
-  // A failure is reported as action and path ("Cannot write" the file).
-  LineWriter(FileDescriptor file, std::string action, std::filesystem::path path);
+  // A failure is reported as action and the file's path ("Cannot write"
+  // the file).
+  LineWriter(NamedFile file, std::string action);
 
   void WriteLine(std::string_view line) {
     Write(line);
@@ -39,10 +39,6 @@ class LineWriter final : public LineSink {
   Status Finish(Durability durability);
   // The bytes written to the file so far, the buffered ones not counted.
   std::int64_t BytesWritten() const { return bytesWritten_; }
-  // For copies made by the kernel: nothing may be buffered then.
-  const FileDescriptor& File() const { return file_; }
-  const std::filesystem::path& Path() const { return path_; }
-  const std::string& Action() const { return action_; }
 
  private:
   static constexpr std::size_t BufferCapacity = 256 * 1024;
@@ -56,9 +52,8 @@ class LineWriter final : public LineSink {
 
   // Not filled in advance: a writer the kernel copies for never touches it.
   std::unique_ptr<char[]> buffer_;
-  FileDescriptor file_;
+  NamedFile file_;
   const std::string action_;
-  const std::filesystem::path path_;
   std::error_code failure_;
   std::int64_t bytesWritten_ = 0;
   std::int64_t handedToDisk_ = 0;

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"
+#include "platform/NamedFile.h"
 #include "platform/RegularFile.h"
 #include "platform/WriteAll.h"
 
@@ -50,9 +52,10 @@ class NoSink final : public LineSink {
 
 Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord& config, const ListRules& rules,
                            LineSink& out) {
-  const Result<FileDescriptor> file = OpenRegularFile(list);
-  if (!file) return file.Failure();
-  DescriptorBlocks blocks(file.Value(), list);
+  Result<FileDescriptor> opened = OpenRegularFile(list);
+  if (!opened) return opened.Failure();
+  const NamedFile file{std::move(opened).Value(), list};
+  DescriptorBlocks blocks(file);
   LineReader reader(blocks);
   PassProgress unwatched;
   return ConvertList(reader, config, rules, out, unwatched);

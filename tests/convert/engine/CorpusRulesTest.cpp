@@ -54,8 +54,8 @@ std::vector<fs::path> FilesIn(const fs::path& directory) {
 std::string Contents(const fs::path& path) { return test_support::ReadFile(path); }
 
 Lines ReadLines(const fs::path& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY));
-  EXPECT_TRUE(file.IsOpen()) << path;
+  const NamedFile file{FileDescriptor(::open(path.c_str(), O_RDONLY)), path};
+  EXPECT_TRUE(file.Descriptor.IsOpen()) << path;
   return test::ReadEveryLine(file);
 }
 

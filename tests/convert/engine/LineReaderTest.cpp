@@ -32,18 +32,17 @@ class ByteFile {
     EXPECT_GE(fd, 0);
     EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     EXPECT_EQ(::close(fd), 0);
-    path_ = name;
-    file_ = FileDescriptor(::open(path_.c_str(), O_RDONLY));
-    EXPECT_TRUE(file_.IsOpen());
+    file_.Path = name;
+    file_.Descriptor = FileDescriptor(::open(name.c_str(), O_RDONLY));
+    EXPECT_TRUE(file_.Descriptor.IsOpen());
   }
-  ~ByteFile() { ::unlink(path_.c_str()); }
+  ~ByteFile() { ::unlink(file_.Path.c_str()); }
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
-  const FileDescriptor& File() const { return file_; }
+  const NamedFile& File() const { return file_; }
 
  private:
-  std::string path_;
-  FileDescriptor file_;
+  NamedFile file_;
 };
 
 Lines ReadAll(const std::string& bytes) {
@@ -145,9 +144,9 @@ TEST(LineReaderTest, LinesComeInPiecesOfAtMostABlock) {
 
 TEST(LineReaderTest, ReadFailuresAreReported) {
   const std::string directory = testing::TempDir();
-  const FileDescriptor file(::open(directory.c_str(), O_RDONLY | O_DIRECTORY));
-  ASSERT_TRUE(file.IsOpen());
-  DescriptorBlocks blocks(file, directory);
+  const NamedFile file{FileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY)), directory};
+  ASSERT_TRUE(file.Descriptor.IsOpen());
+  DescriptorBlocks blocks(file);
   LineReader reader(blocks);
   const Result<std::string> line = reader.ReadLine();
   ASSERT_FALSE(line.Ok());
@@ -166,7 +165,7 @@ TEST(LineReaderTest, ACrAndItsLfInSeparateReads) {
   ASSERT_EQ(::write(ends[1], "\ntwo\r", 5), 5);
   ASSERT_EQ(::write(ends[1], "\nthree", 6), 6);
   ASSERT_EQ(::close(ends[1]), 0);
-  const FileDescriptor reading(ends[0]);
+  const NamedFile reading{FileDescriptor(ends[0]), "socket"};
   EXPECT_EQ(ReadEveryLine(reading), (Lines{"one", "two", "three"}));
 }
 

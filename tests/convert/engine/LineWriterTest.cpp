@@ -18,7 +18,8 @@ TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path file = scratch / "out";
   const std::string huge(600'000, 'x');  // longer than the buffer
-  LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
+  LineWriter writer(NamedFile{FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), file},
+                    "Cannot write");
   for (const std::string_view line :
        {std::string_view("a"), std::string_view(""), std::string_view(huge), std::string_view("b\nc")}) {
     writer.WriteLine(line);
@@ -31,7 +32,8 @@ TEST(LineWriterTest, EveryLineEndsInCrLfWhateverItsLength) {
 TEST(LineWriterTest, AWriterThatMovesKeepsWhatItHasBuffered) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path file = scratch / "out";
-  LineWriter first(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
+  LineWriter first(NamedFile{FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), file},
+                   "Cannot write");
   first.WriteLine("before the move");
   LineWriter moved(std::move(first));
   moved.Write("after");
@@ -43,7 +45,7 @@ TEST(LineWriterTest, AWriterThatMovesKeepsWhatItHasBuffered) {
 
 TEST(LineWriterTest, AFullDeviceIsReportedAndTheFailureSticks) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot write", "/dev/full");
+  LineWriter writer(NamedFile{FileDescriptor(::open("/dev/full", O_WRONLY)), "/dev/full"}, "Cannot write");
   // Buffered lines fail at the latest when the buffer goes out.
   for (int line = 0; line < 100'000 && writer.Written(); ++line) writer.WriteLine("some line of a list");
   ASSERT_FALSE(writer.Written().Ok());
@@ -56,7 +58,7 @@ TEST(LineWriterTest, AFullDeviceIsReportedAndTheFailureSticks) {
 
 TEST(LineWriterTest, AFailureAtTheEndShowsInFinish) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot replace", "/dev/full");
+  LineWriter writer(NamedFile{FileDescriptor(::open("/dev/full", O_WRONLY)), "/dev/full"}, "Cannot replace");
   writer.WriteLine("one short line");
   ASSERT_TRUE(writer.Written().Ok());
   const Status finished = writer.Finish(LineWriter::Durability::Buffered);
@@ -71,7 +73,8 @@ TEST(LineWriterTest, AFailureAtTheEndShowsInFinish) {
 TEST(LineWriterTest, WritingBehindKeepsTheBytesAndTheirOrder) {
   const test_support::ScratchDirectory scratch;
   const std::filesystem::path file = scratch / "out";
-  LineWriter writer(FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), "Cannot write", file);
+  LineWriter writer(NamedFile{FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)), file},
+                    "Cannot write");
   writer.StartWriteBackEarly();
   std::string expected;
   for (int line = 0; line < 200'000; ++line) {
@@ -87,7 +90,7 @@ TEST(LineWriterTest, WritingBehindKeepsTheBytesAndTheirOrder) {
 
 TEST(LineWriterTest, AFailureWhileWritingBehindIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LineWriter writer(FileDescriptor(::open("/dev/full", O_WRONLY)), "Cannot write", "/dev/full");
+  LineWriter writer(NamedFile{FileDescriptor(::open("/dev/full", O_WRONLY)), "/dev/full"}, "Cannot write");
   writer.StartWriteBackEarly();
   for (int line = 0; line < 100'000 && writer.Written(); ++line) writer.WriteLine("some line of a list");
   const Status finished = writer.Finish(LineWriter::Durability::Buffered);

@@ -33,8 +33,8 @@ inline Lines ReadEveryLine(BlockSource& source) {
   }
 }
 
-inline Lines ReadEveryLine(const FileDescriptor& file) {
-  DescriptorBlocks blocks(file, "file");
+inline Lines ReadEveryLine(const NamedFile& file) {
+  DescriptorBlocks blocks(file);
   return ReadEveryLine(blocks);
 }
 
