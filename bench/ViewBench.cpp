@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "convert/BlockSource.h"
+#include "convert/engine/BlockSource.h"
 #include "screen/Frontend.h"
 #include "screen/KeyCodes.h"
 #include "screen/ScreenModel.h"

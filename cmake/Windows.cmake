@@ -19,8 +19,9 @@ elseif(QUILL_TESTS)
 
   # A layer's tests that run here: the portable ones (the others drive
   # POSIX files, terminals and signals) and those in its windows/ folder.
-  function(quill_windows_tests layer)
-    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
+  function(quill_windows_tests folder)
+    get_filename_component(layer ${folder} NAME)
+    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${folder}/)
     list(TRANSFORM ARGN APPEND Test.cpp)
     add_executable(quill_${layer}_tests ${ARGN})
     target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} quill_test_support GTest::gtest_main GTest::gmock)
@@ -37,7 +38,7 @@ elseif(QUILL_TESTS)
   quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
     ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
   quill_windows_tests(toolkit PopupMenu VideoHelpers)
-  quill_windows_tests(convert ColourPass SeparatorPass)
+  quill_windows_tests(convert/engine ColourPass SeparatorPass)
   quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
   quill_windows_tests(driver CommandLine)
 endif()

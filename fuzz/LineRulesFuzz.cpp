@@ -31,14 +31,15 @@
 
 #include "FuzzSupport.h"
 #include "config/ConfigRecord.h"
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
-#include "convert/InMemoryConversion.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/LineWriter.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineRule.h"
+#include "convert/engine/LineWriter.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/FileDescriptor.h"
+#include "platform/NamedFile.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ constexpr char LineFeed = '\x0A';
 constexpr char EndOfText = '\x1A';
 
 // One memory file per use, made once and refilled for every input.
-const FileDescriptor& MemoryFile(int which, std::string_view bytes) {
-  static const FileDescriptor files[2] = {FileDescriptor(::memfd_create("quill-fuzz-list", 0)),
-                                          FileDescriptor(::memfd_create("quill-fuzz-work", 0))};
-  const FileDescriptor& file = files[which];
-  const int fd = file.Get();
+const NamedFile& MemoryFile(int which, std::string_view bytes) {
+  static const NamedFile files[2] = {NamedFile{FileDescriptor(::memfd_create("quill-fuzz-list", 0)), "fuzz input"},
+                                     NamedFile{FileDescriptor(::memfd_create("quill-fuzz-work", 0)), "fuzz work"}};
+  const NamedFile& file = files[which];
+  const int fd = file.Descriptor.Get();
   FUZZ_CHECK(fd >= 0);
   FUZZ_CHECK(::ftruncate(fd, 0) == 0);
   FUZZ_CHECK(::lseek(fd, 0, SEEK_SET) == 0);
@@ -100,8 +101,8 @@ std::vector<std::string> ReadAllLines(BlockSource& source, std::size_t inputSize
   }
 }
 
-std::vector<std::string> ReadAllLines(const FileDescriptor& file, std::size_t inputSize) {
-  DescriptorBlocks blocks(file, "fuzz input");
+std::vector<std::string> ReadAllLines(const NamedFile& file, std::size_t inputSize) {
+  DescriptorBlocks blocks(file);
   return ReadAllLines(blocks, inputSize);
 }
 
@@ -116,7 +117,7 @@ void CheckReader(std::string_view bytes, std::size_t blockSize, const std::vecto
 void CheckChunkedReader(std::string_view bytes, std::size_t chunk, const std::vector<std::string>& expected) {
   int ends[2];
   FUZZ_CHECK(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) == 0);
-  FileDescriptor reading(ends[0]);
+  const NamedFile reading{FileDescriptor(ends[0]), "fuzz input"};
   {
     FileDescriptor writing(ends[1]);
     chunk = std::max(chunk, bytes.size() / 128 + 1);  // few enough packets to fit the socket buffer
@@ -216,13 +217,13 @@ void CheckColourPass(const std::vector<std::string>& lines, const ConfigRecord& 
 
 // What a pass writes, CopyBack reads: the same lines.
 void CheckRoundTrip(const std::vector<std::string>& lines) {
-  const FileDescriptor& file = MemoryFile(1, {});
+  const NamedFile& file = MemoryFile(1, {});
   {
-    LineWriter writer(FileDescriptor(::dup(file.Get())), "Cannot write", "fuzz work");
+    LineWriter writer(NamedFile{FileDescriptor(::dup(file.Descriptor.Get())), file.Path}, "Cannot write");
     for (const std::string& line : lines) writer.WriteLine(line);
     FUZZ_CHECK(writer.Finish(LineWriter::Durability::Buffered).Ok());
   }
-  FUZZ_CHECK(::lseek(file.Get(), 0, SEEK_SET) == 0);
+  FUZZ_CHECK(::lseek(file.Descriptor.Get(), 0, SEEK_SET) == 0);
   FUZZ_CHECK(ReadAllLines(file, 1u << 30) == lines);
 }
 
@@ -232,7 +233,7 @@ std::string DosText(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string Streamed(std::string_view bytes, LineStream& rule, std::size_t blockSize) {
+std::string Streamed(std::string_view bytes, LineRule& rule, std::size_t blockSize) {
   MemoryBlocks blocks(bytes, blockSize);
   LineReader reader(blocks);
   std::string written;

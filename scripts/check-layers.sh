@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The layers' includes follow the layer graph: a file in src/LAYER/ (and a
 # test in tests/LAYER/) includes only headers of its own layer and of the
-# layers below it, as CMakeLists.txt's quill_layer(NAME DEPENDS ...) lines
+# layers below it, as CMakeLists.txt's quill_layer(FOLDER DEPENDS ...) lines
 # declare them (the one place the graph is written). And a layer is linked
 # only to layers it includes, so the build states the graph the code has.
+# A layer may sit in another's folder (convert/engine, library quill_engine):
+# its files are its own, not the outer layer's, and a header belongs to the
+# innermost layer whose folder holds it.
 #
 #   scripts/check-layers.sh [SOURCE_DIR]
 #
@@ -11,14 +14,24 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-declare -A direct=()  # layer -> the layers it links to
+declare -A direct=()  # layer (its folder) -> the layers it links to
+declare -A folderOf=() # library name without quill_ -> the layer's folder
 layers=()
-while read -r name deps; do
-  layers+=("$name")
-  direct[$name]=$deps
-done < <(sed -nE 's/^[[:space:]]*quill_layer\(([a-z]+)( DEPENDS ([^)]*))?\).*/\1 \3/p' CMakeLists.txt |
+declare -A libraries=()
+while read -r folder deps; do
+  layers+=("$folder")
+  libraries[$folder]=$deps
+  folderOf[${folder##*/}]=$folder
+done < <(sed -nE 's/^[[:space:]]*quill_layer\(([a-z]+(\/[a-z]+)*)( DEPENDS ([^)]*))?\).*/\1 \4/p' CMakeLists.txt |
   sed -E 's/quill_//g')
 [ "${#layers[@]}" -gt 0 ] || { echo "no quill_layer lines in CMakeLists.txt" >&2; exit 1; }
+for layer in "${layers[@]}"; do
+  direct[$layer]=""
+  for library in ${libraries[$layer]}; do
+    [ -n "${folderOf[$library]+set}" ] || { echo "CMakeLists.txt: $layer depends on quill_$library, no layer" >&2; exit 1; }
+    direct[$layer]+="${folderOf[$library]} "
+  done
+done
 
 # A layer and every layer below it.
 reach() {
@@ -35,16 +48,34 @@ reach() {
 
 isLayer() { [ -n "${direct[$1]+set}" ]; }
 
+# The layer an include names: the innermost one whose folder holds it.
+layerOf() {
+  local folder=${1%/*}
+  while ! isLayer "$folder"; do
+    case "$folder" in */*) folder=${folder%/*} ;; *) return 1 ;; esac
+  done
+  echo "$folder"
+}
+
+# A layer's sources and headers in root (src or tests), without those of
+# the layers whose folders are inside its own.
+filesOf() {
+  local layer=$1 root=$2 other prune=()
+  for other in "${layers[@]}"; do
+    case "$other" in "$layer"/*) prune+=(-path "$root/$other" -prune -o) ;; esac
+  done
+  find "$root/$layer" "${prune[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print | sort
+}
+
 status=0
 for layer in "${layers[@]}"; do
   allowed=$(reach "$layer")
   used=" "
-  for folder in "src/$layer" "tests/$layer"; do
-    [ -d "$folder" ] || continue
+  for root in src tests; do
+    [ -d "$root/$layer" ] || continue
     while IFS=: read -r file line include; do
-      target=${include%%/*}
-      isLayer "$target" || continue
-      [ "$folder" = "src/$layer" ] && used+="$target "
+      target=$(layerOf "$include") || continue
+      [ "$root" = src ] && used+="$target "
       case "$allowed" in
         *" $target "*) ;;
         *)
@@ -52,7 +83,7 @@ for layer in "${layers[@]}"; do
           status=1
           ;;
       esac
-    done < <(grep -rnoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' "$folder" |
+    done < <(filesOf "$layer" "$root" | xargs -r grep -HnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/[^"]+"' |
       sed -E 's/^([^:]+):([0-9]+):.*"([^"]+)"/\1:\2:\3/')
   done
   for dep in ${direct[$layer]:-}; do

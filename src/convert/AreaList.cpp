@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "convert/ListFile.h"
+#include "convert/engine/ListFile.h"
 #include "platform/FileIdentity.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"

@@ -5,22 +5,23 @@
 #include <string>
 #include <thread>
 
-#include "convert/BlockSource.h"
 #include "convert/ConversionScreen.h"
-#include "convert/LineReader.h"
-#include "convert/LineStream.h"
-#include "convert/LineWriter.h"
-#include "convert/ListConversion.h"
-#include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
 #include "convert/RunLock.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineRule.h"
+#include "convert/engine/LineWriter.h"
+#include "convert/engine/ListConversion.h"
+#include "convert/engine/ListFile.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"
 #include "platform/FileSpace.h"
 #include "platform/FileVersion.h"
 #include "platform/KernelCopy.h"
+#include "platform/NamedFile.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
@@ -87,9 +88,9 @@ std::filesystem::path BackupName(const std::filesystem::path& list) {
 
 // The list as read, whole, as NAME.BAK: the same safe replacement (and
 // link rules) as every file written.
-Status WriteBackup(const FileDescriptor& list, const std::filesystem::path& listPath) {
-  const std::filesystem::path backupPath = BackupName(listPath);
-  if (IsOwnBackup(listPath)) {
+Status WriteBackup(const NamedFile& list) {
+  const std::filesystem::path backupPath = BackupName(list.Path);
+  if (IsOwnBackup(list.Path)) {
     static const OwnBackupCategory category;
     return Error{WriteAction, backupPath, std::error_code(1, category)};
   }
@@ -97,7 +98,7 @@ Status WriteBackup(const FileDescriptor& list, const std::filesystem::path& list
   if (!backup) return backup.Failure();
   Result<FileDescriptor> file = backup.Value().OpenForWriting();
   if (!file) return file.Failure();
-  const Result<std::int64_t> copied = CopyFileOver(list, listPath, file.Value(), backupPath, WriteAction);
+  const Result<std::int64_t> copied = CopyFileOver(list.Descriptor, list.Path, file.Value(), backupPath, WriteAction);
   if (!copied) return copied.Failure();
   if (const std::error_code reason = file.Value().Sync()) return Error{WriteAction, backupPath, reason};
   if (const std::error_code reason = file.Value().Close()) return Error{WriteAction, backupPath, reason};
@@ -202,7 +203,7 @@ class Meters final : public PassProgress {
 struct RunFiles {
   std::filesystem::path List;
   std::optional<RunLock> ListLock;
-  FileDescriptor WorkFile;  // opened, not locked: for reserving its room
+  NamedFile WorkFile;  // opened, not locked: for reserving its room
 };
 
 // What stops the run before it reads the list, if anything: the
@@ -216,7 +217,7 @@ Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunW
   }
   Result<FileDescriptor> work = OpenOrCreate(paths.WorkFile);
   if (!work) return work.Failure();
-  files.WorkFile = std::move(work).Value();
+  files.WorkFile = NamedFile{std::move(work).Value(), paths.WorkFile};
   Result<RunLock> lock = RunLock::OnList(files.List, waiter, limit);
   if (!lock) return lock.Failure();
   files.ListLock.emplace(std::move(lock).Value());
@@ -232,40 +233,41 @@ struct Converted {
   ListCounts Counts;
 };
 
-Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, const QuillPaths& paths,
-                              RunFiles& files, std::optional<Meters>& meters, TextConsole& console,
-                              const BarImages& images) {
-  const Result<FileVersion> source = VersionOf(files.ListLock->File(), files.List);
+Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, RunFiles& files,
+                              std::optional<Meters>& meters, TextConsole& console, const BarImages& images) {
+  const NamedFile& list = files.ListLock->File();
+  const Result<FileVersion> source = VersionOf(list.Descriptor, list.Path);
   if (!source) return source.Failure();
   Result<AtomicReplace> replacement = AtomicReplace::Begin(files.List, AtomicReplace::Existing::Required);
   if (!replacement) return replacement.Failure();
   Result<FileDescriptor> target = replacement.Value().OpenForWriting();
   if (!target) return target.Failure();
-  LineWriter writer(std::move(target).Value(), ReplaceAction, replacement.Value().Target());
+  LineWriter writer(NamedFile{std::move(target).Value(), replacement.Value().Target()}, ReplaceAction);
   writer.StartWriteBackEarly();
 
   meters.emplace(console, images, rules.PcbMode, source.Value().Size);
-  DescriptorBlocks blocks(files.ListLock->File(), files.List);
+  DescriptorBlocks blocks(list);
   LineReader reader(blocks);
   const Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
   if (!counts) return counts.Failure();
   // Decided before the list is touched.
   if (ConvertedInOtherLayout(counts.Value()))
-    return Error{ErrorAction::Convert, files.List, ConvertedInAnotherLayout(rules.Entries)};
+    return Error{ErrorAction::Convert, list.Path, ConvertedInAnotherLayout(rules.Entries)};
   meters->Draw(BarImageCount - 1);
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
   // The working file takes its copy only after the list is replaced; a
   // disk too full for it is found now, while the list can still stay.
-  if (Status room = ReserveSpace(files.WorkFile, paths.WorkFile, writer.BytesWritten(), WriteAction); !room)
+  if (Status room = ReserveSpace(files.WorkFile.Descriptor, files.WorkFile.Path, writer.BytesWritten(), WriteAction);
+      !room)
     return room.Failure();
   return Converted{std::move(replacement).Value(), source.Value(), counts.Value()};
 }
 
 // Converts and replaces the list; converts again when the list changed
 // meanwhile (an upload landed).
-Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request,
-                                     const QuillPaths& paths, RunFiles& files, std::optional<Meters>& meters,
-                                     TextConsole& console, const BarImages& images, RunWaiter& waiter) {
+Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request, RunFiles& files,
+                                     std::optional<Meters>& meters, TextConsole& console, const BarImages& images,
+                                     RunWaiter& waiter) {
   for (int conversion = 1; conversion <= MostConversions; ++conversion) {
     if (conversion > 1) {
       // Let go first: the list may be the same file still, and a second
@@ -276,13 +278,13 @@ Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const Conversio
       files.ListLock.emplace(std::move(lock).Value());
     }
     Result<Converted> converted =
-        ConvertOnce(config, ListRules{request.PcbMode, request.Entries}, paths, files, meters, console, images);
+        ConvertOnce(config, ListRules{request.PcbMode, request.Entries}, files, meters, console, images);
     if (!converted) return converted.Failure();
     const Result<FileVersion> now = VersionAt(files.List);
     if (!now) return now.Failure();
     if (now.Value() != converted.Value().Source) continue;
     if (request.Backup) {
-      if (Status kept = WriteBackup(files.ListLock->File(), files.List); !kept) return kept.Failure();
+      if (Status kept = WriteBackup(files.ListLock->File()); !kept) return kept.Failure();
     }
     AtomicReplace& replacement = converted.Value().Replacement;
     const bool otherNames = replacement.TargetHasOtherNames();
@@ -305,21 +307,23 @@ void CopyToWorkFile(const std::filesystem::path& list, const QuillPaths& paths, 
   // Opened by its name after the rename (Windows renames only a file
   // nobody holds open): an upload in the moment since would be in the
   // copy, which is then still a whole list, the one the area has.
-  const Result<FileDescriptor> newList = OpenRegularFile(list);
-  if (!newList) {
-    waiter.Warn(newList.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+  Result<FileDescriptor> opened = OpenRegularFile(list);
+  if (!opened) {
+    waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
     return;
   }
+  const NamedFile newList{std::move(opened).Value(), list};
   const Result<RunLock> lock = RunLock::OnWorkFile(paths.WorkFile, waiter, limit);
   if (!lock) {
     waiter.Warn(lock.Failure().Message() + " - the list is converted; the work file keeps an older result.");
     return;
   }
-  const FileDescriptor& work = lock.Value().File();
-  const Result<std::int64_t> copied = CopyFileOver(newList.Value(), list, work, paths.WorkFile, WriteAction);
-  const Status cut = copied ? SetFileLength(work, paths.WorkFile, copied.Value(), WriteAction) : copied.Failure();
+  const NamedFile& work = lock.Value().File();
+  const Result<std::int64_t> copied =
+      CopyFileOver(newList.Descriptor, newList.Path, work.Descriptor, work.Path, WriteAction);
+  const Status cut = copied ? SetFileLength(work.Descriptor, work.Path, copied.Value(), WriteAction) : copied.Failure();
   if (cut) return;
-  static_cast<void>(SetFileLength(work, paths.WorkFile, 0, WriteAction));
+  static_cast<void>(SetFileLength(work.Descriptor, work.Path, 0, WriteAction));
   waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
 }
 
@@ -378,7 +382,7 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 
   // Taken before the screen is faded; a failure here is shown once the
   // conversion screen stands, on the row "DoNe." would have had.
-  RunFiles files{*area.List, std::nullopt, FileDescriptor()};
+  RunFiles files{*area.List, std::nullopt, NamedFile{}};
   const Status started = Start(settings, paths, waiter, request.LockWait, files);
   ShowScreen(console, request, area, waiter);
   if (!started) return Fail(console, SeparatorMeter, started.Failure());
@@ -386,7 +390,7 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 
   std::optional<Meters> meters;
   const Result<ListCounts> replaced =
-      ConvertAndReplace(settings.Value(), request, paths, files, meters, console, images, waiter);
+      ConvertAndReplace(settings.Value(), request, files, meters, console, images, waiter);
   if (!replaced) return Fail(console, last, replaced.Failure());
   if (!request.KeepWorkFile) {
     files.ListLock.reset();

@@ -11,7 +11,7 @@
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "convert/AreaList.h"
-#include "convert/ListConversion.h"
+#include "convert/engine/ListConversion.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 

@@ -1,6 +1,7 @@
 #include "convert/RunLock.h"
 
 #include <functional>
+#include <utility>
 
 #include "platform/FileCreation.h"
 #include "platform/FileLock.h"
@@ -30,8 +31,8 @@ std::string Seconds(std::chrono::milliseconds limit) {
 // the one the name stands for: a run that replaced the list (or removed
 // the working file) meanwhile would leave us holding a lock nobody else
 // sees.
-Result<FileDescriptor> Take(const std::function<Result<FileDescriptor>()>& open, const std::filesystem::path& path,
-                            const std::string& notice, LockWaiter& waiter, std::chrono::milliseconds limit) {
+Result<NamedFile> Take(const std::function<Result<FileDescriptor>()>& open, const std::filesystem::path& path,
+                       const std::string& notice, LockWaiter& waiter, std::chrono::milliseconds limit) {
   const std::chrono::nanoseconds start = MonotonicNow();
   bool noticed = false;
   for (;;) {
@@ -50,7 +51,7 @@ Result<FileDescriptor> Take(const std::function<Result<FileDescriptor>()>& open,
       }
       SleepFor(PollInterval);
     }
-    if (StillNamedBy(file.Value(), path)) return file;
+    if (StillNamedBy(file.Value(), path)) return NamedFile{std::move(file).Value(), path};
   }
 }
 
@@ -65,7 +66,7 @@ Result<RunLock> RunLock::OnList(const std::filesystem::path& list, LockWaiter& w
                                 std::chrono::milliseconds limit) {
   const std::string notice =
       "Another run is converting " + PathToUtf8(list) + ": waiting for it (at most " + Seconds(limit) + " s)";
-  Result<FileDescriptor> file = Take([&list] { return OpenRegularFile(list); }, list, notice, waiter, limit);
+  Result<NamedFile> file = Take([&list] { return OpenRegularFile(list); }, list, notice, waiter, limit);
   if (!file) return file.Failure();
   return RunLock(std::move(file).Value());
 }
@@ -74,7 +75,7 @@ Result<RunLock> RunLock::OnWorkFile(const std::filesystem::path& workFile, LockW
                                     std::chrono::milliseconds limit) {
   const std::string notice = "Another run is writing the work file " + PathToUtf8(workFile) +
                              ": waiting for it (at most " + Seconds(limit) + " s)";
-  Result<FileDescriptor> file = Take([&workFile] { return OpenOrCreate(workFile); }, workFile, notice, waiter, limit);
+  Result<NamedFile> file = Take([&workFile] { return OpenOrCreate(workFile); }, workFile, notice, waiter, limit);
   if (!file) return file.Failure();
   return RunLock(std::move(file).Value());
 }

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/FileDescriptor.h"
+#include "platform/NamedFile.h"
 #include "platform/Result.h"
 
 namespace quill {
@@ -38,19 +38,20 @@ std::error_code HeldTooLong();
 class RunLock {
  public:
   // The list, opened for reading (the run reads it through File()) and
-  // locked: waits while another run holds it, at most limit.
+  // locked: waits while another run holds it, at most limit. File() is
+  // named by the path given.
   static Result<RunLock> OnList(const std::filesystem::path& list, LockWaiter& waiter, std::chrono::milliseconds limit);
   // The working file, created when missing (its directory must exist) and
   // opened for writing, as it is: waits as OnList does.
   static Result<RunLock> OnWorkFile(const std::filesystem::path& workFile, LockWaiter& waiter,
                                     std::chrono::milliseconds limit);
 
-  const FileDescriptor& File() const { return file_; }
+  const NamedFile& File() const { return file_; }
 
  private:
-  explicit RunLock(FileDescriptor file) : file_(std::move(file)) {}
+  explicit RunLock(NamedFile file) : file_(std::move(file)) {}
 
-  FileDescriptor file_;  // the lock goes with it
+  NamedFile file_;  // the lock goes with it
 };
 
 }  // namespace quill

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "convert/ListConversion.h"
+#include "convert/engine/ListConversion.h"
 #include "platform/ShownName.h"
 #include "screen/ProgramExit.h"
 

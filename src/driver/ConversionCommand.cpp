@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "convert/AreaList.h"
-#include "convert/ListPreview.h"
+#include "convert/engine/ListPreview.h"
 #include "driver/BoardRun.h"
 #include "driver/Dispatch.h"
 #include "platform/ProcessEnvironment.h"

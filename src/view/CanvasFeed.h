@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "convert/BlockSource.h"
+#include "convert/engine/BlockSource.h"
 #include "platform/Error.h"
 #include "view/CanvasLayout.h"
 #include "view/CountedBlocks.h"

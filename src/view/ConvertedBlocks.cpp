@@ -2,7 +2,7 @@
 
 namespace quill {
 
-ConvertedBlocks::ConvertedBlocks(BlockSource& source, LineStream& rule) : reader_(source), rule_(rule) {
+ConvertedBlocks::ConvertedBlocks(BlockSource& source, LineRule& rule) : reader_(source), rule_(rule) {
   block_.reserve(BlockSize);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "convert/BlockSource.h"
-#include "convert/LineReader.h"
-#include "convert/LineSink.h"
-#include "convert/LineStream.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "convert/engine/LineRule.h"
+#include "convert/engine/LineSink.h"
 
 namespace quill {
 
@@ -21,7 +21,7 @@ class ConvertedBlocks final : public BlockSource {
 
   // source gives the pass its input, rule is the pass; both stay the
   // caller's.
-  ConvertedBlocks(BlockSource& source, LineStream& rule);
+  ConvertedBlocks(BlockSource& source, LineRule& rule);
 
   // Whole lines of output until a block is full (a line longer than a
   // block passes in pieces); empty once the input ended.
@@ -29,7 +29,7 @@ class ConvertedBlocks final : public BlockSource {
 
  private:
   LineReader reader_;
-  LineStream& rule_;
+  LineRule& rule_;
   std::string block_;
   StringSink sink_{block_};
   bool ended_ = false;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "convert/BlockSource.h"
+#include "convert/engine/BlockSource.h"
 
 namespace quill {
 

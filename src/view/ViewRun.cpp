@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "convert/ListFile.h"
 #include "convert/NotFoundScreen.h"
+#include "convert/engine/ListFile.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"

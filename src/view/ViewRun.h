@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "config/ConfigRecord.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/OutputWriter.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"

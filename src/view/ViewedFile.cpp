@@ -12,14 +12,13 @@ Result<std::unique_ptr<ViewedFile>> ViewedFile::Open(const std::filesystem::path
   if (!opened) return opened.Failure();
   const Result<std::int64_t> size = FileSize(opened.Value(), path);
   if (!size) return size.Failure();
-  return std::make_unique<ViewedFile>(std::move(opened).Value(), path, static_cast<std::uint64_t>(size.Value()), config,
-                                      request);
+  return std::make_unique<ViewedFile>(NamedFile{std::move(opened).Value(), path},
+                                      static_cast<std::uint64_t>(size.Value()), config, request);
 }
 
-ViewedFile::ViewedFile(FileDescriptor file, const std::filesystem::path& path, std::uint64_t size,
-                       const ConfigRecord& config, const ViewRequest& request)
+ViewedFile::ViewedFile(NamedFile file, std::uint64_t size, const ConfigRecord& config, const ViewRequest& request)
     : file_(std::move(file)),
-      blocks_(file_, path),
+      blocks_(file_),
       counted_(blocks_, size),
       separator_(config, request.Entries),
       colours_(config),

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "config/ConfigRecord.h"
-#include "convert/BlockSource.h"
-#include "convert/ColourPass.h"
-#include "convert/SeparatorPass.h"
-#include "platform/FileDescriptor.h"
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/SeparatorPass.h"
+#include "platform/NamedFile.h"
 #include "platform/Result.h"
 #include "view/CanvasFeed.h"
 #include "view/ConvertedBlocks.h"
@@ -29,8 +29,7 @@ class ViewedFile {
   static Result<std::unique_ptr<ViewedFile>> Open(const std::filesystem::path& path, const ConfigRecord& config,
                                                   const ViewRequest& request);
 
-  ViewedFile(FileDescriptor file, const std::filesystem::path& path, std::uint64_t size, const ConfigRecord& config,
-             const ViewRequest& request);
+  ViewedFile(NamedFile file, std::uint64_t size, const ConfigRecord& config, const ViewRequest& request);
   ViewedFile(const ViewedFile&) = delete;
   ViewedFile& operator=(const ViewedFile&) = delete;
 
@@ -39,7 +38,7 @@ class ViewedFile {
  private:
   BlockSource& Source(const ViewRequest& request);
 
-  FileDescriptor file_;
+  NamedFile file_;
   DescriptorBlocks blocks_;
   CountedBlocks counted_;
   SeparatorStream separator_;

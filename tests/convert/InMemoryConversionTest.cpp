@@ -1,4 +1,4 @@
-#include "convert/InMemoryConversion.h"
+#include "convert/engine/InMemoryConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "convert/ConversionScreen.h"
 #include "convert/ConversionTestSupport.h"
-#include "convert/InMemoryConversion.h"
+#include "convert/engine/InMemoryConversion.h"
 #include "support/JoinedRows.h"
 #include "support/ScratchDirectory.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/ConfigRecord.h"
-#include "convert/ColourPass.h"
-#include "convert/InMemoryConversion.h"
-#include "convert/SeparatorPass.h"
+#include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
+#include "convert/engine/SeparatorPass.h"
 #include "platform/RegularFile.h"
 #include "support/FileContent.h"
 #include "support/ScratchDirectory.h"
@@ -80,9 +80,10 @@ TEST(CanvasFeedTest, ALargeFileIsReadOnlyAsFarAsTheRowLimit) {
   const std::filesystem::path path = scratch / "FILES.BBS";
   const std::string file = NumberedRows(400'000);  // about 5 MB
   test_support::WriteFile(path, file);
-  const Result<FileDescriptor> opened = OpenRegularFile(path);
+  Result<FileDescriptor> opened = OpenRegularFile(path);
   ASSERT_TRUE(opened);
-  DescriptorBlocks blocks(opened.Value(), path);
+  const NamedFile named{std::move(opened).Value(), path};
+  DescriptorBlocks blocks(named);
   CountedBlocks counted(blocks, file.size());
   CanvasFeed feed(counted, counted, LayoutOptions{false, 2000});
   feed.ExtendToEnd();

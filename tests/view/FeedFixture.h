@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/BlockSource.h"
+#include "convert/engine/BlockSource.h"
 #include "view/CanvasFeed.h"
 #include "view/CountedBlocks.h"
 

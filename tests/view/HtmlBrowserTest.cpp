@@ -21,7 +21,7 @@
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionTestSupport.h"
-#include "convert/InMemoryConversion.h"
+#include "convert/engine/InMemoryConversion.h"
 #include "screen/AnsiColourOrder.h"
 #include "support/ScratchDirectory.h"
 #include "view/CanvasLayout.h"

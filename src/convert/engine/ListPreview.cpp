@@ -1,0 +1,80 @@
+#include "convert/engine/ListPreview.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "convert/engine/BlockSource.h"
+#include "convert/engine/LineReader.h"
+#include "platform/NamedFile.h"
+#include "platform/RegularFile.h"
+#include "platform/WriteAll.h"
+
+namespace quill {
+
+namespace {
+
+constexpr std::size_t BufferSize = 256 * 1024;
+
+// The converted bytes to an open file through a buffer; the first failure
+// sticks.
+class FileSink final : public LineSink {
+ public:
+  explicit FileSink(NativeFile out) : out_(out), buffer_(std::make_unique<char[]>(BufferSize)) {
+    UseBuffer({buffer_.get(), BufferSize});
+  }
+  std::error_code Flush() {
+    if (!failure_) failure_ = WriteAll(out_, Buffered());
+    UseBuffer({buffer_.get(), BufferSize});
+    return failure_;
+  }
+
+ private:
+  void Overflow(std::string_view bytes) override {
+    if (Flush() || Failed()) return MarkFailed();
+    if (bytes.size() >= BufferSize) {
+      failure_ = WriteAll(out_, bytes);
+    } else {
+      Write(bytes);
+    }
+    if (failure_) MarkFailed();
+  }
+
+  NativeFile out_;
+  std::unique_ptr<char[]> buffer_;
+  std::error_code failure_;
+};
+
+// Counts only: for the check made before anything is written.
+class NoSink final : public LineSink {
+  void Overflow(std::string_view) override {}
+};
+
+Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord& config, const ListRules& rules,
+                           LineSink& out) {
+  Result<FileDescriptor> opened = OpenRegularFile(list);
+  if (!opened) return opened.Failure();
+  const NamedFile file{std::move(opened).Value(), list};
+  DescriptorBlocks blocks(file);
+  LineReader reader(blocks);
+  PassProgress unwatched;
+  return ConvertList(reader, config, rules, out, unwatched);
+}
+
+}  // namespace
+
+Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const ConfigRecord& config,
+                                      const ListRules& rules, NativeFile out) {
+  NoSink counted;
+  const Result<ListCounts> counts = Convert(list, config, rules, counted);
+  if (!counts) return counts;
+  if (ConvertedInOtherLayout(counts.Value()))
+    return Error{ErrorAction::Convert, list, ConvertedInAnotherLayout(rules.Entries)};
+  FileSink sink(out);
+  const Result<ListCounts> written = Convert(list, config, rules, sink);
+  if (!written) return written;
+  if (const std::error_code reason = sink.Flush()) return Error{ErrorAction::Write, "standard output", reason};
+  return written;
+}
+
+}  // namespace quill
