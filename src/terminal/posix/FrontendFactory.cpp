@@ -2,17 +2,11 @@
 
 #include <system_error>
 
-#include "platform/LocaleCodeset.h"
 #include "platform/ProcessEnvironment.h"
 #include "terminal/PlainTextFrontend.h"
-#include "terminal/SteadyClock.h"
 #include "terminal/TerminalFrontend.h"
 
 namespace quill {
-
-bool WantsTerminal(bool outputIsTerminal, const std::optional<std::string>& term) {
-  return outputIsTerminal && term != "dumb";
-}
 
 ConsoleDevices OpenConsoleDevices() {
   const TerminalEnvironment environment{StandardInputFd,
@@ -20,8 +14,7 @@ ConsoleDevices OpenConsoleDevices() {
                                         EnvironmentValue("TERM"),
                                         EnvironmentValue("COLORTERM"),
                                         EnvironmentValue("ESCDELAY"),
-                                        EnvironmentValue("QUILL_CHARSET"),
-                                        LocaleCodeset()};
+                                        ProcessCharset()};
   if (WantsTerminal(IsTerminal(environment.OutputFd), environment.Term)) {
     try {
       return ConsoleDevices{std::make_unique<TerminalFrontend>(environment), std::make_unique<SteadyClock>()};

@@ -38,14 +38,12 @@ TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const 
 }
 
 TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment)
-    : TerminalFrontend(environment, TerminfoEntry::Load(OrNull(environment.Term)),
-                       ChooseCharset(environment.LocaleCodeset, environment.Term.value_or(""),
-                                     environment.QuillCharset.value_or(""))) {}
+    : TerminalFrontend(environment, TerminfoEntry::Load(OrNull(environment.Term))) {}
 
-TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry,
-                                   const CharsetChoice& charset)
-    : traits_(TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry, charset.Kind)),
-      glyphs_(GlyphEncodingFor(charset)),
+TerminalFrontend::TerminalFrontend(const TerminalEnvironment& environment, const std::optional<TerminfoEntry>& entry)
+    : traits_(
+          TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry, environment.Charset.Kind)),
+      glyphs_(GlyphEncodingFor(environment.Charset)),
       session_(environment.InputFd, environment.OutputFd,
                TerminalRestoreSequence(traits_.CursorShapes, traits_.Colours != ColourMode::AnsiSys)),
       signals_(session_),

@@ -9,7 +9,6 @@
 #include "platform/SignalWatch.h"
 #include "platform/WindowsConsole.h"
 #include "terminal/PlainTextFrontend.h"
-#include "terminal/SteadyClock.h"
 #include "terminal/WindowsConsoleFrontend.h"
 
 namespace quill {
