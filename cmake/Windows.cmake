@@ -17,12 +17,22 @@ elseif(QUILL_TESTS)
   target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quill_test_support PUBLIC quill_screen)
 
-  # A layer's tests that run here: the portable ones (the others drive
-  # POSIX files, terminals and signals) and those in its windows/ folder.
+  # A layer's tests that run here: those in its folder and in its windows/
+  # and windowsconsole/ folders (the ones that need POSIX files, terminals
+  # or signals are in its posix/ folder). Names after the layer list its
+  # tests by hand instead.
   function(quill_windows_tests layer)
-    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
-    list(TRANSFORM ARGN APPEND Test.cpp)
-    add_executable(quill_${layer}_tests ${ARGN})
+    if(ARGN)
+      list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${layer}/)
+      list(TRANSFORM ARGN APPEND Test.cpp)
+      set(test_sources ${ARGN})
+    else()
+      quill_layer_files(test_sources ${PROJECT_SOURCE_DIR}/tests/${layer} *Test.cpp)
+    endif()
+    if(NOT test_sources)
+      return()
+    endif()
+    add_executable(quill_${layer}_tests ${test_sources})
     target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} quill_test_support GTest::gtest_main GTest::gmock)
     target_compile_definitions(quill_${layer}_tests PRIVATE
       QUILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -32,14 +42,10 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(platform TextLines windows/AtomicReplace windows/RegularFile)
-  quill_windows_tests(screen Cp437 ScreenModel Utf8 WordWrap)
-  quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
-    ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
-  quill_windows_tests(toolkit PopupMenu VideoHelpers)
+  foreach(layer platform screen terminal config toolkit setup view driver)
+    quill_windows_tests(${layer})
+  endforeach()
   quill_windows_tests(convert ColourPass SeparatorPass)
-  quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
-  quill_windows_tests(driver CommandLine)
 endif()
 
 # The version resource Explorer's Properties shows.

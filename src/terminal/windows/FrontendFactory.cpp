@@ -9,7 +9,7 @@
 #include "platform/SignalWatch.h"
 #include "platform/WindowsConsole.h"
 #include "terminal/PlainTextFrontend.h"
-#include "terminal/WindowsConsoleFrontend.h"
+#include "terminal/windowsconsole/WindowsConsoleFrontend.h"
 
 namespace quill {
 

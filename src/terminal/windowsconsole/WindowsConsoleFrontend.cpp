@@ -1,4 +1,4 @@
-#include "terminal/WindowsConsoleFrontend.h"
+#include "terminal/windowsconsole/WindowsConsoleFrontend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 
 #include "terminal/SizeNotice.h"
 #include "terminal/StopSignals.h"
-#include "terminal/WindowsKeyTranslation.h"
+#include "terminal/windowsconsole/WindowsKeyTranslation.h"
 
 namespace quill {
 

@@ -19,8 +19,8 @@
 #include "platform/WindowsConsole.h"
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
-#include "terminal/ConsoleCellWriter.h"
 #include "terminal/Renderer.h"
+#include "terminal/windowsconsole/ConsoleCellWriter.h"
 
 namespace quill {
 

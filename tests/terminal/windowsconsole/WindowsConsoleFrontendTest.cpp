@@ -1,4 +1,4 @@
-#include "terminal/WindowsConsoleFrontend.h"
+#include "terminal/windowsconsole/WindowsConsoleFrontend.h"
 
 #include <gtest/gtest.h>
 
