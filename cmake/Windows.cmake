@@ -17,13 +17,16 @@ elseif(QUILL_TESTS)
   target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quill_test_support PUBLIC quill_screen)
 
-  # A layer's tests that run here: the portable ones (the others drive
-  # POSIX files, terminals and signals) and those in its windows/ folder.
+  # A layer's tests that run here: those in its folder and in its windows/
+  # and windowsconsole/ folders (the ones that need POSIX files, terminals
+  # or signals are in its posix/ folder).
   function(quill_windows_tests folder)
     get_filename_component(layer ${folder} NAME)
-    list(TRANSFORM ARGN PREPEND ${PROJECT_SOURCE_DIR}/tests/${folder}/)
-    list(TRANSFORM ARGN APPEND Test.cpp)
-    add_executable(quill_${layer}_tests ${ARGN})
+    quill_layer_files(test_sources ${PROJECT_SOURCE_DIR}/tests/${folder} *Test.cpp)
+    if(NOT test_sources)
+      return()
+    endif()
+    add_executable(quill_${layer}_tests ${test_sources})
     target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} quill_test_support GTest::gtest_main GTest::gmock)
     target_compile_definitions(quill_${layer}_tests PRIVATE
       QUILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -33,14 +36,9 @@ elseif(QUILL_TESTS)
     gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
   endfunction()
 
-  quill_windows_tests(platform TextLines windows/AtomicReplace windows/RegularFile)
-  quill_windows_tests(screen Cp437 ScreenModel Utf8 WordWrap)
-  quill_windows_tests(terminal KeyDecoder Renderer TerminalColours WindowsKeyTranslation
-    ConsoleCellWriter ConsoleOutputPath WindowsConsoleFrontend SizeNotice)
-  quill_windows_tests(toolkit PopupMenu VideoHelpers)
-  quill_windows_tests(convert/engine ColourPass SeparatorPass)
-  quill_windows_tests(setup AboutScreen LineEditor SeparatorEditor)
-  quill_windows_tests(driver CommandLine)
+  foreach(folder platform screen terminal config toolkit convert/engine convert setup view driver)
+    quill_windows_tests(${folder})
+  endforeach()
 endif()
 
 # The version resource Explorer's Properties shows.

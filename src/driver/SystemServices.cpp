@@ -3,8 +3,7 @@
 #include "convert/ConversionRun.h"
 #include "platform/Signals.h"
 #include "setup/RunSetup.h"
-#include "terminal/PrintedGlyphEncoding.h"
-#include "terminal/QuietConsole.h"
+#include "terminal/FrontendFactory.h"
 #include "terminal/StopSignals.h"
 #include "view/ViewRun.h"
 

@@ -30,16 +30,16 @@ struct TerminalTraits {
 TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const std::optional<TerminfoEntry>& entry,
                                  Charset charset = Charset::Utf8);
 
-// What the process gives the terminal: its descriptors and the environment
-// values (unset: nothing) that choose how it is driven.
+// What the process gives the terminal: its descriptors, the environment
+// values (unset: nothing) that choose how it is driven, and its character
+// set as chosen from the locale, TERM and QUILL_CHARSET.
 struct TerminalEnvironment {
   int InputFd = -1;
   int OutputFd = -1;
   std::optional<std::string> Term;
   std::optional<std::string> ColorTerm;
   std::optional<std::string> EscDelay;
-  std::optional<std::string> QuillCharset;  // QUILL_CHARSET
-  std::string LocaleCodeset;                // the locale's character set; empty where unknown
+  CharsetChoice Charset;
 };
 
 class TerminalFrontend final : public Frontend {

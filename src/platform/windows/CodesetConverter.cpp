@@ -3,7 +3,7 @@
 namespace quill {
 
 // No iconv here: an 8-bit set is never chosen on Windows (the locale names
-// none), and one named by QUILL_CHARSET gets the ASCII stand-ins.
+// none, and QUILL_CHARSET names only UTF-8, CP437 or ASCII).
 struct CodesetConverter::State {};
 
 namespace {

@@ -2,17 +2,11 @@
 
 #include <utility>
 
-#include "platform/LocaleCodeset.h"
 #include "platform/ProcessEnvironment.h"
 #include "terminal/PlainTextFrontend.h"
-#include "terminal/SteadyClock.h"
 #include "terminal/TerminalFrontend.h"
 
 namespace quill {
-
-bool WantsTerminal(bool outputIsTerminal, const std::optional<std::string>& term) {
-  return outputIsTerminal && term != "dumb";
-}
 
 ConsoleDevices OpenConsoleDevices() {
   const TerminalEnvironment environment{StandardInputFd,
@@ -20,8 +14,7 @@ ConsoleDevices OpenConsoleDevices() {
                                         EnvironmentValue("TERM"),
                                         EnvironmentValue("COLORTERM"),
                                         EnvironmentValue("ESCDELAY"),
-                                        EnvironmentValue("QUILL_CHARSET"),
-                                        LocaleCodeset()};
+                                        ProcessCharset()};
   if (WantsTerminal(IsTerminal(environment.OutputFd), environment.Term)) {
     // Where standard output is a terminal but no terminal can be read (no
     // controlling terminal), the run goes on as without one.

@@ -40,8 +40,7 @@ TerminalTraits TerminalTraitsFor(const char* term, const char* colorTerm, const 
 
 Result<std::unique_ptr<TerminalFrontend>> TerminalFrontend::Open(const TerminalEnvironment& environment) {
   const std::optional<TerminfoEntry> entry = TerminfoEntry::Load(OrNull(environment.Term));
-  const CharsetChoice charset =
-      ChooseCharset(environment.LocaleCodeset, environment.Term.value_or(""), environment.QuillCharset.value_or(""));
+  const CharsetChoice& charset = environment.Charset;
   const TerminalTraits traits =
       TerminalTraitsFor(OrNull(environment.Term), OrNull(environment.ColorTerm), entry, charset.Kind);
   Result<TerminalSession> session =

@@ -11,8 +11,7 @@
 #include "platform/WindowsConsole.h"
 #include "terminal/FailureExit.h"
 #include "terminal/PlainTextFrontend.h"
-#include "terminal/SteadyClock.h"
-#include "terminal/WindowsConsoleFrontend.h"
+#include "terminal/windowsconsole/WindowsConsoleFrontend.h"
 
 namespace quill {
 

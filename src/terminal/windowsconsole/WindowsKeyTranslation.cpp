@@ -1,4 +1,4 @@
-#include "terminal/WindowsKeyTranslation.h"
+#include "terminal/windowsconsole/WindowsKeyTranslation.h"
 
 #include <array>
 

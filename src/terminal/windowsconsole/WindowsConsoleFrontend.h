@@ -19,11 +19,25 @@
 #include "platform/WindowsConsole.h"
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
-#include "terminal/ConsoleCellWriter.h"
-#include "terminal/ConsoleOutputPath.h"
 #include "terminal/Renderer.h"
+#include "terminal/windowsconsole/ConsoleCellWriter.h"
 
 namespace quill {
+
+// Which way the emulated screen reaches the console: the renderer's VT byte
+// stream, where the console interprets it (Windows 10 and later), or cells
+// written whole with their attribute bytes (older consoles, and Wine's,
+// which takes the VT mode but only passes the bytes through).
+enum class ConsoleOutputPath { Vt, Cells };
+
+struct ConsoleVtProbe {
+  bool ModeKept = false;     // the console mode read back has VT processing on
+  bool CursorMoved = false;  // writing "ESC [ m" moved the cursor: the bytes were taken as text
+};
+
+// forced is QUILL_CONSOLE ("vt" or "cells"; anything else, or null, lets
+// the probe decide).
+ConsoleOutputPath ChooseConsoleOutputPath(const char* forced, ConsoleVtProbe probe);
 
 // The control handler's side, as SignalWatch gives it.
 struct ConsoleSignals {

@@ -1,4 +1,4 @@
-#include "terminal/ConsoleCellWriter.h"
+#include "terminal/windowsconsole/ConsoleCellWriter.h"
 
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"

@@ -1,13 +1,14 @@
-#include "terminal/WindowsConsoleFrontend.h"
+#include "terminal/windowsconsole/WindowsConsoleFrontend.h"
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <vector>
 
 #include "terminal/FailureExit.h"
 #include "terminal/SizeNotice.h"
 #include "terminal/StopSignals.h"
-#include "terminal/WindowsKeyTranslation.h"
+#include "terminal/windowsconsole/WindowsKeyTranslation.h"
 
 namespace quill {
 
@@ -31,6 +32,13 @@ ConsoleOutputPath ChoosePath(WindowsConsole& console, const std::optional<std::s
 }
 
 }  // namespace
+
+ConsoleOutputPath ChooseConsoleOutputPath(const char* forced, ConsoleVtProbe probe) {
+  const std::string_view choice = forced != nullptr ? forced : "";
+  if (choice == "vt") return ConsoleOutputPath::Vt;
+  if (choice == "cells") return ConsoleOutputPath::Cells;
+  return probe.ModeKept && !probe.CursorMoved ? ConsoleOutputPath::Vt : ConsoleOutputPath::Cells;
+}
 
 WindowsConsoleFrontend::WindowsConsoleFrontend(std::unique_ptr<WindowsConsole> console, ConsoleSignals signals,
                                                const std::optional<std::string>& forcedPath, TimeSource now)
