@@ -26,9 +26,12 @@ trap 'rm -rf "$work"' EXIT
 export QUILL_ROOT="$work/root"
 mkdir -p "$QUILL_ROOT" "$work/area" "$work/copy"
 
-# 20 KB of a real list, cut at a line end.
-list=$source_dir/tests/data/files_bbs/files_bbs-night_owl_7-1992.bbs
-head -c 20480 "$list" | sed '$d' >"$work/area/FILES.BBS"
+# A board as a sysop keeps it: its settings, and 20 KB of a real list in
+# the counter layout (a 6 KB one, over again), cut at a line end: a run
+# with nothing to warn of.
+cp "$source_dir/examples/quill.cfg" "$QUILL_ROOT/"
+list=$source_dir/tests/data/files_bbs/files_bbs-gus_archive-toastednet_org.bbs
+for _ in 1 2 3 4; do cat "$list"; done | head -c 20480 | sed '$d' >"$work/area/FILES.BBS"
 cp "$work/area/FILES.BBS" "$work/copy/FILES.BBS"
 # The first run marks the list; every timed run then meets a list of its own.
 (cd "$work/area" && "$quill" -q pcb)
