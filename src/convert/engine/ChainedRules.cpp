@@ -2,14 +2,7 @@
 
 #include <cstring>
 
-#include "screen/ControlBytes.h"
-
 namespace quill {
-
-namespace {
-constexpr char CarriageReturn = static_cast<char>(ControlByte::CarriageReturn);
-constexpr char LineFeed = static_cast<char>(ControlByte::LineFeed);
-}  // namespace
 
 ChainedRules::ChainedRules(LineRule& first, LineRule& second, std::optional<char> passThrough)
     : first_(first), second_(second), between_(second, passThrough) {}
@@ -45,17 +38,17 @@ void ChainedRules::Between::Overflow(std::string_view bytes) {
 std::size_t ChainedRules::Between::PassingLines(std::string_view bytes) const {
   const std::size_t stop = bytes.find(*passThrough_);
   // Back to the end of the last whole line before the byte (or before the end).
-  const std::size_t lastEnd = bytes.rfind(CarriageReturn, stop == std::string_view::npos ? bytes.size() - 1 : stop);
+  const std::size_t lastEnd = bytes.rfind(CarriageReturnChar, stop == std::string_view::npos ? bytes.size() - 1 : stop);
   if (lastEnd == std::string_view::npos) return 0;
   // A CR with its LF in the next buffer goes the usual way.
-  if (lastEnd + 1 == bytes.size() || bytes[lastEnd + 1] != LineFeed) return 0;
+  if (lastEnd + 1 == bytes.size() || bytes[lastEnd + 1] != LineFeedChar) return 0;
   return lastEnd + 2;
 }
 
 void ChainedRules::Between::Split(std::string_view bytes) {
   if (skipLineFeed_ && !bytes.empty()) {
     skipLineFeed_ = false;
-    if (bytes.front() == LineFeed) bytes.remove_prefix(1);
+    if (bytes.front() == LineFeedChar) bytes.remove_prefix(1);
   }
   while (!bytes.empty()) {
     if (passThrough_ && atLineStart_) {
@@ -65,7 +58,7 @@ void ChainedRules::Between::Split(std::string_view bytes) {
         continue;
       }
     }
-    const void* const found = std::memchr(bytes.data(), CarriageReturn, bytes.size());
+    const void* const found = std::memchr(bytes.data(), CarriageReturnChar, bytes.size());
     if (found == nullptr) {
       second_.Feed(bytes, false, *out_);
       atLineStart_ = false;
@@ -77,7 +70,7 @@ void ChainedRules::Between::Split(std::string_view bytes) {
     bytes.remove_prefix(end + 1);
     if (bytes.empty()) {
       skipLineFeed_ = true;
-    } else if (bytes.front() == LineFeed) {
+    } else if (bytes.front() == LineFeedChar) {
       bytes.remove_prefix(1);
     }
   }

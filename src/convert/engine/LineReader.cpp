@@ -3,15 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/ControlBytes.h"
-
 namespace quill {
-namespace {
-
-constexpr char CarriageReturn = static_cast<char>(ControlByte::CarriageReturn);
-constexpr char LineFeed = static_cast<char>(ControlByte::LineFeed);
-
-}  // namespace
 
 LineReader::LineReader(BlockSource& source) : source_(source) {}
 
@@ -52,15 +44,16 @@ Result<LinePiece> LineReader::ReadPiece() {
     }
     if (skipLineFeed_) {
       skipLineFeed_ = false;
-      if (block_[position_] == LineFeed) {
+      if (block_[position_] == LineFeedChar) {
         ++position_;
         continue;
       }
     }
     // An LF counts only before the next CR: after one it is the CR's, or
     // it ends a later line that is looked for again then.
-    const std::size_t limit = std::min(NextOf(nextCarriageReturn_, CarriageReturn), NextOf(nextEndOfText_, EndOfText));
-    const void* const lineFeed = std::memchr(block_.data() + position_, LineFeed, limit - position_);
+    const std::size_t limit =
+        std::min(NextOf(nextCarriageReturn_, CarriageReturnChar), NextOf(nextEndOfText_, EndOfText));
+    const void* const lineFeed = std::memchr(block_.data() + position_, LineFeedChar, limit - position_);
     const std::size_t stop =
         lineFeed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - block_.data()) : limit;
     const LinePiece piece{block_.substr(position_, stop - position_), stop < block_.size()};
@@ -74,9 +67,9 @@ Result<LinePiece> LineReader::ReadPiece() {
         ++position_;
         // The LF of a CR LF goes with its line: here when this block holds
         // it, on the next read when the block ends at the CR.
-        if (end == CarriageReturn) {
+        if (end == CarriageReturnChar) {
           skipLineFeed_ = position_ == block_.size();
-          if (!skipLineFeed_ && block_[position_] == LineFeed) ++position_;
+          if (!skipLineFeed_ && block_[position_] == LineFeedChar) ++position_;
         }
       }
     }
@@ -100,7 +93,7 @@ Result<bool> LineReader::AtEndAfterBlock() {
     return true;
   };
   if (stopped_ || !HaveByte()) return end();
-  if (skipLineFeed_ && block_[position_] == LineFeed) {
+  if (skipLineFeed_ && block_[position_] == LineFeedChar) {
     skipLineFeed_ = false;
     ++position_;
     if (!HaveByte()) return end();

@@ -18,8 +18,10 @@
 
 namespace quill {
 
-inline constexpr char DosLineEndBytes[] = {static_cast<char>(ControlByte::CarriageReturn),
-                                           static_cast<char>(ControlByte::LineFeed)};
+// The line end's bytes as the engine's text (chars) holds them.
+inline constexpr char CarriageReturnChar = static_cast<char>(ControlByte::CarriageReturn);
+inline constexpr char LineFeedChar = static_cast<char>(ControlByte::LineFeed);
+inline constexpr char DosLineEndBytes[] = {CarriageReturnChar, LineFeedChar};
 inline constexpr std::string_view DosLineEnd{DosLineEndBytes, std::size(DosLineEndBytes)};
 
 class LineSink {
