@@ -28,13 +28,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quill-board-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export QUILL_ROOT="$work/root"
 mkdir -p "$QUILL_ROOT"
-# Settings as a sysop has them: a separator and a colour map.
-python3 - "$QUILL_ROOT/quill.cfg" <<'PY'
-import sys
-text = b"\xc4\xc4\xc4\xc4 new uploads \xc4\xc4\xc4\xc4"
-record = bytes([len(text)]) + text.ljust(72, b" ") + b"\x0e" + b"\x02" + b"33" + bytes(range(1, 16)) + bytes([3] * 15)
-open(sys.argv[1], "wb").write(record.ljust(107, b"\0")[:107])
-PY
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
+write_settings "$QUILL_ROOT/quill.cfg"
 
 # AREAS areas, each with its own 20 KB list as a board keeps it: a heading
 # framed with box lines, entry heads with the [..] download counter,
@@ -71,7 +66,6 @@ PY
 list_bytes=$(stat -c %s "$work/areas.orig/a00000/FILES.BBS")
 last=$(printf 'a%05d' $((areas - 1)))
 
-source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 fresh_areas() { rm -rf "$work/areas" "$QUILL_ROOT/files.2" && cp -a "$work/areas.orig" "$work/areas" && sync; }
 lists() { find "$work/areas" -iname files.bbs | sort; }

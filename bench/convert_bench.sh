@@ -38,13 +38,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quill-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export QUILL_ROOT="$work/root"
 mkdir -p "$QUILL_ROOT" "$work/area"
-# Settings as a sysop has them: a separator and a colour map.
-python3 - "$QUILL_ROOT/quill.cfg" <<'PY'
-import sys
-text = b"\xc4\xc4\xc4\xc4 new uploads \xc4\xc4\xc4\xc4"
-record = bytes([len(text)]) + text.ljust(72, b" ") + b"\x0e" + b"\x02" + b"33" + bytes(range(1, 16)) + bytes([3] * 15)
-open(sys.argv[1], "wb").write(record.ljust(107, b"\0")[:107])
-PY
+source "$(dirname "${BASH_SOURCE[0]}")/helpers.sh"
+write_settings "$QUILL_ROOT/quill.cfg"
 
 # A list as a board keeps it: area headings framed with box lines, entry
 # heads with the [..] download counter, description continuation lines,
@@ -77,7 +72,6 @@ with open(sys.argv[2], "wb", buffering=1 << 20) as out:
 PY
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/timing.sh"
 
 fresh_list() { cp "$work/list" "$work/area/FILES.BBS" && sync; }
 run_quill() { (cd "$work/area" && "$quill" -q "$@" </dev/null >/dev/null); }
