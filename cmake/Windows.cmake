@@ -12,8 +12,8 @@ elseif(QUILL_TESTS)
   add_subdirectory(${QUILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   include(GoogleTest)
 
-  add_library(quill_test_support STATIC
-    ${PROJECT_SOURCE_DIR}/tests/support/HeadlessFrontend.cpp ${PROJECT_SOURCE_DIR}/tests/support/VirtualClock.cpp)
+  file(GLOB test_support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(quill_test_support STATIC ${test_support_sources})
   target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(quill_test_support PUBLIC quill_screen)
 
