@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ShownName.h"
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "terminal/TerminalColours.h"
@@ -92,12 +93,11 @@ void AppendGlyph(std::string& out, std::uint8_t glyph) {
   AppendEscaped(out, Cp437Glyph(glyph), utf8);
 }
 
-// The file name as the title: control bytes could end no tag, but are no
-// part of a name a reader should see either.
+// The file name as the title, shown as messages show it and with every
+// byte that is not UTF-8 escaped too: the page is UTF-8 whatever the name.
 std::string TitleText(std::string_view title) {
   std::string text;
-  for (const char byte : title) {
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) continue;
+  for (const char byte : ShownUtf8Name(title)) {
     AppendEscaped(text, static_cast<unsigned char>(byte), std::string_view(&byte, 1));
   }
   return text;
