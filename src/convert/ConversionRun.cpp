@@ -36,8 +36,8 @@ namespace quill {
 namespace {
 
 constexpr const char* Unchanged = " - the list is unchanged.";
-constexpr const char* WriteAction = "Cannot write";
-constexpr const char* ReplaceAction = "Cannot replace";
+constexpr const char* WriteAction = ErrorAction::Write;
+constexpr const char* ReplaceAction = ErrorAction::Replace;
 // The first conversion, and one more for each upload that lands meanwhile.
 constexpr int MostConversions = 1 + 3;
 // From this size on, letting go of the old list is worth a thread.
