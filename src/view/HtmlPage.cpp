@@ -12,8 +12,6 @@ namespace quill {
 
 namespace {
 
-constexpr std::uint8_t ForegroundBits = 0x0F;
-constexpr std::uint8_t BackgroundBits = 0x70;
 constexpr int TextColours = 16;
 constexpr int BackgroundColours = 8;
 
@@ -105,13 +103,14 @@ std::string TitleText(std::string_view title) {
 
 bool BlankOnBlack(Cell cell) {
   const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
-  return blankGlyph && (cell.Attr & BackgroundBits) == 0;
+  return blankGlyph && (cell.Attr & TextColour::BackgroundBits) == 0;
 }
 
 }  // namespace
 
 std::string HtmlClassesOf(std::uint8_t attr) {
-  std::string classes = {'f', HexDigit(attr & ForegroundBits), ' ', 'b', HexDigit((attr & BackgroundBits) >> 4)};
+  std::string classes = {'f', HexDigit(attr & TextColour::ForegroundBits), ' ', 'b',
+                         HexDigit((attr & TextColour::BackgroundBits) >> 4)};
   if ((attr & TextColour::Blink) != 0) classes += " k";
   return classes;
 }
