@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ShownName.h"
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "terminal/TerminalColours.h"
@@ -11,8 +12,6 @@ namespace quill {
 
 namespace {
 
-constexpr std::uint8_t ForegroundBits = 0x0F;
-constexpr std::uint8_t BackgroundBits = 0x70;
 constexpr int TextColours = 16;
 constexpr int BackgroundColours = 8;
 
@@ -92,12 +91,11 @@ void AppendGlyph(std::string& out, std::uint8_t glyph) {
   AppendEscaped(out, Cp437Glyph(glyph), utf8);
 }
 
-// The file name as the title: control bytes could end no tag, but are no
-// part of a name a reader should see either.
+// The file name as the title, shown as messages show it and with every
+// byte that is not UTF-8 escaped too: the page is UTF-8 whatever the name.
 std::string TitleText(std::string_view title) {
   std::string text;
-  for (const char byte : title) {
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) continue;
+  for (const char byte : ShownUtf8Name(title)) {
     AppendEscaped(text, static_cast<unsigned char>(byte), std::string_view(&byte, 1));
   }
   return text;
@@ -105,13 +103,14 @@ std::string TitleText(std::string_view title) {
 
 bool BlankOnBlack(Cell cell) {
   const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
-  return blankGlyph && (cell.Attr & BackgroundBits) == 0;
+  return blankGlyph && (cell.Attr & TextColour::BackgroundBits) == 0;
 }
 
 }  // namespace
 
 std::string HtmlClassesOf(std::uint8_t attr) {
-  std::string classes = {'f', HexDigit(attr & ForegroundBits), ' ', 'b', HexDigit((attr & BackgroundBits) >> 4)};
+  std::string classes = {'f', HexDigit(attr & TextColour::ForegroundBits), ' ', 'b',
+                         HexDigit((attr & TextColour::BackgroundBits) >> 4)};
   if ((attr & TextColour::Blink) != 0) classes += " k";
   return classes;
 }

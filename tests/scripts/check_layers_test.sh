@@ -76,7 +76,7 @@ scriptCase "a link from a layer's own folder" 'target_link_libraries(quill_scree
 scriptCase "a link over several lines in the top CMakeLists.txt" 'target_link_libraries(quill_toolkit ... quill_view)' \
   "printf 'target_link_libraries(quill_toolkit\n  PUBLIC\n  quill_view)\n' >>CMakeLists.txt"
 scriptCase "a cycle in the layers' lines" "the layers' links go round" \
-  "sed -i 's/^quill_layer(screen)/quill_layer(screen DEPENDS quill_driver)/' CMakeLists.txt"
+  "perl -pi -e 's/^quill_layer\\(screen(?: DEPENDS ([^)]*))?\\)/quill_layer(screen DEPENDS \$1 quill_driver)/' CMakeLists.txt"
 scriptCase "a layer line over two lines naming no layer" 'driver depends on quill_nothing, no layer' \
   "sed -i 's/^quill_layer(driver DEPENDS \\(.*\\))/quill_layer(driver\n  DEPENDS \\1 quill_nothing)/' CMakeLists.txt"
 
