@@ -11,11 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CodePagePath.h"
+
 namespace quill {
 
 struct Area {
   std::filesystem::path Named;                // as given; empty: the current directory
   std::optional<std::filesystem::path> List;  // nothing: a directory that holds no list
+  // No list, but its name is there as a directory, a FIFO or a device: the
+  // area failed, and its run says so.
+  std::optional<std::filesystem::path> NotRegular{};
 };
 
 struct AreaCheck {
@@ -27,9 +32,14 @@ struct AreaCheck {
 // before (a directory and its list, a link) is left out.
 AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named);
 
-// The area paths of an areas file: one a line (LF or CR LF), blank lines
-// and lines that start with "#" skipped.
-std::vector<std::filesystem::path> ReadAreaLines(std::string_view text);
+// The area of a directory: its list, or what stands under the list's name.
+Area AreaInDirectory(const std::filesystem::path& directory);
+
+// The area paths of an areas file: one a line (LF or CR LF), the blanks at
+// its two ends dropped, blank lines and lines that start with "#" skipped.
+// The bytes are decoded first (DecodedAreasText); a line that is not
+// UTF-8 then is read as the system reads such names from where it came.
+std::vector<std::filesystem::path> ReadAreaLines(std::string_view bytes, NameBytesFrom from);
 
 // How much of a named list file is looked at for a NUL byte: text lists
 // have none, archives and pictures soon do.

@@ -411,9 +411,10 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
                      const QuillPaths& paths, const std::filesystem::path& listDirectory) {
-  const Result<std::optional<ListCounts>> converted =
-      ConvertArea(console, settings, request, paths, Area{listDirectory, FindListFile(listDirectory)});
+  const Area area = AreaInDirectory(listDirectory);
+  const Result<std::optional<ListCounts>> converted = ConvertArea(console, settings, request, paths, area);
   if (!converted) return converted.Failure();
+  if (area.NotRegular) return Error{ErrorAction::Read, *area.NotRegular, MakeErrorCode(FileProblem::NotARegularFile)};
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionRun.h"
@@ -59,12 +60,17 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return FailedOutcome(1, problem);
     };
     // A missing settings file is no error, but a run that writes blank
-    // separators for it (a nightly job with another HOME) must say so.
+    // separators for it (a nightly job with another HOME) must say so; a
+    // run with no list to convert has nothing to warn of.
+    bool settingsMissing = false;
     const auto loadSettings = [&]() -> Result<ConfigRecord> {
       Result<LoadedSettings> loaded = LoadSettings(paths.SettingsFile);
       if (!loaded) return loaded.Failure();
-      if (!loaded.Value().Found) report.Hold(MissingSettingsLine(paths.SettingsFile));
+      settingsMissing = !loaded.Value().Found;
       return loaded.Value().Record;
+    };
+    const auto settingsUsed = [&] {
+      if (std::exchange(settingsMissing, false)) report.Hold(MissingSettingsLine(paths.SettingsFile));
     };
 
     ModeActions actions;
@@ -95,6 +101,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
         if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
         Result<ConfigRecord> loaded = loadSettings();
         if (!loaded) return FailedOutcome(1, loaded.Failure().Message());
+        settingsUsed();
         record = loaded.Value();
       }
       const ModeNotice notice = [&report](std::string_view said) { report.Say(said); };
@@ -107,7 +114,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     std::vector<std::string> lines;  // for standard output, once the terminal is back
     actions.RunConversion = [&](bool pcbMode) -> ModeOutcome {
       if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
-      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, report, lines},
+      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, settingsUsed,
+                                                    report, lines},
                                   pcbMode);
     };
 

@@ -14,9 +14,13 @@
 
 namespace quill {
 
-// True when path names a regular file, symbolic links followed. Nothing is
-// opened.
-bool IsRegularFile(const std::filesystem::path& path);
+// What a path names, symbolic links followed: nothing (a dangling link
+// too), a regular file, a directory, or something else (a FIFO, a socket,
+// a device). Nothing is opened.
+enum class FileKind { Missing, Regular, Directory, Other };
+FileKind KindOfFile(const std::filesystem::path& path);
+
+inline bool IsRegularFile(const std::filesystem::path& path) { return KindOfFile(path) == FileKind::Regular; }
 
 // path with its last part spelt as the directory holds it: where names
 // know no case (Windows), "FILES.BBS" may be stored as "Files.Bbs", and a
