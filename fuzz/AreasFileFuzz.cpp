@@ -22,7 +22,7 @@
 #include "convert/AreaList.h"
 #include "convert/AreasFileText.h"
 #include "platform/Utf8Path.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace {
 

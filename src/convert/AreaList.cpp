@@ -10,39 +10,16 @@
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/ControlBytes.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 
 namespace {
 
-void AppendOctal(std::string& to, std::uint8_t byte) {
-  to += '\\';
-  to += static_cast<char>('0' + (byte >> 6));
-  to += static_cast<char>('0' + ((byte >> 3) & 7));
-  to += static_cast<char>('0' + (byte & 7));
-}
-
 // A name that stops the run, as the message shows it: as names are shown,
-// and besides that with the bytes escaped that a terminal shows as nothing
-// or as a guess: a byte-order mark (a second file's, glued on) and bytes
-// that are no UTF-8.
-std::string Shown(const std::filesystem::path& path) {
-  constexpr char32_t ByteOrderMark = 0xFEFF;
-  const std::string text = PathToUtf8(path.empty() ? "." : path);
-  std::string shown;
-  for (std::string_view name = text; !name.empty();) {
-    const Utf8Step step = DecodeUtf8(name);
-    const bool plain = step.Kind == Utf8Step::Outcome::Character && step.CodePoint != ByteOrderMark;
-    if (plain) {
-      shown += ShownName(name.substr(0, step.Length));
-    } else {
-      for (const char byte : name.substr(0, step.Length)) AppendOctal(shown, static_cast<std::uint8_t>(byte));
-    }
-    name.remove_prefix(step.Length);
-  }
-  return shown;
-}
+// and besides that with the bytes escaped that a terminal shows as a guess
+// (bytes that are no UTF-8, from a file in another code page).
+std::string Shown(const std::filesystem::path& path) { return ShownUtf8Name(PathToUtf8(path.empty() ? "." : path)); }
 
 // The length of the SAUCE record that ends bytes, with the Ctrl-Z and the
 // comment block before it; 0 where bytes do not end in one.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 

@@ -9,13 +9,16 @@ namespace {
 
 constexpr char32_t Delete = 0x7F;
 constexpr char32_t LastC1 = 0x9F;
+// Shows as nothing: a second file's mark glued on to a name.
+constexpr char32_t ByteOrderMark = 0xFEFF;
 
 // Characters a terminal acts on, or that reorder or hide the text around
-// them (the bidirectional marks, embeddings, overrides and isolates).
+// them (the bidirectional marks, embeddings, overrides and isolates, and
+// the byte-order mark).
 constexpr bool IsHidden(char32_t character) {
   return character < 0x20 || (character >= Delete && character <= LastC1) || character == 0x061C ||
          character == 0x200E || character == 0x200F || (character >= 0x202A && character <= 0x202E) ||
-         (character >= 0x2066 && character <= 0x2069);
+         (character >= 0x2066 && character <= 0x2069) || character == ByteOrderMark;
 }
 
 void AppendOctal(std::string& to, std::uint8_t byte) {

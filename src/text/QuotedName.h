@@ -28,8 +28,8 @@ struct NameQuoting {
 
 // Escaped: C0 bytes, DEL, the C1 controls U+0080 to U+009F of valid UTF-8
 // and bytes 80h to 9Fh outside it; the format characters U+061C, U+200E,
-// U+200F, U+202A to U+202E and U+2066 to U+2069 (each byte of the
-// sequence); and the backslash and foreign bytes as quoting says.
+// U+200F, U+202A to U+202E, U+2066 to U+2069 and the byte-order mark
+// U+FEFF (each byte of the sequence); and the backslash and foreign bytes as quoting says.
 std::string QuotedName(std::string_view text, NameQuoting quoting);
 
 }  // namespace quill

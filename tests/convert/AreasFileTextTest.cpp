@@ -8,7 +8,7 @@
 
 #include "convert/AreaList.h"
 #include "platform/Utf8Path.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 namespace {

@@ -57,6 +57,9 @@ TEST(QuotedNameTest, TheCharactersThatReorderOrHideTextAreEscapedByteByByte) {
                             {"\xE2\x80\x8E\xE2\x80\x8F", "\\342\\200\\216\\342\\200\\217"},      // LRM, RLM
                             {"x\xE2\x80\xAA\xE2\x80\xAEy", "x\\342\\200\\252\\342\\200\\256y"},  // LRE, RLO
                             {"\xE2\x81\xA6\xE2\x81\xA9", "\\342\\201\\246\\342\\201\\251"},      // LRI, PDI
+                            {"\xEF\xBB\xBF"
+                             "FILES.BBS",
+                             "\\357\\273\\277FILES.BBS"},  // a byte-order mark glued on
                             // Their neighbours are letters and blanks: U+061B, U+200D, U+2029, U+202F, U+2065, U+206A.
                             {"\xD8\x9B \xE2\x80\x8D \xE2\x80\xA9 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA",
                              "\xD8\x9B \xE2\x80\x8D \xE2\x80\xA9 \xE2\x80\xAF \xE2\x81\xA5 \xE2\x81\xAA"},
