@@ -26,13 +26,114 @@ namespace {
 
 constexpr int UsageExitCode = 2;
 
+// What every mode of one run may use.
+struct RunContext {
+  const ProgramServices& Services;
+  ProgramReport& Report;
+  ConsoleSession& Session;
+  const CommandLine& Line;
+  const ProgramOptions& Options;
+  std::vector<std::string>& Lines;  // for standard output, once the terminal is back
+};
+
 std::string MissingSettingsLine(const std::filesystem::path& settingsFile) {
   return "no settings file at " + ShownPath(settingsFile) + ", so the separators are blank lines (quill /s sets them)";
 }
 
-ModeOutcome PrintVersion(OutputWriter& out) {
+// The modes that read the settings stop first where the files have no place.
+std::optional<ModeOutcome> Unplaced(const QuillPaths& paths) {
+  const std::string problem = FilesPlaceProblem(paths);
+  if (problem.empty()) return std::nullopt;
+  return FailedOutcome(1, problem);
+}
+
+// A missing settings file is no error, but a run that writes blank
+// separators for it (a nightly job with another HOME) must say so.
+Result<ConfigRecord> LoadRunSettings(const QuillPaths& paths, ProgramReport& report) {
+  Result<LoadedSettings> loaded = LoadSettings(paths.SettingsFile);
+  if (!loaded) return loaded.Failure();
+  if (!loaded.Value().Found) report.Hold(MissingSettingsLine(paths.SettingsFile));
+  return loaded.Value().Record;
+}
+
+ModeOutcome Refuse(const RunContext& run) {
+  return FailedOutcome(UsageExitCode, RefusalLine(run.Line.ModeWord, run.Options));
+}
+
+ModeOutcome StartSetup(const RunContext& run) {
+  if (run.Options.Quiet) return FailedOutcome(1, "the setup cannot run quietly (-q)");
+  if (std::optional<ModeOutcome> refused = Unplaced(run.Services.Paths)) return *refused;
+  TextConsole& console = run.Session.Open();
+  if (!console.HasKeyboard()) return FailedOutcome(1, "the setup needs a terminal");
+  DrawSetupEntryBanner(console);
+  return run.Services.RunSetup(console, run.Services.Paths);
+}
+
+ModeOutcome ShowHelp(const RunContext& run) {
+  ShowHelpScreen(run.Session.Open());
+  return {};
+}
+
+ModeOutcome ShowUsageScreen(const RunContext& run) {
+  ShowUsage(run.Session.Open(), run.Services.Paths);
+  return {};
+}
+
+ModeOutcome PrintVersion(const RunContext& run) {
+  OutputWriter& out = *run.Services.Out;
   if (out.Write("quill " QUILL_VERSION + std::string(TextLineEnd)).Ok() && out.Flush().Ok()) return {};
   return FailedOutcome(1, "cannot write the version");
+}
+
+ModeOutcome StartView(const RunContext& run) {
+  const ViewCommand view = ReadViewCommand(run.Line.Words, run.Options);
+  if (!view.Problem.empty()) return FailedOutcome(UsageExitCode, view.Problem);
+  // Only a preview needs the settings; plain viewing works with none.
+  ConfigRecord record{};
+  if (view.Request.Preview) {
+    if (std::optional<ModeOutcome> refused = Unplaced(run.Services.Paths)) return *refused;
+    Result<ConfigRecord> loaded = LoadRunSettings(run.Services.Paths, run.Report);
+    if (!loaded) return FailedOutcome(1, loaded.Failure().Message());
+    record = loaded.Value();
+  }
+  ProgramReport& report = run.Report;
+  const ModeNotice notice = [&report](std::string_view said) { report.Say(said); };
+  // The viewer's lines go out as it ends, before the terminal is put
+  // back and before the warnings held for then.
+  return report.SayNow(run.Services.RunView(run.Session.Open(), record, view.Request, *run.Services.Out, notice));
+}
+
+// Only the conversion reads the settings here (the setup reads its own);
+// the help and the version need none, so no settings file can stop them.
+ModeOutcome StartConversion(const RunContext& run, bool pcbMode) {
+  if (std::optional<ModeOutcome> refused = Unplaced(run.Services.Paths)) return *refused;
+  const QuillPaths& paths = run.Services.Paths;
+  ProgramReport& report = run.Report;
+  const auto loadSettings = [&paths, &report] { return LoadRunSettings(paths, report); };
+  return RunConversionCommand(ConversionContext{run.Services, run.Session, run.Line, run.Options, loadSettings,
+                                                run.Report, run.Lines},
+                              pcbMode);
+}
+
+ModeOutcome RunMode(Mode mode, const RunContext& run) {
+  switch (mode) {
+    case Mode::BadOption:
+    case Mode::BadWord:
+      return Refuse(run);
+    case Mode::Usage:
+      return ShowUsageScreen(run);
+    case Mode::Version:
+      return PrintVersion(run);
+    case Mode::Setup:
+      return StartSetup(run);
+    case Mode::Help:
+      return ShowHelp(run);
+    case Mode::View:
+      return StartView(run);
+    case Mode::Conversion:
+      break;
+  }
+  return StartConversion(run, IsPcbWord(run.Line.ModeWord));
 }
 
 }  // namespace
@@ -40,7 +141,6 @@ ModeOutcome PrintVersion(OutputWriter& out) {
 ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const ProgramServices& services) {
   ProgramReport report(*services.Err);
   OutputWriter& out = *services.Out;
-  const QuillPaths& paths = services.Paths;
   ReadCommand command = ReadArguments(arguments);
   TakeAreaWord(command.Line);
   const CommandLine& line = command.Line;
@@ -52,66 +152,8 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   ConsoleSession session(services, (options.Quiet && mode == Mode::Conversion) ||
                                        (mode == Mode::View && WritesWebOutput(options)));
   try {
-    // The modes that read the settings stop first where the files have no place.
-    const auto unplaced = [&]() -> std::optional<ModeOutcome> {
-      const std::string problem = FilesPlaceProblem(paths);
-      if (problem.empty()) return std::nullopt;
-      return FailedOutcome(1, problem);
-    };
-    // A missing settings file is no error, but a run that writes blank
-    // separators for it (a nightly job with another HOME) must say so.
-    const auto loadSettings = [&]() -> Result<ConfigRecord> {
-      Result<LoadedSettings> loaded = LoadSettings(paths.SettingsFile);
-      if (!loaded) return loaded.Failure();
-      if (!loaded.Value().Found) report.Hold(MissingSettingsLine(paths.SettingsFile));
-      return loaded.Value().Record;
-    };
-
-    ModeActions actions;
-    actions.Refuse = [&] { return FailedOutcome(UsageExitCode, RefusalLine(line.ModeWord, options)); };
-    actions.RunSetup = [&]() -> ModeOutcome {
-      if (options.Quiet) return FailedOutcome(1, "the setup cannot run quietly (-q)");
-      if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
-      TextConsole& console = session.Open();
-      if (!console.HasKeyboard()) return FailedOutcome(1, "the setup needs a terminal");
-      DrawSetupEntryBanner(console);
-      return services.RunSetup(console, paths);
-    };
-    actions.ShowHelp = [&] {
-      ShowHelpScreen(session.Open());
-      return ModeOutcome{};
-    };
-    actions.ShowUsage = [&] {
-      ShowUsage(session.Open(), paths);
-      return ModeOutcome{};
-    };
-    actions.ShowVersion = [&] { return PrintVersion(out); };
-    actions.RunView = [&]() -> ModeOutcome {
-      const ViewCommand view = ReadViewCommand(line.Words, options);
-      if (!view.Problem.empty()) return FailedOutcome(UsageExitCode, view.Problem);
-      // Only a preview needs the settings; plain viewing works with none.
-      ConfigRecord record{};
-      if (view.Request.Preview) {
-        if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
-        Result<ConfigRecord> loaded = loadSettings();
-        if (!loaded) return FailedOutcome(1, loaded.Failure().Message());
-        record = loaded.Value();
-      }
-      const ModeNotice notice = [&report](std::string_view said) { report.Say(said); };
-      // The viewer's lines go out as it ends, before the terminal is put
-      // back and before the warnings held for then.
-      return report.SayNow(services.RunView(session.Open(), record, view.Request, out, notice));
-    };
-    // Only the conversion reads the settings here (the setup reads its own);
-    // the help and the version need none, so no settings file can stop them.
-    std::vector<std::string> lines;  // for standard output, once the terminal is back
-    actions.RunConversion = [&](bool pcbMode) -> ModeOutcome {
-      if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
-      return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, report, lines},
-                                  pcbMode);
-    };
-
-    const ModeOutcome outcome = Dispatch(line.ModeWord, options, actions);
+    std::vector<std::string> lines;
+    const ModeOutcome outcome = RunMode(mode, RunContext{services, report, session, line, options, lines});
     session.End();
     // The areas' lines stand beside the run's outcome: one that cannot be
     // written changes neither the lists nor the exit code.
