@@ -76,10 +76,7 @@ Key Viewer::ReadKey() {
   return ReadConsoleKey();
 }
 
-Key Viewer::ReadConsoleKey() {
-  const std::uint8_t code = console_.WaitKey();
-  return code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
-}
+Key Viewer::ReadConsoleKey() { return console_.WaitKeyPress(); }
 
 void Viewer::Show(const std::string& status) {
   TallSurface surface(console_.Output().SurfaceRows());
