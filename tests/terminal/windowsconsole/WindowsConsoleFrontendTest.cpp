@@ -274,6 +274,48 @@ ConsoleInput ResizeTo(ConsoleLog& log, ConsoleWindowSize size) {
   return ConsoleInput{ConsoleInput::Kind::Resize};
 }
 
+// What asks for fewer rows than the screen (the viewer) works in a window
+// of 80x24: a surface of its rows, and the last screen as far as it fits.
+TEST(WindowsConsoleFrontendTest, AWindowOfFewerRowsServesWhatAsksForFewer) {
+  for (const char* path : {"cells", "vt"}) {
+    SCOPED_TRACE(path);
+    ConsoleLog log;
+    log.Window = {ScreenModel::Columns, 24};
+    Harness harness(path, log);
+    EXPECT_EQ(harness.frontend->SurfaceRows(), ScreenModel::Rows);  // the screen's notice stands
+    harness.frontend->SetFewestRows(5);
+    ASSERT_EQ(harness.frontend->SurfaceRows(), 24);
+    ScreenModel screen;
+    TallSurface surface(24);
+    surface.At(1, 24) = Cell{'Z', 0x70};
+    harness.frontend->PresentSurface(screen, surface);
+    EXPECT_EQ(log.Bytes.find("needs a window"), std::string::npos);
+    screen.MoveTo(1, 24);
+    screen.Write(std::string_view("LAST"));
+    screen.MoveTo(1, 25);
+    screen.Write(std::string_view("BELOW"));
+    log.Rows.clear();
+    log.Bytes.clear();
+    harness.frontend->Finish(screen);
+    if (std::string_view(path) == "cells") {
+      ASSERT_EQ(log.Rows.size(), 24u);
+      EXPECT_EQ(log.Rows.back().first, 23);
+      EXPECT_EQ(Narrow(log.Rows.back().second).substr(0, 5), "LAST ");
+    } else {
+      EXPECT_NE(log.Bytes.find("LAST"), std::string::npos);
+      EXPECT_EQ(log.Bytes.find("BELOW"), std::string::npos);
+    }
+  }
+  // Fewer still: the notice names what is needed.
+  ConsoleLog log;
+  log.Window = {ScreenModel::Columns, 4};
+  Harness harness("vt", log);
+  harness.frontend->SetFewestRows(5);
+  harness.frontend->PresentSurface(ScreenModel{}, TallSurface{});
+  EXPECT_EQ(log.Bytes, SizeNotice(TerminalSize{ScreenModel::Columns, 4}, 5));
+  EXPECT_NE(log.Bytes.find("80 x 5;"), std::string::npos);
+}
+
 TEST(WindowsConsoleFrontendTest, ASmallWindowShowsTheNoticeDropsKeysAndRepaintsWhenLargeAgain) {
   ConsoleLog log;
   log.Window = {70, 20};
