@@ -74,16 +74,17 @@ ModeOutcome ShowHelp(const RunContext& run) {
   return {};
 }
 
-ModeOutcome ShowUsageScreen(const RunContext& run) {
-  ShowUsage(run.Session.Open(), run.Services.Paths);
-  return {};
+// Text for standard output as this system ends its lines.
+ModeOutcome PrintText(const RunContext& run, std::string_view text, std::string_view what) {
+  OutputWriter& out = *run.Services.Out;
+  if (out.Write(WithTextLineEnds(text)).Ok() && out.Flush().Ok()) return {};
+  return FailedOutcome(1, "cannot write the " + std::string(what));
 }
 
-ModeOutcome PrintVersion(const RunContext& run) {
-  OutputWriter& out = *run.Services.Out;
-  if (out.Write("quill " QUILL_VERSION + std::string(TextLineEnd)).Ok() && out.Flush().Ok()) return {};
-  return FailedOutcome(1, "cannot write the version");
-}
+// Plain text rather than a screen: longer than 25 rows, and for a pager or grep.
+ModeOutcome PrintUsage(const RunContext& run) { return PrintText(run, UsageText(run.Services.Paths), "help"); }
+
+ModeOutcome PrintVersion(const RunContext& run) { return PrintText(run, "quill " QUILL_VERSION "\n", "version"); }
 
 ModeOutcome StartView(const RunContext& run) {
   const ViewCommand view = ReadViewCommand(run.Line.Words, run.Options);
@@ -121,7 +122,7 @@ ModeOutcome RunMode(Mode mode, const RunContext& run) {
     case Mode::BadWord:
       return Refuse(run);
     case Mode::Usage:
-      return ShowUsageScreen(run);
+      return PrintUsage(run);
     case Mode::Version:
       return PrintVersion(run);
     case Mode::Setup:
