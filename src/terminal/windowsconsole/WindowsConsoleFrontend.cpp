@@ -55,18 +55,26 @@ WindowsConsoleFrontend::~WindowsConsoleFrontend() {
   console_->Restore();
 }
 
-bool WindowsConsoleFrontend::TooSmall() const { return TooSmallForScreen(TerminalSize{window_.Columns, window_.Rows}); }
+bool WindowsConsoleFrontend::TooSmall() const {
+  return TooSmallForScreen(TerminalSize{window_.Columns, window_.Rows}, fewestRows_);
+}
+
+void WindowsConsoleFrontend::SetFewestRows(int rows) {
+  // A notice on view named the size needed before.
+  if (rows != fewestRows_) noticeShown_ = false;
+  fewestRows_ = rows;
+}
 
 void WindowsConsoleFrontend::ShowSizeNotice() {
   if (noticeShown_) return;
   noticeShown_ = true;
   const TerminalSize size{window_.Columns, window_.Rows};
   if (path_ == ConsoleOutputPath::Vt) {
-    Send(SizeNotice(size));
+    Send(SizeNotice(size, fewestRows_));
     return;
   }
   // The window blank in light grey on black, the notice from its top left.
-  const std::vector<std::string> rows = SizeNoticeRows(size);
+  const std::vector<std::string> rows = SizeNoticeRows(size, fewestRows_);
   for (int row = 0; row < window_.Rows; ++row) {
     std::vector<ConsoleCell> cells(static_cast<std::size_t>(std::max(window_.Columns, 0)), ConsoleCell{});
     if (row < static_cast<int>(rows.size())) {
@@ -119,7 +127,10 @@ void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSu
 }
 
 // Asked anew each time: a console window may change its size with no event.
-int WindowsConsoleFrontend::SurfaceRows() const { return std::max(console_->WindowSize().Rows, ScreenModel::Rows); }
+int WindowsConsoleFrontend::SurfaceRows() const {
+  const ConsoleWindowSize window = console_->WindowSize();
+  return TooSmallForScreen(TerminalSize{window.Columns, window.Rows}, fewestRows_) ? ScreenModel::Rows : window.Rows;
+}
 
 void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
   if (finished_) return;
@@ -130,8 +141,10 @@ void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const Tal
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
   if (ShowNoticeIfTooSmall()) return;
+  // A window of fewer rows (the viewer's last screen) shows those that fit.
+  const int rowsShown = std::min(ScreenModel::Rows, window_.Rows);
   if (path_ == ConsoleOutputPath::Vt) {
-    RenderRows(ScreenModel::Rows);
+    RenderRows(rowsShown);
     const std::string bytes = renderer_.Render(screen);
     if (!bytes.empty()) Send(bytes);
     return;
@@ -140,6 +153,7 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   const ConsoleFrame frame = cells_.Plan(screen);
   if (frame.Colours) console_->SetColourTable(*frame.Colours);
   for (const CellRun& run : frame.Runs) {
+    if (run.Row >= rowsShown) continue;
     const std::size_t start = static_cast<std::size_t>(run.Row * ScreenModel::Columns + run.First);
     console_->WriteCells(run.Row, run.First,
                          std::span<const ConsoleCell>(cells_.Cells())

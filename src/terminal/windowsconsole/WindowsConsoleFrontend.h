@@ -67,8 +67,9 @@ class WindowsConsoleFrontend final : public Frontend {
   void DiscardKeys() override;
   // Never throws; the console is put back whatever happens.
   void Finish(const ScreenModel& screen) override;
-  // The console window's rows, where it has more than the screen.
+  // The console window's rows, where it is large enough for what is shown.
   int SurfaceRows() const override;
+  void SetFewestRows(int rows) override;
   void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
@@ -104,6 +105,7 @@ class WindowsConsoleFrontend final : public Frontend {
   std::optional<std::chrono::nanoseconds> blinkTurn_;  // while cells blink
   bool blinkOff_ = false;
   bool noticeShown_ = false;
+  int fewestRows_ = ScreenModel::Rows;
   bool ctrlBreak_ = false;  // Ctrl-C read as a key
   bool finished_ = false;
   std::optional<TallSurface> surface_;  // on view instead of the screen; for the repaint too

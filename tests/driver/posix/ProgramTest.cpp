@@ -10,6 +10,7 @@
 
 #include "config/ConfigFile.h"
 #include "convert/ConversionRun.h"
+#include "driver/HelpScreen.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
 #include "support/Concat.h"
@@ -264,9 +265,12 @@ TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands)
 
 TEST_F(ProgramTest, QuietLeavesTheHelpAndTheVersionAsTheyAre) {
   EXPECT_EQ(Run({"-q", "?"}).ExitCode, 0);
+  EXPECT_EQ(opens, 1);
   EXPECT_EQ(Run({"--help", "-q"}).ExitCode, 0);
+  EXPECT_EQ(out.Text(), UsageText(services.Paths));
+  out.Clear();
   EXPECT_EQ(Run({"-q", "--version"}).ExitCode, 0);
-  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(opens, 1);  // the help and the version are text: no terminal is touched
   EXPECT_EQ(quietOpens, 0);
   EXPECT_EQ(out.Text(), std::string("quill ") + QUILL_VERSION + "\n");
 }
