@@ -54,9 +54,7 @@ ModeOutcome WritePicture(const Canvas& canvas, const std::filesystem::path& pngF
 ModeOutcome RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, OutputWriter& out,
                     const ModeNotice& notice) {
   if (request.PngFile && !PngPicturesBuiltIn()) {
-    return FailedOutcome(UsageExitCode,
-                         "--png is not available: it needs libansilove (the libansilove1 package) and a quill built "
-                         "with it");
+    return FailedOutcome(UsageExitCode, std::string(PngUnavailableLine));
   }
   std::optional<std::filesystem::path> file = request.File;
   if (!file) file = FindListFile(request.ListDirectory);
