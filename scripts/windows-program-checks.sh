@@ -31,11 +31,10 @@ skip() {
   echo "windows program checks skipped: $*"
   exit 0
 }
-wine --version >/dev/null 2>&1 || skip "no wine"
 command -v tmux >/dev/null || skip "no tmux"
 [ -f "$exe" ] || skip "no $exe (run scripts/windows-cross-test.sh first)"
-
 source scripts/wine-prefix.sh
+[ -n "$QUILL_WINE" ] || skip "no wine"
 source tests/support/tmux_lib.sh
 fail() { echo "FAIL: $*" >&2; tmux_text >&2; exit 1; }
 
@@ -48,7 +47,7 @@ mkdir -p "$root" "$work/area"
 # the locale's character set.
 cat >"$work/quill" <<WRAP
 #!/bin/sh
-QUILL_ROOT=\${QUILL_ROOT:-$root} QUILL_CONSOLE=cells LC_ALL=C.UTF-8 exec wine "$exe" "\$@"
+QUILL_ROOT=\${QUILL_ROOT:-$root} QUILL_CONSOLE=cells LC_ALL=C.UTF-8 exec "$QUILL_WINE" "$exe" "\$@"
 WRAP
 chmod +x "$work/quill"
 # tmux sends End as ESC [ 4 ~, which wine's console drops; ESC [ F it takes.
