@@ -11,7 +11,8 @@
 #   scripts/windows-nightly-checks.sh [windows build dir] [linux quill]
 #
 # The Windows build must have made its package texts (README.txt); given a
-# Linux build, the converted lists are compared with its. Skips (exit 0,
+# Linux build, the converted lists are compared with its. QUILL_EXE names
+# another quill.exe to check. Skips (exit 0,
 # under CI=true a failure) where wine or quill.exe is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
