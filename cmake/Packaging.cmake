@@ -50,6 +50,11 @@ file(WRITE ${QUILL_PACKAGING_DIR}/copyright "${copyright} ${licence}\n")
 install(FILES ${QUILL_PACKAGING_DIR}/quill.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUILL_PACKAGING_DIR}/copyright ${QUILL_PACKAGING_DIR}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The nightly job as a systemd timer and service and as a cron.d file, for
+# the sysop to copy and name the board's account in; nothing is enabled.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/examples/quill-nightly.service
+              ${PROJECT_SOURCE_DIR}/packaging/examples/quill-nightly.timer ${PROJECT_SOURCE_DIR}/packaging/examples/quill.cron
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Each override there says why. Only the .deb carries them (the archives
 # are written again without share/lintian).
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
