@@ -68,4 +68,8 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME quill-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # the folder of that name
 set(CPACK_STRIP_FILES TRUE)  # the debug information is most of its size
+# Reproducible: quill.exe's header and the zip carry the source's date
+# (cmake/Reproducible.cmake), which the linker reads as SOURCE_DATE_EPOCH.
+include(${CMAKE_CURRENT_LIST_DIR}/Reproducible.cmake)
+set_target_properties(quill PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${QUILL_SOURCE_DATE}")
 include(CPack)

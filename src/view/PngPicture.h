@@ -20,6 +20,8 @@ namespace quill {
 inline constexpr int PngPictureRowLimit = 1'000'000 / 16;
 
 bool PngPicturesBuiltIn();
+// Why --png is refused where pictures are not built in, in this system's words.
+extern const std::string_view PngUnavailableLine;
 
 // The cells as a VGA's text memory holds them, row after row.
 std::string TextModeCells(const Canvas& canvas);

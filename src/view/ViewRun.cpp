@@ -55,9 +55,7 @@ ModeOutcome WritePicture(const Canvas& canvas, const std::filesystem::path& pngF
 ModeOutcome RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, OutputWriter& out,
                     const ModeNotice& notice) {
   if (request.PngFile && !PngPicturesBuiltIn()) {
-    return FailedOutcome(UsageExitCode,
-                         "--png is not available: it needs libansilove (the libansilove1 package) and a quill built "
-                         "with it");
+    return FailedOutcome(UsageExitCode, std::string(PngUnavailableLine));
   }
   // Only the setup and the conversion need the whole 80x25 screen.
   console.Output().SetFewestRows(ViewerFewestRows);

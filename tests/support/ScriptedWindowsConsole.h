@@ -68,8 +68,9 @@ class ScriptedConsole final : public WindowsConsole {
       return std::nullopt;
     }
     if (log_.Input.empty()) {
-      // A script that runs dry would wait for ever: stand for Ctrl-Break.
-      ++dry_;
+      // A look that finds nothing is only that; a script that runs dry
+      // would wait for ever: stand for Ctrl-Break.
+      if (timeout != std::chrono::milliseconds(0)) ++dry_;
       return std::nullopt;
     }
     const ConsoleInput input = log_.Input.front();

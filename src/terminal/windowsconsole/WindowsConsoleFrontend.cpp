@@ -16,6 +16,7 @@ namespace {
 
 using KeyChar::CtrlC;
 constexpr TerminalSize ScreenSize{ScreenModel::Columns, ScreenModel::Rows};
+constexpr Key ResizeKey = Key::Scan(WindowResizedScanCode);
 
 // Forced or probed; the probe's escape bytes are written only where the
 // mode held, and VT processing stays on only for the VT path.
@@ -200,37 +201,50 @@ void WindowsConsoleFrontend::TurnBlink() {
   Show(*shown_);
 }
 
-bool WindowsConsoleFrontend::TakeInput(bool wait) {
-  const std::optional<ConsoleInput> input = console_->ReadInput(InputTimeout(wait));
-  if (wait) TurnBlink();
-  if (!input) return false;
-  if (input->What == ConsoleInput::Kind::Resize) {
-    // The console may have dropped or moved what it showed.
-    window_ = console_->WindowSize();
-    noticeShown_ = false;
-    renderer_.Invalidate();
-    cells_.Invalidate();
-    if (surface_ && shown_ != nullptr) {
-      // The surface is drawn again for the new height by its owner.
-      ShowSurface(*shown_, *surface_);
-      keys_.push_back(Key::Scan(WindowResizedScanCode));
-    } else if (shown_ != nullptr) {
-      Show(*shown_);
-    }
-    return true;
+void WindowsConsoleFrontend::Resized() {
+  // The console may have dropped or moved what it showed.
+  window_ = console_->WindowSize();
+  noticeShown_ = false;
+  renderer_.Invalidate();
+  cells_.Invalidate();
+  if (surface_ && shown_ != nullptr) {
+    // The surface is drawn again for the new height by its owner, once
+    // for any number of changes it has not read yet.
+    ShowSurface(*shown_, *surface_);
+    if (std::find(keys_.begin(), keys_.end(), ResizeKey) == keys_.end()) keys_.push_back(ResizeKey);
+  } else if (shown_ != nullptr) {
+    Show(*shown_);
   }
-  const std::optional<Key> key = TranslateConsoleKey(input->Key);
-  if (!key) return true;
+}
+
+void WindowsConsoleFrontend::TakeKey(const ConsoleInput& input) {
+  const std::optional<Key> key = TranslateConsoleKey(input.Key);
+  if (!key) return;
   if (*key == Key::Char(CtrlC)) {
     // Ctrl-C as a key (the console did not take it as a signal) is
     // Ctrl-Break all the same.
     ctrlBreak_ = true;
-    return true;
+    return;
   }
   // Keys typed while the size notice stands would act on a screen nobody
   // sees: they are dropped.
-  if (TooSmall()) return true;
-  for (int i = 0; i < input->Repeat; ++i) keys_.push_back(*key);
+  if (TooSmall()) return;
+  for (int i = 0; i < input.Repeat; ++i) keys_.push_back(*key);
+}
+
+bool WindowsConsoleFrontend::TakeInput(bool wait) {
+  std::optional<ConsoleInput> input = console_->ReadInput(InputTimeout(wait));
+  if (wait) TurnBlink();
+  if (!input) return false;
+  // A dragged window sends a burst of size changes: one repaint for all
+  // that are queued, not one each with the keys waiting behind them.
+  bool resized = false;
+  while (input && input->What == ConsoleInput::Kind::Resize) {
+    resized = true;
+    input = console_->ReadInput(std::chrono::milliseconds(0));
+  }
+  if (resized) Resized();
+  if (input) TakeKey(*input);
   return true;
 }
 

@@ -86,8 +86,11 @@ class WindowsConsoleFrontend final : public Frontend {
   // The renderer's idea of the window: the screen's size, or a surface's.
   void RenderRows(int rows);
   void LeaveSurface();
-  // Takes one input; false when nothing came.
+  // Takes one input, and every size change queued with it; false when
+  // nothing came.
   bool TakeInput(bool wait);
+  void Resized();
+  void TakeKey(const ConsoleInput& input);
   // How long a read may wait: for ever, or until the blink's next turn.
   std::optional<std::chrono::milliseconds> InputTimeout(bool wait);
   // Turns the blink when its time has come, and shows the cells it turned.

@@ -158,6 +158,35 @@ TEST(WindowsConsoleFrontendTest, ATallerWindowTakesASurfaceOnBothPaths) {
   }
 }
 
+TEST(WindowsConsoleFrontendTest, ABurstOfSizeChangesIsOneRepaintAndOneKeyForTheSurfacesOwner) {
+  // A console that sends a size change for each write of its colour table
+  // (wine) or a dragged window queues many; the keys typed behind them
+  // must not wait for a repaint each.
+  for (const bool surface : {true, false}) {
+    SCOPED_TRACE(surface ? "surface" : "screen");
+    ConsoleLog log;
+    Harness harness("cells", log);
+    ScreenModel screen;
+    TallSurface tall(ScreenModel::Rows);
+    if (surface) {
+      harness.frontend->PresentSurface(screen, tall);
+    } else {
+      harness.frontend->Present(screen);
+    }
+    log.Rows.clear();
+    for (int i = 0; i < 50; ++i) log.Input.push_back(ConsoleInput{ConsoleInput::Kind::Resize});
+    log.Input.push_back(KeyDown(0x4A, 0x24, u'j'));
+    for (int i = 0; i < 50; ++i) log.Input.push_back(ConsoleInput{ConsoleInput::Kind::Resize});
+    log.Input.push_back(KeyDown(0x4A, 0x24, u'j'));
+    std::vector<Key> expected{Key::Char('j'), Key::Char('j')};
+    if (surface)
+      expected = {Key::Scan(WindowResizedScanCode), Key::Char('j'), Key::Scan(WindowResizedScanCode), Key::Char('j')};
+    for (const Key key : expected) EXPECT_EQ(harness.frontend->ReadKey(true), key);
+    EXPECT_TRUE(log.Input.empty());
+    EXPECT_EQ(log.Rows.size(), 2u * ScreenModel::Rows) << "one repaint per burst";
+  }
+}
+
 TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
   ConsoleLog log;
   Harness harness("cells", log);
