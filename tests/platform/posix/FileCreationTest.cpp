@@ -30,7 +30,9 @@ TEST(FileCreationTest, AWorkFileLinkIsFollowedOnlyWhenItsOwnerMaySendUsThere) {
     std::function<Result<FileDescriptor>(const std::filesystem::path&)> Open;
     std::string Left;  // what a file reached through a followed link holds afterwards
   };
-  const Opener openers[] = {{"CreateEmptied", CreateEmptied, ""}, {"OpenOrCreate", OpenOrCreate, "secret\n"}};
+  const Opener openers[] = {{"CreateEmptied", CreateEmptied, ""}, {"OpenOrCreate",
+                              [](const std::filesystem::path& path) { return OpenOrCreate(path); },
+                              "secret\n"}};
   struct Case {
     const char* Name;
     uid_t Link;
