@@ -1,10 +1,10 @@
 #include "convert/AreaList.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "convert/engine/ListFile.h"
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
@@ -25,20 +25,29 @@ std::string TextProblem(const std::filesystem::path& file) {
   return "not a text list: " + Shown(file) + " (it holds a NUL byte in its first 64 KB)";
 }
 
-// The list of one named area, or why the run may not start.
+// The list of one named area, or why the run may not start. An area whose
+// path goes through a link that may not be followed (or is a foreign hard
+// link) is left to its own run, which refuses it and names the link, so
+// one planted link does not stop every other area.
 std::string FindAreaList(Area& area) {
-  std::error_code error;
   const std::filesystem::path look = area.Named.empty() ? std::filesystem::path(".") : area.Named;
-  const std::filesystem::file_status status = std::filesystem::status(look, error);
-  if (status.type() == std::filesystem::file_type::directory) {
+  const Result<FileKind> kind = KindOf(look);
+  if (!kind) {
+    if (IsRefusal(kind.Failure().Code)) {
+      area.List = area.Named;
+      return {};
+    }
+    return "no such area: " + Shown(area.Named);
+  }
+  if (kind.Value() == FileKind::Directory) {
     area.List = FindListFile(area.Named);
     return {};
   }
-  if (status.type() == std::filesystem::file_type::regular) {
+  if (kind.Value() == FileKind::Regular) {
     area.List = StoredSpelling(area.Named);
     return TextProblem(area.Named);
   }
-  if (status.type() == std::filesystem::file_type::not_found || error) return "no such area: " + Shown(area.Named);
+  if (kind.Value() == FileKind::Missing) return "no such area: " + Shown(area.Named);
   return "not a directory or a list file: " + Shown(area.Named);
 }
 

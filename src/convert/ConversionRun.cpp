@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "convert/ConversionScreen.h"
+#include "convert/ListReplacement.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
-#include "convert/ListReplacement.h"
 #include "convert/RunLock.h"
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"

@@ -71,8 +71,8 @@ std::filesystem::path BackupName(const std::filesystem::path& list) {
 // permission bits (a backup is no more anyone's to read than the list).
 Status WriteBackup(const FilePlace& listPlace, const NamedFile& list) {
   const std::filesystem::path name = BackupName(listPlace.Name());
-  const std::filesystem::path backupPath = listPlace.Resolved().parent_path() / name;
-  if (IsOwnBackup(listPlace.Name())) {
+  const std::filesystem::path backupPath = listPlace.Path().parent_path() / BackupName(listPlace.Path().filename());
+  if (IsOwnBackup(listPlace.Name()) || IsOwnBackup(listPlace.Path())) {
     static const OwnBackupCategory category;
     return Error{WriteAction, backupPath, std::error_code(1, category)};
   }
@@ -156,8 +156,8 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules
   if (Status room = ReserveSpace(files.WorkFile.Descriptor, files.WorkFile.Path, writer.BytesWritten(), WriteAction);
       !room)
     return room.Failure();
-  return Converted{std::move(replacement).Value(), source.Value(),      std::move(converter),
-                   tallied.Read(),                 tallied.EndsAtLineEnd(), writer.BytesWritten()};
+  return Converted{std::move(replacement).Value(), source.Value(),       std::move(converter), tallied.Read(),
+                   tallied.EndsAtLineEnd(),        writer.BytesWritten()};
 }
 
 class NoProgress final : public PassProgress {};
@@ -238,15 +238,15 @@ Result<AfterSwap> Settle(Converted& converted, const NamedFile& old, std::option
   const bool grew = now.Value().Size > converted.Read;
   // Shorter than what was read, or rewritten in place at its size after
   // the reading had found it unchanged.
-  const bool rewritten = now.Value().Size < converted.Read ||
-                         (now.Value().Size == converted.Read && converted.Read == source.Size &&
-                          now.Value().ModifiedNanoseconds != source.ModifiedNanoseconds);
+  const bool rewritten =
+      now.Value().Size < converted.Read || (now.Value().Size == converted.Read && converted.Read == source.Size &&
+                                            now.Value().ModifiedNanoseconds != source.ModifiedNanoseconds);
   if (rewritten || (grew && !converted.Continuable)) return SwapBack(converted);
   if (Status added = AppendGained(converted, old, replacement.Target()); !added) {
     const Result<std::filesystem::path> kept = KeepUploads(replacement);
     const std::string rest = kept ? "; the list as it was, with them at its end, is kept in" : "; keeping them failed";
-    late = Error{KeptUploadsAction + ShownPath(replacement.Target()) + rest,
-                 kept ? kept.Value() : kept.Failure().Path, added.Failure().Code};
+    late = Error{KeptUploadsAction + ShownPath(replacement.Target()) + rest, kept ? kept.Value() : kept.Failure().Path,
+                 added.Failure().Code};
   }
   replacement.RemoveOld();
   return AfterSwap::Done;

@@ -84,8 +84,7 @@ Result<RunLock> RunLock::OnWorkFile(const std::filesystem::path& workFile, LockW
                              ": waiting for it (at most " + Seconds(limit) + " s)";
   const Result<FilePlace> place = FilePlace::Find(workFile, ErrorAction::Create);
   if (!place) return place.Failure();
-  Result<NamedFile> file =
-      Take([&place] { return OpenOrCreate(place.Value()); }, place.Value(), notice, waiter, limit);
+  Result<NamedFile> file = Take([&place] { return OpenOrCreate(place.Value()); }, place.Value(), notice, waiter, limit);
   if (!file) return file.Failure();
   return RunLock(std::move(file).Value());
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "platform/FilePlace.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 
@@ -23,24 +23,32 @@ bool IsListName(std::string_view name) {
 
 std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error),
-       end;
-       !error && entry != end; entry.increment(error)) {
-    std::string name = PathToUtf8(entry->path().filename());
+  const Result<FilePlace> place = FilePlace::Find(directory, ErrorAction::Read);
+  if (!place) return names;
+  const Result<std::vector<std::filesystem::path>> entries = NamesIn(place.Value());
+  if (!entries) return names;
+  for (const std::filesystem::path& entry : entries.Value()) {
+    std::string name = PathToUtf8(entry);
     if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// A list at this name: a regular file, or a name the walk refuses (a
+// planted link), which the run then refuses in so many words.
+bool IsList(const std::filesystem::path& path) {
+  const Result<FileKind> kind = KindOf(path);
+  return kind ? kind.Value() == FileKind::Regular : IsRefusal(kind.Failure().Code);
+}
 }  // namespace
 
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
   for (const std::string_view name : {UpperName, LowerName}) {
-    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
+    if (IsList(directory / name)) return StoredSpelling(directory / name);
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (IsRegularFile(directory / PathFromUtf8(name))) return StoredSpelling(directory / PathFromUtf8(name));
+    if (IsList(directory / PathFromUtf8(name))) return StoredSpelling(directory / PathFromUtf8(name));
   }
   return std::nullopt;
 }

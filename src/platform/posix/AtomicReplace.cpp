@@ -54,7 +54,9 @@ TargetMode NewFileMode() {
   return TargetMode{static_cast<mode_t>(0666 & ~mask), std::nullopt, std::nullopt, false};
 }
 
-Error ForeignLink(const FollowedLink& link) { return Error{ErrorAction::Replace, link.Path, ForeignLinkError(link.Owner)}; }
+Error ForeignLink(const FollowedLink& link) {
+  return Error{ErrorAction::Replace, link.Path, ForeignLinkError(link.Owner)};
+}
 
 // The target as it is opened, never through a link of its own: what the
 // links were checked against is the file that is replaced.
@@ -141,13 +143,18 @@ void SyncDirectory(const FileDescriptor& directory) {
 }  // namespace
 
 Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
-  const Result<FilePlace> place = FilePlace::Find(target, ErrorAction::Replace);
-  if (!place) return place.Failure();
+  // A new file below a directory that cannot be walked names that directory.
+  const Result<FilePlace> place =
+      FilePlace::Find(target, existing == Existing::Optional ? ErrorAction::CreateIn : ErrorAction::Replace);
+  if (!place) {
+    if (!IsRefusal(place.Failure().Code)) return place.Failure();
+    return Error{ErrorAction::Replace, place.Failure().Path, place.Failure().Code};
+  }
   return Begin(place.Value(), existing);
 }
 
 Result<AtomicReplace> AtomicReplace::Begin(const FilePlace& place, Existing existing,
-                                          const std::optional<FileMode>& newMode) {
+                                           const std::optional<FileMode>& newMode) {
   const std::filesystem::path& file = place.Resolved();
   const std::filesystem::path directoryPath = DirectoryOf(file);
   Result<FileDescriptor> directory = OpenDirectory(place, file, existing);
@@ -219,7 +226,8 @@ Result<bool> AtomicReplace::Exchange() {
     return true;
   }
   // A kernel or a file system that cannot swap says so before it changes anything.
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Error{ErrorAction::Replace, target_, LastSystemError()};
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    return Error{ErrorAction::Replace, target_, LastSystemError()};
 #endif
   return false;
 }
@@ -249,8 +257,8 @@ Result<FileDescriptor> AtomicReplace::OpenForAppending() const {
 }
 
 Result<FileDescriptor> AtomicReplace::OpenTargetForAppending() const {
-  FileDescriptor appender(
-      ::openat(directory_.Get(), target_.filename().c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileDescriptor appender(::openat(directory_.Get(), target_.filename().c_str(),
+                                   O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!appender.IsOpen()) return Error{ErrorAction::Write, target_, LastSystemError()};
   struct stat status {};
   if (::fstat(appender.Get(), &status) != 0) return Error{ErrorAction::Write, target_, LastSystemError()};

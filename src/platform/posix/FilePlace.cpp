@@ -1,7 +1,5 @@
 #include "platform/FilePlace.h"
 
-#include "platform/posix/PlacedOpen.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -13,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "platform/posix/PlacedOpen.h"
 
 namespace quill {
 
@@ -138,7 +138,8 @@ Result<Spot> Walk(Walker& walker, int start, const std::filesystem::path& startS
 Result<Spot> FollowLink(Walker& walker, int directory, const std::filesystem::path& directoryShown,
                         const std::string& name, const Looked& link) {
   const std::filesystem::path shown = directoryShown / name;
-  if (--walker.LinksLeft < 0) return Failed(walker, shown, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  if (--walker.LinksLeft < 0)
+    return Failed(walker, shown, std::make_error_code(std::errc::too_many_symbolic_link_levels));
   const Result<std::string> text = LinkText(walker, directory, name, link, shown);
   if (!text) return text.Failure();
   Result<Spot> end = Walk(walker, directory, directoryShown, text.Value());
@@ -177,7 +178,8 @@ Result<FileDescriptor> Enter(Walker& walker, const FileDescriptor& directory, co
     return Failed(walker, shown / name, std::make_error_code(std::errc::not_a_directory));
   Result<Spot> end = FollowLink(walker, directory.Get(), shown, name, looked.Value());
   if (!end) return end.Failure();
-  if (!end.Value().Status) return Failed(walker, end.Value().Shown, std::make_error_code(std::errc::no_such_file_or_directory));
+  if (!end.Value().Status)
+    return Failed(walker, end.Value().Shown, std::make_error_code(std::errc::no_such_file_or_directory));
   Result<FileDescriptor> opened =
       OpenDirectoryAt(walker, end.Value().Directory.Get(), end.Value().Name.c_str(), end.Value().Shown);
   if (!opened) return opened.Failure();
@@ -258,10 +260,12 @@ struct FilePlaceBuilder {
 
 Result<FilePlace> FilePlaceBuilder::Build(Result<Spot> spot, const std::filesystem::path& path) {
   if (!spot) {
-    // A refusal names the link, a directory not made the directory; any
-    // other failure names the path as it was given.
+    // A refusal names the link, a directory not made (or not there to
+    // make a file in) the directory; any other failure names the path as
+    // it was given.
     Error failed = spot.Failure();
-    if (!IsRefusal(failed.Code) && failed.Action != ErrorAction::MakeDirectory) failed.Path = path;
+    const bool namesPart = failed.Action == ErrorAction::MakeDirectory || failed.Action == ErrorAction::CreateIn;
+    if (!IsRefusal(failed.Code) && !namesPart) failed.Path = path;
     return failed;
   }
   FilePlace place;
@@ -282,12 +286,15 @@ Result<FilePlace> FilePlace::Find(const std::filesystem::path& path, const char*
   Walker walker{action, parents};
   const std::string& text = path.native();
   const std::filesystem::path start = text.starts_with('/') ? std::filesystem::path("/") : WorkingDirectory();
-  return FilePlaceBuilder::Build(Walk(walker, AT_FDCWD, start, text.empty() ? std::string_view(".") : std::string_view(text)), path);
+  return FilePlaceBuilder::Build(Walk(walker, AT_FDCWD, start,
+                                      text.empty() ? std::string_view(".") : std::string_view(text)),
+                                 path);
 }
 
 Result<FilePlace> FilePlace::Beside(const std::filesystem::path& name, const char* action) const {
   Walker walker{action, Parents::MustExist};
-  return FilePlaceBuilder::Build(Walk(walker, directory_.Get(), resolved_.parent_path(), name.native()), path_.parent_path() / name);
+  return FilePlaceBuilder::Build(Walk(walker, directory_.Get(), resolved_.parent_path(), name.native()),
+                                 path_.parent_path() / name);
 }
 
 Result<FileKind> KindOf(const std::filesystem::path& path) {
@@ -303,8 +310,7 @@ Result<FileKind> KindOf(const std::filesystem::path& path) {
 
 bool NameExists(const std::filesystem::path& path) {
   struct stat status {};
-  return ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ||
-         (errno != ENOENT && errno != ENOTDIR);
+  return ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 Result<std::vector<std::filesystem::path>> NamesInDirectory(int directory, const char* name,

@@ -33,7 +33,8 @@ Result<FileDescriptor> OpenRegularFile(const FilePlace& place) {
   Result<FileDescriptor> file =
       OpenInPlace(place, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, ErrorAction::Read, place.Path(), opened);
   if (!file) return file.Failure();
-  if (!S_ISREG(opened.st_mode)) return Error{ErrorAction::Read, place.Path(), MakeErrorCode(FileProblem::NotARegularFile)};
+  if (!S_ISREG(opened.st_mode))
+    return Error{ErrorAction::Read, place.Path(), MakeErrorCode(FileProblem::NotARegularFile)};
   return file;
 }
 
