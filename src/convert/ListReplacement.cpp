@@ -196,12 +196,15 @@ Status AppendGained(Converted& converted, const NamedFile& old, const std::files
 // A name beside the list for the old list with its uploads, that nothing
 // stands at yet.
 Result<std::filesystem::path> KeepUploads(AtomicReplace& replacement) {
-  const std::filesystem::path base = replacement.Target().filename().native() + ".uploads";
-  Status kept = replacement.KeepOld(base);
-  for (int number = 1; !kept && number < 10; ++number)
-    kept = replacement.KeepOld(base.native() + std::to_string(number));
+  std::filesystem::path name = replacement.Target().filename();
+  name += ".uploads";
+  Status kept = replacement.KeepOld(name);
+  for (int number = 1; !kept && number < 10; ++number) {
+    name.replace_extension(".uploads" + std::to_string(number));
+    kept = replacement.KeepOld(name);
+  }
   if (!kept) return kept.Failure();
-  return replacement.Target().parent_path() / base;
+  return replacement.Target().parent_path() / name;
 }
 
 enum class AfterSwap { Done, ConvertAgain };

@@ -38,6 +38,7 @@ std::filesystem::path StoredSpelling(const std::filesystem::path& path) {
 }
 
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
+  if (const Result<FilePlace> place = FilePlace::Find(path, ErrorAction::Read); !place) return place.Failure();
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ErrorAction::Read, path, LastSystemError()};
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
@@ -52,6 +53,11 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
     return Error{ErrorAction::Read, path, MakeErrorCode(FileProblem::NotARegularFile)};
   return file;
+}
+
+Result<FileDescriptor> OpenRegularFile(const FilePlace& place) {
+  // The place's directory is held against renaming meanwhile.
+  return OpenRegularFile(place.Resolved());
 }
 
 Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path) {
