@@ -27,6 +27,8 @@ constexpr const char* KeptUploadsAction = "The lines uploaded during the run cou
 // The first conversion, and one more for each time the list was rewritten
 // (or another file renamed over it) meanwhile.
 constexpr int MostConversions = 1 + 3;
+// Rounds of lines added after the swap, each for what the last one missed.
+constexpr int MostAppendRounds = 100;
 
 class ChangingListCategory final : public std::error_category {
  public:
@@ -167,7 +169,9 @@ class NoProgress final : public PassProgress {};
 // follows bytes that did not end at a line end (an uploader's line still
 // being written) or came after a Ctrl-Z is appended as it is.
 Status AppendGained(Converted& converted, const NamedFile& old, const std::filesystem::path& list) {
-  for (;;) {
+  // Only a writer that opened the old list before the swap still writes to
+  // it; one that never stops is what no run can wait for.
+  for (int round = 0; round < MostAppendRounds; ++round) {
     const Result<std::int64_t> size = FileSize(old.Descriptor, old.Path);
     if (!size) return size.Failure();
     if (size.Value() <= converted.Read) return {};
@@ -191,6 +195,7 @@ Status AppendGained(Converted& converted, const NamedFile& old, const std::files
     converted.Read += tallied.Read();
     converted.Continuable = tallied.EndsAtLineEnd();
   }
+  return {};
 }
 
 // A name beside the list for the old list with its uploads, that nothing
