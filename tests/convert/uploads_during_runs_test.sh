@@ -57,7 +57,8 @@ for backup in "" "--backup"; do
   mkdir "$area"
   cp "$scratch/list" "$area/FILES.BBS"
   # shellcheck disable=SC2086
-  QUILL_ROOT=$scratch/root strace -f -o /dev/null -e trace=rename,renameat,renameat2 \
+  # (LeakSanitizer cannot work under ptrace: a sanitizer build leaves it off here.)
+  QUILL_ROOT=$scratch/root ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=rename,renameat,renameat2 \
     -e inject=rename,renameat,renameat2:delay_enter=500000 "$quill" -q $backup "$area" </dev/null \
     >/dev/null 2>"$scratch/err" &
   runner=$!

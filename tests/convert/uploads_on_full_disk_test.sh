@@ -21,7 +21,8 @@ trap 'umount "$disk" 2>/dev/null; rm -rf "$scratch"' EXIT
   for n in $(seq 1 200); do printf 'FILE%04d.ZIP [01]  A file\r\n' "$n"; done
 } >"$disk/FILES.BBS"
 cp "$disk/FILES.BBS" "$scratch/before"
-QUILL_ROOT=$scratch/root strace -f -o /dev/null -e trace=renameat2 -e inject=renameat2:delay_enter=700000 \
+# (LeakSanitizer cannot work under ptrace: a sanitizer build leaves it off here.)
+QUILL_ROOT=$scratch/root ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=renameat2 -e inject=renameat2:delay_enter=700000 \
   "$quill" -q "$disk" </dev/null >/dev/null 2>"$scratch/err" &
 runner=$!
 for wait in $(seq 1 300); do
