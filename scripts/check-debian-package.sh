@@ -2,7 +2,9 @@
 # A built quill .deb as a Debian packager would look at it:
 # - lintian (every tag shown, overrides with their reasons) with no error,
 #   no warning and none of the hardening tags, which are only information
-#   tags and so are named here;
+#   tags and so are named here, nor binary-file-built-without-LFS-support
+#   (experimental, 32-bit Arm: a call with 32-bit file offsets, such as the
+#   C++ library's own file-system calls make);
 # - its fields: the architecture of its name, Section, Priority, a summary
 #   and a paragraph of description, Depends found by dpkg-shlibdeps;
 # - its files: owned by root, 0755 directories and program, 0644 the rest,
@@ -37,7 +39,9 @@ check_lintian() {
   grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
   grep -E '^[A-Z]: [^ ]+: hardening-(no-bindnow|no-fortify-functions|no-pie|no-relro)( |$)' "$work/lintian" &&
     fail "lintian finds the program not hardened"
-  [ "$failures" != "$before" ] || echo "   lintian: no error, no warning, no hardening tag"
+  grep -E '^[A-Z]: [^ ]+: binary-file-built-without-LFS-support( |$)' "$work/lintian" &&
+    fail "lintian finds calls without large-file support"
+  [ "$failures" != "$before" ] || echo "   lintian: no error, no warning, no hardening or LFS tag"
 }
 
 check_fields() {

@@ -6,6 +6,7 @@
 #include "convert/AreasFileText.h"
 #include "convert/engine/ListFile.h"
 #include "platform/FileIdentity.h"
+#include "platform/FilePlace.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
@@ -75,11 +76,20 @@ bool HoldsNul(const std::filesystem::path& path) {
   return path.native().find(std::filesystem::path::value_type{}) != std::filesystem::path::string_type::npos;
 }
 
-// The list of one named area, or why the run may not start.
+// The list of one named area, or why the run may not start. An area whose
+// path goes through a link that may not be followed (or is a foreign hard
+// link) is left to its own run, which refuses it and names the link, so
+// one planted link does not stop every other area.
 std::string FindAreaList(Area& area, bool& namedByPath) {
   // The system would read the name only up to the NUL.
   if (HoldsNul(area.Named)) return "no such area: " + Shown(area.Named);
-  switch (KindOfFile(area.Named.empty() ? std::filesystem::path(".") : area.Named)) {
+  const Result<FileKind> kind = KindOf(area.Named.empty() ? std::filesystem::path(".") : area.Named);
+  if (!kind) {
+    if (!IsRefusal(kind.Failure().Code)) return "no such area: " + Shown(area.Named);
+    area.List = area.Named;
+    return {};
+  }
+  switch (kind.Value()) {
     case FileKind::Directory:
       area = AreaInDirectory(area.Named);
       return {};

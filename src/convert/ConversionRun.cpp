@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "convert/ConversionScreen.h"
+#include "convert/ListReplacement.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
 #include "convert/RunLock.h"
@@ -18,6 +19,8 @@
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"
+#include "platform/FileMode.h"
+#include "platform/FilePlace.h"
 #include "platform/FileSpace.h"
 #include "platform/FileVersion.h"
 #include "platform/KernelCopy.h"
@@ -38,73 +41,11 @@ namespace {
 
 constexpr const char* Unchanged = " - the list is unchanged.";
 constexpr const char* WriteAction = ErrorAction::Write;
-constexpr const char* ReplaceAction = ErrorAction::Replace;
-// The first conversion, and one more for each upload that lands meanwhile.
-constexpr int MostConversions = 1 + 3;
 // From this size on, letting go of the old list is worth a thread.
 constexpr std::int64_t LargeList = 4 * 1024 * 1024;
 // Below both meters (the colour pass's "DoNe." is on row 11): where a
 // notice stands while the run waits.
 constexpr int NoticeRow = 13;
-
-class ChangingListCategory final : public std::error_category {
- public:
-  const char* name() const noexcept override { return "quill list"; }
-  std::string message(int) const override {
-    return "it changed while it was converted, " + std::to_string(MostConversions) + " times";
-  }
-};
-
-std::error_code KeptChanging() {
-  static const ChangingListCategory category;
-  return {1, category};
-}
-
-class OwnBackupCategory final : public std::error_category {
- public:
-  const char* name() const noexcept override { return "quill backup"; }
-  std::string message(int) const override { return "it is the list itself (a list named .BAK has no backup)"; }
-};
-
-// A list that is itself a NAME.BAK would be its own backup, and the new
-// list would take its place at once: no backup at all. Any case, as the
-// file systems that ignore case have it.
-bool IsOwnBackup(const std::filesystem::path& list) {
-  std::string extension = list.extension().string();
-  for (char& letter : extension) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-  return extension == ".bak";
-}
-
-// NAME.BAK beside the list, in the list's own case: FILES.BBS gives
-// FILES.BAK, files.bbs files.bak, a DIR10 DIR10.BAK.
-std::filesystem::path BackupName(const std::filesystem::path& list) {
-  const std::string stem = list.stem().string();
-  const std::string extension = list.extension().string();
-  const bool lower = !extension.empty() ? std::islower(static_cast<unsigned char>(extension.back())) != 0
-                                        : !stem.empty() && std::islower(static_cast<unsigned char>(stem.back())) != 0;
-  std::filesystem::path backup = list;
-  backup.replace_filename(stem + (lower ? ".bak" : ".BAK"));
-  return backup;
-}
-
-// The list as read, whole, as NAME.BAK: the same safe replacement (and
-// link rules) as every file written.
-Status WriteBackup(const NamedFile& list) {
-  const std::filesystem::path backupPath = BackupName(list.Path);
-  if (IsOwnBackup(list.Path)) {
-    static const OwnBackupCategory category;
-    return Error{WriteAction, backupPath, std::error_code(1, category)};
-  }
-  Result<AtomicReplace> backup = AtomicReplace::Begin(backupPath, AtomicReplace::Existing::Optional);
-  if (!backup) return backup.Failure();
-  Result<FileDescriptor> file = backup.Value().OpenForWriting();
-  if (!file) return file.Failure();
-  const Result<std::int64_t> copied = CopyFileOver(list.Descriptor, list.Path, file.Value(), backupPath, WriteAction);
-  if (!copied) return copied.Failure();
-  if (const std::error_code reason = file.Value().Sync()) return Error{WriteAction, backupPath, reason};
-  if (const std::error_code reason = file.Value().Close()) return Error{WriteAction, backupPath, reason};
-  return backup.Value().Commit();
-}
 
 // The run's side of a wait: Ctrl-Break, and a notice on the screen and
 // for standard error. The notice is taken off the screen again, so the
@@ -200,16 +141,31 @@ class Meters final : public PassProgress {
   std::optional<ProgressMeter> colour_;
 };
 
-// What a run holds from before its screen is drawn to its end.
-struct RunFiles {
-  std::filesystem::path List;
-  std::optional<RunLock> ListLock;
-  NamedFile WorkFile;  // opened, not locked: for reserving its room
+// The run's side of the replacement: the meters of each conversion, and
+// the waits and warnings.
+class RunHost final : public ReplacementHost {
+ public:
+  RunHost(TextConsole& console, const BarImages& images, bool pcbMode, RunWaiter& waiter)
+      : console_(console), images_(images), pcbMode_(pcbMode), waiter_(waiter) {}
+  PassProgress& ConversionStarts(std::int64_t listSize) override {
+    return meters_.emplace(console_, images_, pcbMode_, listSize);
+  }
+  void ConversionEnds() override { meters_->Draw(BarImageCount - 1); }
+  void Warn(std::string_view warning) override { waiter_.Warn(warning); }
+  LockWaiter& Waiter() override { return waiter_; }
+  Meters& CurrentMeters() { return *meters_; }
+
+ private:
+  TextConsole& console_;
+  const BarImages& images_;
+  const bool pcbMode_;
+  RunWaiter& waiter_;
+  std::optional<Meters> meters_;
 };
 
 // What stops the run before it reads the list, if anything: the
 // settings, the working file's directory and the file itself, the list's
-// lock and the list.
+// place, its lock and the list.
 Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunWaiter& waiter,
              std::chrono::milliseconds limit, RunFiles& files) {
   if (!settings) return settings.Failure();
@@ -219,113 +175,61 @@ Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunW
   Result<FileDescriptor> work = OpenOrCreate(paths.WorkFile);
   if (!work) return work.Failure();
   files.WorkFile = NamedFile{std::move(work).Value(), paths.WorkFile};
-  Result<RunLock> lock = RunLock::OnList(files.List, waiter, limit);
+  Result<FilePlace> list = FilePlace::Find(files.ListPath, ErrorAction::Replace);
+  if (!list) return list.Failure();
+  files.List.emplace(std::move(list).Value());
+  Result<RunLock> lock = RunLock::OnList(*files.List, waiter, limit);
   if (!lock) return lock.Failure();
   files.ListLock.emplace(std::move(lock).Value());
   return {};
 }
 
-// One conversion of the list as it is now, into a temporary beside it,
-// flushed; room for the working file's copy made sure of. The
-// replacement, or the Error.
-struct Converted {
-  AtomicReplace Replacement;
-  FileVersion Source;
-  ListCounts Counts;
-};
-
-Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, RunFiles& files,
-                              std::optional<Meters>& meters, TextConsole& console, const BarImages& images) {
-  const NamedFile& list = files.ListLock->File();
-  const Result<FileVersion> source = VersionOf(list.Descriptor, list.Path);
-  if (!source) return source.Failure();
-  Result<AtomicReplace> replacement = AtomicReplace::Begin(files.List, AtomicReplace::Existing::Required);
+// A new working file, a copy of the new list with mode, in its place.
+Status ReplaceWorkFile(const NamedFile& newList, const std::filesystem::path& workFile, const FileMode& mode) {
+  const Result<FilePlace> place = FilePlace::Find(workFile, ErrorAction::Create);
+  if (!place) return place.Failure();
+  Result<AtomicReplace> replacement = AtomicReplace::Begin(place.Value(), AtomicReplace::Existing::Optional, mode);
   if (!replacement) return replacement.Failure();
-  Result<FileDescriptor> target = replacement.Value().OpenForWriting();
-  if (!target) return target.Failure();
-  LineWriter writer(NamedFile{std::move(target).Value(), replacement.Value().Target()}, ReplaceAction);
-  writer.StartWriteBackEarly();
-
-  meters.emplace(console, images, rules.PcbMode, source.Value().Size);
-  DescriptorBlocks blocks(list);
-  LineReader reader(blocks);
-  const Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
-  if (!counts) return counts.Failure();
-  // Decided before the list is touched.
-  if (ConvertedInOtherLayout(counts.Value()))
-    return Error{ErrorAction::Convert, list.Path, ConvertedInAnotherLayout(rules.Entries)};
-  meters->Draw(BarImageCount - 1);
-  if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
-  // The working file takes its copy only after the list is replaced; a
-  // disk too full for it is found now, while the list can still stay.
-  if (Status room = ReserveSpace(files.WorkFile.Descriptor, files.WorkFile.Path, writer.BytesWritten(), WriteAction);
-      !room)
-    return room.Failure();
-  return Converted{std::move(replacement).Value(), source.Value(), counts.Value()};
-}
-
-// Converts and replaces the list; converts again when the list changed
-// meanwhile (an upload landed).
-Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const ConversionRequest& request, RunFiles& files,
-                                     std::optional<Meters>& meters, TextConsole& console, const BarImages& images,
-                                     RunWaiter& waiter) {
-  for (int conversion = 1; conversion <= MostConversions; ++conversion) {
-    if (conversion > 1) {
-      // Let go first: the list may be the same file still, and a second
-      // lock on it would wait for this one.
-      files.ListLock.reset();
-      Result<RunLock> lock = RunLock::OnList(files.List, waiter, request.LockWait);
-      if (!lock) return lock.Failure();
-      files.ListLock.emplace(std::move(lock).Value());
-    }
-    Result<Converted> converted =
-        ConvertOnce(config, ListRules{request.PcbMode, request.Entries}, files, meters, console, images);
-    if (!converted) return converted.Failure();
-    const Result<FileVersion> now = VersionAt(files.List);
-    if (!now) return now.Failure();
-    if (now.Value() != converted.Value().Source) continue;
-    if (request.Backup) {
-      if (Status kept = WriteBackup(files.ListLock->File()); !kept) return kept.Failure();
-    }
-    AtomicReplace& replacement = converted.Value().Replacement;
-    const bool otherNames = replacement.TargetHasOtherNames();
-    if (Status committed = replacement.Commit(); !committed) return committed.Failure();
-    if (otherNames) {
-      waiter.Warn(ShownPath(files.List) + " has other names (hard links): they keep the old list.");
-    }
-    return converted.Value().Counts;
-  }
-  return Error{ReplaceAction, files.List, KeptChanging()};
+  const Result<FileDescriptor> file = replacement.Value().OpenForWriting();
+  if (!file) return file.Failure();
+  const Result<std::int64_t> copied =
+      CopyFileOver(newList.Descriptor, newList.Path, file.Value(), replacement.Value().TemporaryFile(), WriteAction);
+  if (!copied) return copied.Failure();
+  return replacement.Value().Commit();
 }
 
 // The working file becomes a copy of the new list, written over in place
 // and cut to size: emptying it first, or a rename over it, would have
 // the file system flush it at once. A failure empties it, so it never
 // holds part of a list; the list is converted all the same, and the run
-// says so.
-void CopyToWorkFile(const std::filesystem::path& list, const QuillPaths& paths, std::chrono::milliseconds limit,
+// says so. It is no more anyone's to read than the list: where it is not
+// this user's, or its permission bits are not the list's (at most those a
+// new file gets), a new file of this user's with those bits takes its
+// place, so nobody keeps a way in that an older mode gave.
+void CopyToWorkFile(const NamedFile& newList, const QuillPaths& paths, std::chrono::milliseconds limit,
                     RunWaiter& waiter) {
-  // Opened by its name after the rename (Windows renames only a file
-  // nobody holds open): an upload in the moment since would be in the
-  // copy, which is then still a whole list, the one the area has.
-  Result<FileDescriptor> opened = OpenRegularFile(list);
-  if (!opened) {
-    waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
-    return;
-  }
-  const NamedFile newList{std::move(opened).Value(), list};
   const Result<RunLock> lock = RunLock::OnWorkFile(paths.WorkFile, waiter, limit);
   if (!lock) {
     waiter.Warn(lock.Failure().Message() + " - the list is converted; the work file keeps an older result.");
     return;
   }
   const NamedFile& work = lock.Value().File();
-  const Result<std::int64_t> copied =
-      CopyFileOver(newList.Descriptor, newList.Path, work.Descriptor, work.Path, WriteAction);
-  const Status cut = copied ? SetFileLength(work.Descriptor, work.Path, copied.Value(), WriteAction) : copied.Failure();
-  if (cut) return;
-  static_cast<void>(SetFileLength(work.Descriptor, work.Path, 0, WriteAction));
-  waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
+  const Result<FileMode> listMode = ModeOf(newList.Descriptor, newList.Path);
+  const Result<FileMode> workMode = ModeOf(work.Descriptor, work.Path);
+  const std::uint32_t wanted = listMode ? listMode.Value().Permissions & NewFilePermissions() & 0644 : 0;
+  if (workMode && workMode.Value().Owner == CurrentUser() && workMode.Value().Permissions == wanted) {
+    const Result<std::int64_t> copied =
+        CopyFileOver(newList.Descriptor, newList.Path, work.Descriptor, work.Path, WriteAction);
+    const Status cut =
+        copied ? SetFileLength(work.Descriptor, work.Path, copied.Value(), WriteAction) : copied.Failure();
+    if (cut) return;
+    static_cast<void>(SetFileLength(work.Descriptor, work.Path, 0, WriteAction));
+    waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
+    return;
+  }
+  const Status replaced = ReplaceWorkFile(newList, paths.WorkFile, FileMode{wanted, std::nullopt, std::nullopt});
+  if (!replaced)
+    waiter.Warn(replaced.Failure().Message() + " - the list is converted; the work file keeps an older result.");
 }
 
 Error Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
@@ -367,7 +271,11 @@ void ShowScreen(TextConsole& console, const ConversionRequest& request, const Ar
 
 }  // namespace
 
-std::string UnchangedListLine(const Error& error) { return error.Message() + Unchanged; }
+std::string UnchangedListLine(const Error& error) {
+  // The one failure after the list was replaced says what became of it.
+  if (IsKeptUploads(error)) return error.Message();
+  return error.Message() + Unchanged;
+}
 
 Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result<ConfigRecord>& settings,
                                               const ConversionRequest& request, const QuillPaths& paths,
@@ -381,32 +289,42 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 
   // Taken before the screen is faded; a failure here is shown once the
   // conversion screen stands, on the row "DoNe." would have had.
-  RunFiles files{*area.List, std::nullopt, NamedFile{}};
+  RunFiles files{*area.List, std::nullopt, std::nullopt, NamedFile{}};
   const Status started = Start(settings, paths, waiter, request.LockWait, files);
   ShowScreen(console, request, area, waiter);
   if (!started) return Fail(console, SeparatorMeter, started.Failure());
   const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
 
-  std::optional<Meters> meters;
-  const Result<ListCounts> replaced =
-      ConvertAndReplace(settings.Value(), request, files, meters, console, images, waiter);
+  RunHost host(console, images, request.PcbMode, waiter);
+  const ReplacementRequest replacement{ListRules{request.PcbMode, request.Entries}, request.Backup, request.LockWait};
+  Result<ReplacedList> replaced = ConvertAndReplace(settings.Value(), replacement, files, host);
   if (!replaced) return Fail(console, last, replaced.Failure());
+  Meters& meters = host.CurrentMeters();
   if (!request.KeepWorkFile) {
     files.ListLock.reset();
-  } else if (meters->ListSize() < LargeList) {
-    files.ListLock.reset();
-    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
   } else {
-    // The old list's last open file is the lock's: closing it frees the
-    // old list's blocks, which on a large list takes as long as the
-    // working file's copy, so the two run side by side.
-    const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
-    CopyToWorkFile(files.List, paths, request.LockWait, waiter);
+    Result<FileDescriptor> opened = replaced.Value().Replacement.OpenReplaced();
+    if (!opened) {
+      waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+    } else if (meters.ListSize() < LargeList) {
+      files.ListLock.reset();
+      CopyToWorkFile(NamedFile{std::move(opened).Value(), files.ListPath}, paths, request.LockWait, waiter);
+    } else {
+      // The old list's last open file is the lock's: closing it frees the
+      // old list's blocks, which on a large list takes as long as the
+      // working file's copy, so the two run side by side.
+      const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
+      CopyToWorkFile(NamedFile{std::move(opened).Value(), files.ListPath}, paths, request.LockWait, waiter);
+    }
   }
   waiter.Clear();
-  meters->Complete();
+  meters.Complete();
+  if (const std::optional<Error>& late = replaced.Value().LateFailure) {
+    WriteFailure(console, last, late->Message());
+    return *late;
+  }
   WriteDone(console);
-  return std::optional<ListCounts>(replaced.Value());
+  return std::optional<ListCounts>(replaced.Value().Counts);
 }
 
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
@@ -421,7 +339,12 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
 void CopyListToWorkFile(TextConsole& console, const ConversionRequest& request, const std::filesystem::path& list,
                         const QuillPaths& paths) {
   RunWaiter waiter(console, request);
-  CopyToWorkFile(list, paths, request.LockWait, waiter);
+  Result<FileDescriptor> opened = OpenRegularFile(list);
+  if (!opened) {
+    waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
+    return;
+  }
+  CopyToWorkFile(NamedFile{std::move(opened).Value(), list}, paths, request.LockWait, waiter);
 }
 
 }  // namespace quill

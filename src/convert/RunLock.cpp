@@ -31,8 +31,9 @@ std::string Seconds(std::chrono::milliseconds limit) {
 // the one the name stands for: a run that replaced the list (or removed
 // the working file) meanwhile would leave us holding a lock nobody else
 // sees.
-Result<NamedFile> Take(const std::function<Result<FileDescriptor>()>& open, const std::filesystem::path& path,
+Result<NamedFile> Take(const std::function<Result<FileDescriptor>()>& open, const FilePlace& place,
                        const std::string& notice, LockWaiter& waiter, std::chrono::milliseconds limit) {
+  const std::filesystem::path& path = place.Path();
   const std::chrono::nanoseconds start = MonotonicNow();
   bool noticed = false;
   for (;;) {
@@ -51,7 +52,7 @@ Result<NamedFile> Take(const std::function<Result<FileDescriptor>()>& open, cons
       }
       SleepFor(PollInterval);
     }
-    if (StillNamedBy(file.Value(), path)) return NamedFile{std::move(file).Value(), path};
+    if (StillNamedBy(file.Value(), place)) return NamedFile{std::move(file).Value(), path};
   }
 }
 
@@ -62,20 +63,28 @@ std::error_code HeldTooLong() {
   return {1, category};
 }
 
-Result<RunLock> RunLock::OnList(const std::filesystem::path& list, LockWaiter& waiter,
-                                std::chrono::milliseconds limit) {
+Result<RunLock> RunLock::OnList(const FilePlace& list, LockWaiter& waiter, std::chrono::milliseconds limit) {
   const std::string notice =
-      "Another run is converting " + PathToUtf8(list) + ": waiting for it (at most " + Seconds(limit) + " s)";
+      "Another run is converting " + PathToUtf8(list.Path()) + ": waiting for it (at most " + Seconds(limit) + " s)";
   Result<NamedFile> file = Take([&list] { return OpenRegularFile(list); }, list, notice, waiter, limit);
   if (!file) return file.Failure();
   return RunLock(std::move(file).Value());
+}
+
+Result<RunLock> RunLock::OnList(const std::filesystem::path& list, LockWaiter& waiter,
+                                std::chrono::milliseconds limit) {
+  const Result<FilePlace> place = FilePlace::Find(list, ErrorAction::Read);
+  if (!place) return place.Failure();
+  return OnList(place.Value(), waiter, limit);
 }
 
 Result<RunLock> RunLock::OnWorkFile(const std::filesystem::path& workFile, LockWaiter& waiter,
                                     std::chrono::milliseconds limit) {
   const std::string notice = "Another run is writing the work file " + PathToUtf8(workFile) +
                              ": waiting for it (at most " + Seconds(limit) + " s)";
-  Result<NamedFile> file = Take([&workFile] { return OpenOrCreate(workFile); }, workFile, notice, waiter, limit);
+  const Result<FilePlace> place = FilePlace::Find(workFile, ErrorAction::Create);
+  if (!place) return place.Failure();
+  Result<NamedFile> file = Take([&place] { return OpenOrCreate(place.Value()); }, place.Value(), notice, waiter, limit);
   if (!file) return file.Failure();
   return RunLock(std::move(file).Value());
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/FilePlace.h"
 #include "platform/NamedFile.h"
 #include "platform/Result.h"
 
@@ -39,7 +40,9 @@ class RunLock {
  public:
   // The list, opened for reading (the run reads it through File()) and
   // locked: waits while another run holds it, at most limit. File() is
-  // named by the path given.
+  // named by the place's path, and is the file its name stands for in the
+  // directory the place found.
+  static Result<RunLock> OnList(const FilePlace& list, LockWaiter& waiter, std::chrono::milliseconds limit);
   static Result<RunLock> OnList(const std::filesystem::path& list, LockWaiter& waiter, std::chrono::milliseconds limit);
   // The working file, created when missing (its directory must exist) and
   // opened for writing, as it is: waits as OnList does.

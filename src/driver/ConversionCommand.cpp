@@ -7,6 +7,7 @@
 #include "convert/engine/ListPreview.h"
 #include "driver/BoardRun.h"
 #include "driver/Dispatch.h"
+#include "platform/FilePlace.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"
@@ -63,10 +64,7 @@ int Jobs(const ProgramOptions& options) {
 
 void TakeAreaWord(CommandLine& line) {
   if (line.ModeWord.empty() || NamesAMode(line.ModeWord)) return;
-  std::error_code error;
-  if (std::filesystem::symlink_status(PathFromUtf8(line.ModeWord), error).type() ==
-      std::filesystem::file_type::not_found)
-    return;
+  if (!NameExists(PathFromUtf8(line.ModeWord))) return;
   line.Words.insert(line.Words.begin(), line.ModeWord);
   line.ModeWord.clear();
 }

@@ -15,6 +15,10 @@ class FileProblemCategory final : public std::error_category {
         return "Not a regular file";
       case FileProblem::ForeignLink:
         return "Link owned by another user, not followed";
+      case FileProblem::ForeignHardLink:
+        return "It has other names (hard links) and is not its directory owner's: not used by root";
+      case FileProblem::SwappedWhileOpened:
+        return "It was replaced by another file while it was opened";
     }
     return "Unknown problem";
   }

@@ -39,6 +39,10 @@ std::error_code LastSystemError();
 enum class FileProblem {
   NotARegularFile = 1,
   ForeignLink,  // a symbolic link neither this user nor the file's owner made
+  // As root: a file with other names that is not its directory owner's.
+  ForeignHardLink,
+  // What the walk found was swapped for another file before it was opened.
+  SwappedWhileOpened,
 };
 std::error_code MakeErrorCode(FileProblem problem);
 

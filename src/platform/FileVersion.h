@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/FileDescriptor.h"
+#include "platform/FilePlace.h"
 #include "platform/Result.h"
 
 namespace quill {
@@ -25,7 +26,8 @@ struct FileVersion {
 // The open file's version now. The Error's action is "Cannot read".
 Result<FileVersion> VersionOf(const FileDescriptor& file, const std::filesystem::path& path);
 
-// The version of the file path names now, links followed.
-Result<FileVersion> VersionAt(const std::filesystem::path& path);
+// The version of the file the place's name stands for now, in its
+// directory (a link there is not followed).
+Result<FileVersion> VersionAt(const FilePlace& place);
 
 }  // namespace quill

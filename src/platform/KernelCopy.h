@@ -21,4 +21,10 @@ Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesys
                                   const FileDescriptor& to, const std::filesystem::path& toPath,
                                   std::string_view writeAction);
 
+// Appends bytes [offset, end of file) of from to to, which is open for
+// appending: the count appended. Errors as CopyFileOver's.
+Result<std::int64_t> AppendRest(const FileDescriptor& from, const std::filesystem::path& fromPath, std::int64_t offset,
+                                const FileDescriptor& to, const std::filesystem::path& toPath,
+                                std::string_view writeAction);
+
 }  // namespace quill

@@ -10,17 +10,14 @@
 #include <string>
 
 #include "platform/FileDescriptor.h"
+#include "platform/FilePlace.h"
 #include "platform/Result.h"
 
 namespace quill {
 
-// What a path names, symbolic links followed: nothing (a dangling link
-// too), a regular file, a directory, or something else (a FIFO, a socket,
-// a device). Nothing is opened.
-enum class FileKind { Missing, Regular, Directory, Other };
-FileKind KindOfFile(const std::filesystem::path& path);
-
-inline bool IsRegularFile(const std::filesystem::path& path) { return KindOfFile(path) == FileKind::Regular; }
+// True when path names a regular file, symbolic links followed as
+// FilePlace allows. Nothing is opened.
+bool IsRegularFile(const std::filesystem::path& path);
 
 // path with its last part spelt as the directory holds it: where names
 // know no case (Windows), "FILES.BBS" may be stored as "Files.Bbs", and a
@@ -28,9 +25,11 @@ inline bool IsRegularFile(const std::filesystem::path& path) { return KindOfFile
 std::filesystem::path StoredSpelling(const std::filesystem::path& path);
 
 // Opens a regular file for reading without ever blocking on the open; any
-// other kind of file fails with FileProblem::NotARegularFile. The Error's
-// action is "Cannot read".
+// other kind of file fails with FileProblem::NotARegularFile. The path is
+// walked as FilePlace walks it. The Error's action is "Cannot read".
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path);
+// The same for the file a walk found: its name, opened in its directory.
+Result<FileDescriptor> OpenRegularFile(const FilePlace& place);
 
 // The size of the open file now.
 Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path);

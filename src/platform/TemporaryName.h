@@ -5,11 +5,15 @@
 // next replacement in the directory knows a leftover by it.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string_view>
 
 namespace quill::TemporaryName {
+
+// Unpredictable bits from the system, to seed the letters with.
+std::uint64_t RandomSeed();
 
 using Name = std::filesystem::path::string_type;  // std::wstring on Windows
 
@@ -28,7 +32,7 @@ inline Name PrefixFor(const std::filesystem::path& target) {
 // The prefix and six letters picked at random.
 inline Name Fresh(const Name& prefix) {
   static constexpr std::string_view Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937 generator{std::random_device{}()};
+  static std::mt19937_64 generator{RandomSeed()};
   std::uniform_int_distribution<std::size_t> pick(0, Letters.size() - 1);
   Name name = prefix;
   for (std::size_t i = 0; i < UniqueSize; ++i) name += static_cast<Name::value_type>(Letters[pick(generator)]);

@@ -46,7 +46,7 @@ fresh
 ln -s "$secret" "$area/FILES.BBS"
 chown -h nobody "$area/FILES.BBS"
 run
-expect_refusal "FILES.BBS link" "Cannot replace $area/FILES.BBS: Link owned by another user, not followed - the list is unchanged."
+expect_refusal "FILES.BBS link" "Cannot replace $area/FILES.BBS: Link owned by another user, nobody (uid $(id -u nobody)), not followed - the list is unchanged."
 [ "$(ls -A "$area")" = FILES.BBS ] || fail "FILES.BBS link: left in the area: $(ls -A "$area")"
 
 # The working file a link of nobody's to root's file, in nobody's root.
@@ -55,7 +55,7 @@ cp "$scratch/list.before" "$area/FILES.BBS"
 ln -s "$secret" "$root/files.2"
 chown -h nobody "$root/files.2"
 run
-expect_refusal "files.2 link" "Cannot create $root/files.2: Link owned by another user, not followed - the list is unchanged."
+expect_refusal "files.2 link" "Cannot create $root/files.2: Link owned by another user, nobody (uid $(id -u nobody)), not followed - the list is unchanged."
 cmp -s "$area/FILES.BBS" "$scratch/list.before" || fail "files.2 link: the list changed"
 
 # A link that belongs to the owner of the list it points to is theirs to make.

@@ -21,6 +21,11 @@ inline uid_t OtherUser() {
   return entry->pw_uid;
 }
 
+// How a refusal of a link of nobody's ends.
+inline std::string RefusedLinkOfOtherUser() {
+  return "Link owned by another user, nobody (uid " + std::to_string(OtherUser()) + "), not followed";
+}
+
 // Gives path (a link itself, not what it points to) to owner.
 inline void GiveTo(const std::filesystem::path& path, uid_t owner) {
   if (::lchown(path.c_str(), owner, static_cast<gid_t>(-1)) != 0)

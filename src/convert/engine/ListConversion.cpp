@@ -1,26 +1,31 @@
 #include "convert/engine/ListConversion.h"
 
-#include <optional>
-
-#include "convert/engine/ChainedRules.h"
-
 namespace quill {
+
+ListConverter::ListConverter(const ConfigRecord& config, const ListRules& rules)
+    : separator_(config, rules.Entries), rule_(&separator_) {
+  if (rules.PcbMode) {
+    colours_.emplace(config);
+    // Every colour code begins with "@": a line without one comes out of
+    // the colour rule as it went in.
+    rule_ = &both_.emplace(separator_, *colours_, '@');
+  }
+}
+
+Status ListConverter::Convert(LineReader& reader, LineSink& out, PassProgress& progress) {
+  if (Status streamed = StreamLines(reader, *rule_, out, progress); !streamed) return streamed.Failure();
+  return reader.CopyTail(out);
+}
+
+ListCounts ListConverter::Counts() const {
+  return ListCounts{separator_.Counts(), colours_ ? colours_->Counts() : ColourCounts{}};
+}
 
 Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const ListRules& rules, LineSink& out,
                                PassProgress& progress) {
-  SeparatorStream separator(config, rules.Entries);
-  std::optional<ColourStream> colours;
-  std::optional<ChainedRules> both;
-  LineRule* rule = &separator;
-  if (rules.PcbMode) {
-    colours.emplace(config);
-    // Every colour code begins with "@": a line without one comes out of
-    // the colour rule as it went in.
-    rule = &both.emplace(separator, *colours, '@');
-  }
-  if (Status streamed = StreamLines(reader, *rule, out, progress); !streamed) return streamed.Failure();
-  if (Status tail = reader.CopyTail(out); !tail) return tail.Failure();
-  return ListCounts{separator.Counts(), colours ? colours->Counts() : ColourCounts{}};
+  ListConverter converter(config, rules);
+  if (Status converted = converter.Convert(reader, out, progress); !converted) return converted.Failure();
+  return converter.Counts();
 }
 
 const char* LayoutName(EntryLayout layout) { return layout == EntryLayout::Name ? "name" : "counter"; }

@@ -4,10 +4,12 @@
 // chained after it, in one reading; then, where the list ended at a
 // Ctrl-Z that more bytes follow, those bytes as they are.
 
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "config/ConfigRecord.h"
+#include "convert/engine/ChainedRules.h"
 #include "convert/engine/ColourPass.h"
 #include "convert/engine/LineReader.h"
 #include "convert/engine/LineRule.h"
@@ -31,6 +33,28 @@ struct ListCounts {
 
 Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const ListRules& rules, LineSink& out,
                                PassProgress& progress);
+
+// The rules kept over a list's bytes read in more than one go: lines that
+// a list gained at its end, converted after the rest, come out as one
+// conversion of the longer list writes them, where the bytes before them
+// ended at a line end and held no Ctrl-Z.
+class ListConverter {
+ public:
+  ListConverter(const ConfigRecord& config, const ListRules& rules);
+  ListConverter(const ListConverter&) = delete;
+  ListConverter& operator=(const ListConverter&) = delete;
+  ~ListConverter() = default;
+
+  // Every line reader gives, after the lines converted before.
+  Status Convert(LineReader& reader, LineSink& out, PassProgress& progress);
+  ListCounts Counts() const;
+
+ private:
+  SeparatorStream separator_;
+  std::optional<ColourStream> colours_;
+  std::optional<ChainedRules> both_;
+  LineRule* rule_;
+};
 
 // A list counted so must not be written: it has separator lines of an
 // earlier run but no entry head in this layout, so it was converted in

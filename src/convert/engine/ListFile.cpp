@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "platform/FilePlace.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf8Path.h"
 
@@ -23,26 +23,28 @@ bool IsListName(std::string_view name) {
 
 std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(directory.empty() ? std::filesystem::path(".") : directory, error),
-       end;
-       !error && entry != end; entry.increment(error)) {
-    std::string name = PathToUtf8(entry->path().filename());
+  const Result<FilePlace> place = FilePlace::Find(directory, ErrorAction::Read);
+  if (!place) return names;
+  const Result<std::vector<std::filesystem::path>> entries = NamesIn(place.Value());
+  if (!entries) return names;
+  for (const std::filesystem::path& entry : entries.Value()) {
+    std::string name = PathToUtf8(entry);
     if (name != UpperName && name != LowerName && IsListName(name)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-// Takes name as the list when it is one, or else as the first name of a
-// list that is there as something else.
+// Takes name as the list when it is one (or a name the walk refuses, a
+// planted link, which the run then refuses in so many words), or else as
+// the first name of a list that is there as something else.
 bool Consider(const std::filesystem::path& name, ListLookup& lookup) {
-  const FileKind kind = KindOfFile(name);
-  if (kind == FileKind::Regular) {
+  const Result<FileKind> kind = KindOf(name);
+  if (kind ? kind.Value() == FileKind::Regular : IsRefusal(kind.Failure().Code)) {
     lookup = ListLookup{StoredSpelling(name), std::nullopt};
     return true;
   }
-  if (kind != FileKind::Missing && !lookup.NotRegular) lookup.NotRegular = StoredSpelling(name);
+  if (kind && kind.Value() != FileKind::Missing && !lookup.NotRegular) lookup.NotRegular = StoredSpelling(name);
   return false;
 }
 }  // namespace

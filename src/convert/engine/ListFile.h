@@ -11,8 +11,9 @@ namespace quill {
 // The first of "FILES.BBS", "files.bbs" and then any other spelling (in
 // byte order) that names a regular file; nothing when none does. A
 // directory, a FIFO or a device of that name does not count, and nothing
-// is opened: a list that is there but cannot be read is found, so that the
-// run can say why it cannot read it. An empty directory means the current
+// is opened: a list that is there but cannot be read is found, as is a
+// link that may not be followed, so that the run can say why it cannot
+// read it. An empty directory means the current
 // one (the result is then the bare name).
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory);
 

@@ -1,33 +1,19 @@
 #include "platform/Directories.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include "platform/FilePlace.h"
 
 namespace quill {
 
 bool IsDirectory(const std::filesystem::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  const Result<FileKind> kind = KindOf(path);
+  return kind && kind.Value() == FileKind::Directory;
 }
 
 Status CreateParentDirectories(const std::filesystem::path& file) {
-  // Walked down from the top so that every directory made here gets 0700,
-  // which create_directories would not give.
-  std::filesystem::path partial;
-  for (const std::filesystem::path& component : file.parent_path()) {
-    partial /= component;
-    struct stat status {};
-    if (::stat(partial.c_str(), &status) == 0) {
-      if (S_ISDIR(status.st_mode)) continue;
-      return Error{ErrorAction::MakeDirectory, partial, std::make_error_code(std::errc::not_a_directory)};
-    }
-    if (::mkdir(partial.c_str(), 0700) == 0) continue;
-    const std::error_code reason = LastSystemError();
-    // Someone else may have made it in between.
-    if (reason == std::errc::file_exists && IsDirectory(partial)) continue;
-    return Error{ErrorAction::MakeDirectory, partial, reason};
-  }
+  // Walked down from the top, each one made with 0700 where it is missing,
+  // and no link followed that another user planted on the way.
+  const Result<FilePlace> place = FilePlace::Find(file, ErrorAction::MakeDirectory, FilePlace::Parents::Create);
+  if (!place) return place.Failure();
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FileVersion.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quill {
@@ -20,9 +21,10 @@ Result<FileVersion> VersionOf(const FileDescriptor& file, const std::filesystem:
   return VersionFrom(status);
 }
 
-Result<FileVersion> VersionAt(const std::filesystem::path& path) {
+Result<FileVersion> VersionAt(const FilePlace& place) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return Error{ReadAction, path, LastSystemError()};
+  if (::fstatat(place.Directory().Get(), place.Name().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return Error{ReadAction, place.Path(), LastSystemError()};
   return VersionFrom(status);
 }
 

@@ -34,6 +34,26 @@ Result<std::int64_t> CopyByHand(const FileDescriptor& from, const std::filesyste
 
 }  // namespace
 
+Result<std::int64_t> AppendRest(const FileDescriptor& from, const std::filesystem::path& fromPath, std::int64_t offset,
+                                const FileDescriptor& to, const std::filesystem::path& toPath,
+                                std::string_view writeAction) {
+  std::vector<char> block(BlockSize);
+  std::int64_t appended = 0;
+  for (;;) {
+    const ssize_t got = ::pread(from.Get(), block.data(), block.size(), static_cast<off_t>(offset + appended));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Error{ErrorAction::Read, fromPath, LastSystemError()};
+    if (got == 0) return appended;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(to.Get(), block.data() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return Error{std::string(writeAction), toPath, LastSystemError()};
+      done += put;
+    }
+    appended += got;
+  }
+}
+
 Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesystem::path& fromPath,
                                   const FileDescriptor& to, const std::filesystem::path& toPath,
                                   std::string_view writeAction) {

@@ -86,11 +86,12 @@ Result<bool> CheckTarget(const std::filesystem::path& target, AtomicReplace::Exi
 // Removes the temporary files of runs that are gone: their lock is free.
 void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring& prefix) {
   std::vector<std::filesystem::path> candidates;
-  std::error_code reason;
-  for (std::filesystem::directory_iterator entry(directory, reason), end; !reason && entry != end;
-       entry.increment(reason)) {
-    const std::wstring name = entry->path().filename().native();
-    if (TemporaryName::IsOneOf(name, prefix)) candidates.push_back(entry->path());
+  const Result<FilePlace> place = FilePlace::Find(directory, ErrorAction::Read);
+  if (!place) return;
+  const Result<std::vector<std::filesystem::path>> names = NamesIn(place.Value());
+  if (!names) return;
+  for (const std::filesystem::path& name : names.Value()) {
+    if (TemporaryName::IsOneOf(name.native(), prefix)) candidates.push_back(directory / name);
   }
   for (const std::filesystem::path& candidate : candidates) {
     bool gone = false;
@@ -108,9 +109,9 @@ void RemoveLeftovers(const std::filesystem::path& directory, const std::wstring&
 }  // namespace
 
 Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, Existing existing) {
-  std::error_code reason;
-  const std::filesystem::path file = std::filesystem::absolute(target, reason);
-  if (reason) return Error{ErrorAction::Replace, target, reason};
+  const Result<FilePlace> place = FilePlace::Find(target, ErrorAction::Replace);
+  if (!place) return place.Failure();
+  const std::filesystem::path& file = place.Value().Resolved();
   const Result<bool> otherNames = CheckTarget(file, existing);
   if (!otherNames) return otherNames.Failure();
 
@@ -138,6 +139,11 @@ Result<AtomicReplace> AtomicReplace::Begin(const std::filesystem::path& target, 
   }
 }
 
+Result<AtomicReplace> AtomicReplace::Begin(const FilePlace& target, Existing existing, const std::optional<FileMode>&) {
+  // Access lists, not modes: the new file inherits its folder's, as every new file does.
+  return Begin(target.Resolved(), existing);
+}
+
 AtomicReplace::~AtomicReplace() {
   if (temporary_.empty()) return;
   // Closed first: a file still open is only marked for deletion.
@@ -154,6 +160,33 @@ Result<FileDescriptor> AtomicReplace::OpenForWriting() const {
     return Error{ErrorAction::Replace, target_, LastSystemError()};
   }
   return FileDescriptor(writer);
+}
+
+// Windows has no swap of two names: the run checks the list and commits.
+Result<bool> AtomicReplace::Exchange() { return false; }
+
+namespace {
+Error NoExchange(const std::filesystem::path& target) {
+  return Error{ErrorAction::Replace, target, std::make_error_code(std::errc::operation_not_supported)};
+}
+}  // namespace
+
+void AtomicReplace::RemoveOld() {}
+
+Status AtomicReplace::KeepOld(const std::filesystem::path&) { return NoExchange(target_); }
+
+Result<FileDescriptor> AtomicReplace::OpenForAppending() const { return NoExchange(target_); }
+
+Result<FileDescriptor> AtomicReplace::OpenTargetForAppending() const { return NoExchange(target_); }
+
+Result<FileDescriptor> AtomicReplace::OpenOld() const { return NoExchange(target_); }
+
+Result<FileDescriptor> AtomicReplace::OpenReplaced() const {
+  // Renamed only once closed: the new list is opened by its name again.
+  FileDescriptor file(::CreateFileW(target_.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.IsOpen()) return Error{ErrorAction::Read, target_, LastSystemError()};
+  return file;
 }
 
 Status AtomicReplace::Commit() {

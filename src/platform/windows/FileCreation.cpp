@@ -38,10 +38,14 @@ Result<FileDescriptor> CreateEmptied(const std::filesystem::path& path) {
 }
 
 Result<FileDescriptor> OpenOrCreate(const std::filesystem::path& path) {
+  if (const Result<FilePlace> place = FilePlace::Find(path, ErrorAction::Create); !place) return place.Failure();
   return Open(path, GENERIC_READ | GENERIC_WRITE);
 }
 
-bool StillNamedBy(const FileDescriptor& file, const std::filesystem::path& path) {
+Result<FileDescriptor> OpenOrCreate(const FilePlace& place) { return OpenOrCreate(place.Resolved()); }
+
+bool StillNamedBy(const FileDescriptor& file, const FilePlace& place) {
+  const std::filesystem::path& path = place.Resolved();
   const FileDescriptor named(
       ::CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   FileIdentity opened;

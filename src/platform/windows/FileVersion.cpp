@@ -22,7 +22,8 @@ Result<FileVersion> VersionOf(const FileDescriptor& file, const std::filesystem:
                      static_cast<std::int64_t>(written * 100)};
 }
 
-Result<FileVersion> VersionAt(const std::filesystem::path& path) {
+Result<FileVersion> VersionAt(const FilePlace& place) {
+  const std::filesystem::path& path = place.Resolved();
   const FileDescriptor file(
       ::CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) return Error{ReadAction, path, LastSystemError()};

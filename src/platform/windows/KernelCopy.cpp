@@ -20,6 +20,28 @@ OVERLAPPED At(std::int64_t offset) {
 
 }  // namespace
 
+Result<std::int64_t> AppendRest(const FileDescriptor& from, const std::filesystem::path& fromPath, std::int64_t offset,
+                                const FileDescriptor& to, const std::filesystem::path& toPath,
+                                std::string_view writeAction) {
+  std::vector<char> block(BlockSize);
+  std::int64_t appended = 0;
+  for (;;) {
+    OVERLAPPED readAt = At(offset + appended);
+    DWORD got = 0;
+    if (!::ReadFile(from.Get(), block.data(), BlockSize, &got, &readAt) && ::GetLastError() != ERROR_HANDLE_EOF)
+      return Error{ErrorAction::Read, fromPath, LastSystemError()};
+    if (got == 0) return appended;
+    // An offset of all ones writes at the end, as an append.
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
+    DWORD put = 0;
+    if (!::WriteFile(to.Get(), block.data(), got, &put, &atEnd) || put != got)
+      return Error{std::string(writeAction), toPath, LastSystemError()};
+    appended += got;
+  }
+}
+
 // Windows copies whole files in the kernel (CopyFileW), not one open file
 // over another: the bytes go through a buffer, at explicit offsets so that
 // neither handle's position moves.

@@ -6,20 +6,9 @@
 
 namespace quill {
 
-FileKind KindOfFile(const std::filesystem::path& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::Directory;
-  // CON, NUL, COM1 and the like answer to every directory.
-  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileKind::Other;
-  // The device names pass the attribute test on some systems; only a disk
-  // file opened for nothing tells for sure.
-  const HANDLE probe = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return FileKind::Regular;  // there, but locked away: found, the read says why
-  const bool disk = ::GetFileType(probe) == FILE_TYPE_DISK;
-  ::CloseHandle(probe);
-  return disk ? FileKind::Regular : FileKind::Other;
+bool IsRegularFile(const std::filesystem::path& path) {
+  const Result<FileKind> kind = KindOf(path);
+  return kind && kind.Value() == FileKind::Regular;
 }
 
 std::filesystem::path StoredSpelling(const std::filesystem::path& path) {
@@ -31,6 +20,7 @@ std::filesystem::path StoredSpelling(const std::filesystem::path& path) {
 }
 
 Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
+  if (const Result<FilePlace> place = FilePlace::Find(path, ErrorAction::Read); !place) return place.Failure();
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ErrorAction::Read, path, LastSystemError()};
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
@@ -45,6 +35,11 @@ Result<FileDescriptor> OpenRegularFile(const std::filesystem::path& path) {
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
     return Error{ErrorAction::Read, path, MakeErrorCode(FileProblem::NotARegularFile)};
   return file;
+}
+
+Result<FileDescriptor> OpenRegularFile(const FilePlace& place) {
+  // The place's directory is held against renaming meanwhile.
+  return OpenRegularFile(place.Resolved());
 }
 
 Result<std::int64_t> FileSize(const FileDescriptor& file, const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
-// An upload that lands while a run converts the list: the run finds the
-// list changed just before it would replace it, and converts it again.
+// An upload that lands while a run converts the list: a line appended is
+// converted after the rest and added to the new list; a list rewritten or
+// renamed over is converted again.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ void AppendTo(const fs::path& file, const std::string& bytes) {
 struct Change {
   const char* Name;
   void (*Apply)(const fs::path& list);
+  std::size_t Conversions;  // the appended line needs no second one
 };
 
 void AppendLine(const fs::path& list) { AppendTo(list, Upload); }
@@ -102,7 +104,7 @@ TEST_P(UploadRaceTest, AChangeDuringTheRunIsConvertedAgainAndNotLost) {
     conversions.clear();
     changed = false;
     ASSERT_EQ(Run(pcb), 0);
-    EXPECT_EQ(conversions.size(), 2u);
+    EXPECT_EQ(conversions.size(), GetParam().Conversions);
     EXPECT_EQ(ListBytes(), ConvertListInMemory(uploaded, config, pcb));
     EXPECT_EQ(WorkBytes(), ListBytes());
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
@@ -110,23 +112,21 @@ TEST_P(UploadRaceTest, AChangeDuringTheRunIsConvertedAgainAndNotLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, UploadRaceTest,
-                         testing::Values(Change{"LineAppended", AppendLine},
-                                         Change{"RenamedOverSameSize", RenameSameSize},
-                                         Change{"RewrittenInPlaceLater", RewriteInPlaceLater}),
+                         testing::Values(Change{"LineAppended", AppendLine, 1},
+                                         Change{"RenamedOverSameSize", RenameSameSize, 2},
+                                         Change{"RewrittenInPlaceLater", RewriteInPlaceLater, 2}),
                          [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.Name); });
 
-// A list that changes during every conversion: after the first and three
+// A list rewritten during every conversion: after the first and three
 // more, the run stops and leaves the list as the uploader left it.
 TEST_F(ConversionTest, AListThatKeepsChangingIsLeftToTheUploaderAfterFourConversions) {
   WriteFile(List(), ManyEntries());
   WriteFile(paths.WorkFile, "an older result\r\n");
   std::set<std::string> conversions;
-  std::string expected = ManyEntries();
   frontend.OnCheck = [&] {
     const std::optional<std::string> temporary = TemporaryIn(area);
     if (!temporary || !conversions.insert(*temporary).second) return;
-    AppendTo(List(), Upload);
-    expected += Upload;
+    RenameSameSize(List());
   };
   const Status outcome = RunConversion(console, config, Request(true), paths, area);
   ASSERT_FALSE(outcome.Ok());
@@ -134,11 +134,36 @@ TEST_F(ConversionTest, AListThatKeepsChangingIsLeftToTheUploaderAfterFourConvers
   EXPECT_EQ(UnchangedListLine(outcome.Failure()),
             "Cannot replace " + List().string() +
                 ": it changed while it was converted, 4 times - the list is unchanged.");
+  std::string expected = ManyEntries();
+  expected[0] = 'm';
   EXPECT_EQ(ListBytes(), expected);
   EXPECT_EQ(WorkBytes(), "an older result\r\n");
   EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
   EXPECT_NE(test_support::JoinedRows(console.Screen(), ColourMeter.DoneRow).find("it changed while it was converted"),
             std::string::npos);
+}
+
+// Lines appended during every conversion are all in the new list, in the
+// order they came, converted as one run over the longer list converts them.
+TEST_F(ConversionTest, LinesAppendedWhileTheListIsConvertedAreAllInTheNewList) {
+  config.SetSeparatorText("----");
+  for (const bool pcb : {false, true}) {
+    SCOPED_TRACE(pcb ? "pcb" : "plain");
+    WriteFile(List(), ManyEntries());
+    std::string expected = ManyEntries();
+    int checks = 0;
+    frontend.OnCheck = [&] {
+      if (!TemporaryIn(area) || ++checks > 5) return;
+      const std::string line = "UP" + std::to_string(checks) + ".ZIP      [00]  Landed @X0Cduring the run\r\n";
+      AppendTo(List(), line);
+      expected += line;
+    };
+    ASSERT_EQ(Run(pcb), 0);
+    EXPECT_GT(checks, 1);
+    EXPECT_EQ(ListBytes(), ConvertListInMemory(expected, config, pcb));
+    EXPECT_EQ(WorkBytes(), ListBytes());
+    EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
+  }
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(AtomicReplaceTest, ALinkIsFollowedOnlyWhenItsOwnerMaySendUsThere) {
     } else {
       ASSERT_FALSE(replacement.Ok());
       EXPECT_EQ(replacement.Failure().Message(),
-                "Cannot replace " + refused.string() + ": Link owned by another user, not followed");
+                "Cannot replace " + refused.string() + ": " + test_support::RefusedLinkOfOtherUser());
       const std::vector<std::string> left =
           c.Target == File::Missing ? std::vector<std::string>{} : std::vector<std::string>{"FILES.BBS"};
       EXPECT_EQ(Entries(scratch / "real"), left);

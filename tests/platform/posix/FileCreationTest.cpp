@@ -30,7 +30,9 @@ TEST(FileCreationTest, AWorkFileLinkIsFollowedOnlyWhenItsOwnerMaySendUsThere) {
     std::function<Result<FileDescriptor>(const std::filesystem::path&)> Open;
     std::string Left;  // what a file reached through a followed link holds afterwards
   };
-  const Opener openers[] = {{"CreateEmptied", CreateEmptied, ""}, {"OpenOrCreate", OpenOrCreate, "secret\n"}};
+  const Opener openers[] = {{"CreateEmptied", CreateEmptied, ""},
+                            {"OpenOrCreate", [](const std::filesystem::path& path) { return OpenOrCreate(path); },
+                             "secret\n"}};
   struct Case {
     const char* Name;
     uid_t Link;
@@ -64,7 +66,7 @@ TEST(FileCreationTest, AWorkFileLinkIsFollowedOnlyWhenItsOwnerMaySendUsThere) {
       } else {
         ASSERT_FALSE(opened.Ok());
         EXPECT_EQ(opened.Failure().Message(),
-                  "Cannot create " + link.string() + ": Link owned by another user, not followed");
+                  "Cannot create " + link.string() + ": " + test_support::RefusedLinkOfOtherUser());
         const std::vector<std::string> left =
             c.File ? std::vector<std::string>{"files.2", "secret"} : std::vector<std::string>{"files.2"};
         EXPECT_EQ(Entries(scratch.Path()), left);
