@@ -15,6 +15,7 @@
 #include "convert/engine/LineWriter.h"
 #include "convert/engine/ListConversion.h"
 #include "convert/engine/ListFile.h"
+#include "convert/engine/ListPreview.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"
@@ -164,9 +165,9 @@ class RunWaiter final : public LockWaiter {
 // bytes of the list's lines read.
 class Meters final : public PassProgress {
  public:
-  Meters(TextConsole& console, const BarImages& images, bool pcbMode, std::int64_t listSize)
+  Meters(TextConsole& console, const BarImages& images, const RuleSet& rules, std::int64_t listSize)
       : console_(console), listSize_(listSize), separator_(console, images, SeparatorMeter.BarRow, listSize) {
-    if (pcbMode) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
+    if (rules.Colours()) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
   }
   void BeforeRead() override { console_.CheckInterrupt(); }
   void Read(std::size_t bytes) override {
@@ -233,7 +234,7 @@ struct Converted {
   ListCounts Counts;
 };
 
-Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, RunFiles& files,
+Result<Converted> ConvertOnce(const ConfigRecord& config, const RuleSet& rules, RunFiles& files,
                               std::optional<Meters>& meters, TextConsole& console, const BarImages& images) {
   const NamedFile& list = files.ListLock->File();
   const Result<FileVersion> source = VersionOf(list.Descriptor, list.Path);
@@ -245,14 +246,17 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules
   LineWriter writer(NamedFile{std::move(target).Value(), replacement.Value().Target()}, ReplaceAction);
   writer.StartWriteBackEarly();
 
-  meters.emplace(console, images, rules.PcbMode, source.Value().Size);
+  meters.emplace(console, images, rules, source.Value().Size);
   DescriptorBlocks blocks(list);
   LineReader reader(blocks);
-  const Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
+  Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
   if (!counts) return counts.Failure();
+  if (Status found = FindWithAuto(list.Path, config, rules, counts.Value()); !found) return found.Failure();
   // Decided before the list is touched.
-  if (ConvertedInOtherLayout(counts.Value()))
-    return Error{ErrorAction::Convert, list.Path, ConvertedInAnotherLayout(rules.Entries)};
+  if (ConvertedInOtherLayout(counts.Value())) {
+    return Error{ErrorAction::Convert, list.Path,
+                 ConvertedInAnotherLayout(counts.Value().Layout, counts.Value().AutoFinds->Layout)};
+  }
   meters->Draw(BarImageCount - 1);
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
   // The working file takes its copy only after the list is replaced; a
@@ -277,8 +281,7 @@ Result<ListCounts> ConvertAndReplace(const ConfigRecord& config, const Conversio
       if (!lock) return lock.Failure();
       files.ListLock.emplace(std::move(lock).Value());
     }
-    Result<Converted> converted =
-        ConvertOnce(config, ListRules{request.PcbMode, request.Entries}, files, meters, console, images);
+    Result<Converted> converted = ConvertOnce(config, request.Rules, files, meters, console, images);
     if (!converted) return converted.Failure();
     const Result<FileVersion> now = VersionAt(files.List);
     if (!now) return now.Failure();
@@ -356,9 +359,9 @@ void ShowScreen(TextConsole& console, const ConversionRequest& request, const Ar
     console.ClearScreen();
   }
   waiter.ScreenCleared();
-  DrawConversionScreen(console);
+  DrawConversionScreen(console, request.Rules.Strips() ? StripMeter : SeparatorMeter);
   if (request.SeveralAreas) ShowAreaName(console, area);
-  if (request.PcbMode) {
+  if (request.Rules.Colours()) {
     // Both rules run in the one pass, so both meters stand from its start.
     console.SetForeground(TextColour::LightGrey);
     console.SetBackground(TextColour::Black);
@@ -386,7 +389,7 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
   const Status started = Start(settings, paths, waiter, request.LockWait, files);
   ShowScreen(console, request, area, waiter);
   if (!started) return Fail(console, SeparatorMeter, started.Failure());
-  const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
+  const MeterPlace& last = request.Rules.Colours() ? ColourMeter : SeparatorMeter;
 
   std::optional<Meters> meters;
   const Result<ListCounts> replaced =

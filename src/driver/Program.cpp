@@ -105,10 +105,10 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
     // Only the conversion reads the settings here (the setup reads its own);
     // the help and the version need none, so no settings file can stop them.
     std::vector<std::string> lines;  // for standard output, once the terminal is back
-    actions.RunConversion = [&](bool pcbMode) -> ModeOutcome {
+    actions.RunConversion = [&](ListPass pass) -> ModeOutcome {
       if (std::optional<ModeOutcome> refused = unplaced()) return *refused;
       return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, report, lines},
-                                  pcbMode);
+                                  pass);
     };
 
     const ModeOutcome outcome = Dispatch(line.ModeWord, options, actions);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/engine/EntryLayout.h"
 #include "driver/CommandLine.h"
 
 namespace quill {
@@ -25,7 +26,7 @@ struct ProgramOptions {
   bool Verbose = false;                  // -v, --verbose: a line per area on stdout
   bool Backup = false;                   // --backup: NAME.BAK beside the list
   bool Stdout = false;                   // --stdout: the converted list on stdout, no file touched
-  bool NameEntries = false;              // --entries=name (else counter, the default)
+  LayoutChoice Entries = LayoutChoice::Auto;  // --entries=auto|counter|name|column1
   std::optional<std::string> AreasFile;  // --areas=FILE ("-": standard input)
   int Jobs = 0;                          // -j N, --jobs=N; 0: as many as there are cores
   int WaitSeconds = 600;                 // --wait=SECONDS: the longest wait on another run

@@ -48,10 +48,10 @@ TEST_P(InMemoryConversionTest, GivesTheBytesOfARealRun) {
   WriteFile(List(), original);
   ASSERT_EQ(Run(c.PcbMode), 0);
   const std::string converted = ListBytes();
-  EXPECT_EQ(ConvertListInMemory(original, config, c.PcbMode), converted);
+  EXPECT_EQ(ConvertListInMemory(original, config, test::MarkRules(c.PcbMode)), converted);
   // And over its own output, as a second run sees it.
   ASSERT_EQ(Run(c.PcbMode), 0);
-  EXPECT_EQ(ConvertListInMemory(converted, config, c.PcbMode), ListBytes());
+  EXPECT_EQ(ConvertListInMemory(converted, config, test::MarkRules(c.PcbMode)), ListBytes());
 }
 
 // The lists are the repository's own; the PCBoard screens carry no licence
@@ -94,7 +94,7 @@ TEST_F(ConversionTest, InMemoryConversionGivesWhatARunWritesForLineEndCases) {
       SCOPED_TRACE(testing::PrintToString(list) + (pcb ? " (pcb)" : " (plain)"));
       WriteFile(List(), list);
       ASSERT_EQ(Run(pcb), 0);
-      EXPECT_EQ(ConvertListInMemory(list, config, pcb), ListBytes());
+      EXPECT_EQ(ConvertListInMemory(list, config, test::MarkRules(pcb)), ListBytes());
     }
   }
 }

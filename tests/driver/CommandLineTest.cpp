@@ -91,7 +91,10 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
   EXPECT_EQ(board.Jobs, 3);
   EXPECT_EQ(board.WaitSeconds, 7);
   EXPECT_EQ(board.AreasFile, "-");
-  EXPECT_TRUE(board.NameEntries && board.Verbose);
+  EXPECT_EQ(board.Entries, LayoutChoice::Name);
+  EXPECT_TRUE(board.Verbose);
+  EXPECT_EQ(ReadArguments({"--entries=column1"}).Options.Entries, LayoutChoice::Column1);
+  EXPECT_EQ(ReadArguments({}).Options.Entries, LayoutChoice::Auto);
   EXPECT_EQ(ReadArguments({}).Options.WaitSeconds, 600);
 }
 

@@ -38,8 +38,10 @@ std::string Started(const std::vector<std::string>& arguments) {
     started += "view;";
     return ModeOutcome{0};
   };
-  actions.RunConversion = [&](bool pcbMode) {
-    started += pcbMode ? "pcb conversion;" : "plain conversion;";
+  actions.RunConversion = [&](ListPass pass) {
+    started += pass == ListPass::MarkAndColours ? "pcb conversion;"
+               : pass == ListPass::Strip        ? "strip;"
+                                                : "plain conversion;";
     return ModeOutcome{0};
   };
   const ReadCommand command = ReadArguments(arguments);
@@ -60,6 +62,9 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"PCB"}, "pcb conversion;"},  // as the help screen writes it
       {{"Pcb"}, "pcb conversion;"},
       {{"pcbx"}, "refused;"},     // a typo changes nothing
+      {{"strip"}, "strip;"},
+      {{"STRIP", "--backup", "--entries=counter"}, "strip;"},
+      {{"strips"}, "refused;"},
       {{"pcb\t/s"}, "refused;"},  // one argument is one word
       {{"veiw"}, "refused;"},
       {{"files"}, "refused;"},
@@ -132,7 +137,7 @@ TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
     return RefusalLine(command.Line.ModeWord, command.Options);
   };
   EXPECT_EQ(line({"veiw"}),
-            "unknown word veiw: no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)");
+            "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)");
   EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
   EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
   EXPECT_EQ(line({"pcb"}), "");

@@ -1,9 +1,12 @@
 #pragma once
 // The conversion of a list's bytes, the same for a run and for a preview:
 // the lines through the separator rule and, with pcb, the colour rule
-// chained after it, in one reading; then, where the list ended at a
-// Ctrl-Z that more bytes follow, those bytes as they are.
+// chained after it, in one reading (or through the way back, for strip);
+// then, where the list ended at a Ctrl-Z that more bytes follow, those
+// bytes as they are.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -12,35 +15,39 @@
 #include "convert/engine/LineReader.h"
 #include "convert/engine/LineRule.h"
 #include "convert/engine/LineSink.h"
-#include "convert/engine/SeparatorPass.h"
+#include "convert/engine/RuleSet.h"
+#include "convert/engine/SeparatorStream.h"
 #include "platform/Result.h"
 
 namespace quill {
 
-// Which rules run, and which lines the separator rule takes as entry heads.
-struct ListRules {
-  bool PcbMode = false;
-  EntryLayout Entries = EntryLayout::Counter;
+// What --entries=auto makes of a list: its layout and the entries found.
+struct LayoutFinding {
+  EntryLayout Layout = EntryLayout::Counter;
+  std::size_t Entries = 0;
 };
 
 // What the rules did, counted as they did it.
 struct ListCounts {
   SeparatorCounts Separators;
   ColourCounts Colours;
+  EntryLayout Layout = EntryLayout::Counter;  // the one taken, asked for or chosen
+  bool LayoutAsked = false;
+  // Where the layout asked for found no entry: what auto finds instead.
+  std::optional<LayoutFinding> AutoFinds;
 };
 
-Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const ListRules& rules, LineSink& out,
+Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, const RuleSet& rules, LineSink& out,
                                PassProgress& progress);
 
-// A list counted so must not be written: it has separator lines of an
-// earlier run but no entry head in this layout, so it was converted in
-// another one, and this run would mark every entry as text for good.
+// A list counted so must not be written: the layout asked for finds no
+// entry head in it, but separator lines stand above heads of another, so
+// it was converted in that one, and this run would mark every entry as
+// text for good.
 bool ConvertedInOtherLayout(const ListCounts& counts);
-// The reason of an Error for such a list, naming the layout to use.
-std::error_code ConvertedInAnotherLayout(EntryLayout layout);
-// A list with lines and no entry head in this layout: worth a warning.
+// The reason of an Error for such a list, naming the layout auto takes.
+std::error_code ConvertedInAnotherLayout(EntryLayout asked, EntryLayout autoTakes);
+// A list with lines and no entry head in its layout: worth a warning.
 bool FoundNoEntry(const ListCounts& counts);
-// The name of the layout, as --entries takes it.
-const char* LayoutName(EntryLayout layout);
 
 }  // namespace quill

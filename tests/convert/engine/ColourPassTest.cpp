@@ -136,7 +136,7 @@ TEST(ColourPassTest, StreamCountsConvertedAndRemovedCodes) {
   for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 0u}) {
     ColourStream pass(ConfigRecord{});
     test::StreamThrough(list, pass, blockSize);
-    EXPECT_EQ(pass.Counts(), (ColourCounts{2, 3})) << "blocks of " << blockSize;
+    EXPECT_EQ(pass.Counts(), (ColourCounts{2})) << "blocks of " << blockSize;
   }
 }
 

@@ -65,7 +65,7 @@ class ProgramTest : public ::testing::Test {
     services.ConvertArea = [this](TextConsole& console, const Result<ConfigRecord>& config,
                                   const ConversionRequest& request, const QuillPaths&,
                                   const Area& area) -> Result<std::optional<ListCounts>> {
-      calls += request.PcbMode ? "pcb;" : "plain;";
+      calls += request.Rules.Colours() ? "pcb;" : request.Rules.Strips() ? "strip;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});

@@ -280,7 +280,7 @@ TEST_F(HtmlBrowserTest, AConvertedRealListShowsItsCanvasCellForCell) {
   const Result<ConfigRecord> config = LoadConfig(scratch / "quill.cfg");
   ASSERT_TRUE(config);
   const Canvas canvas =
-      LayOutCanvas(ConvertListInMemory(test::ReadFile(list), config.Value(), true), LayoutOptions{true});
+      LayOutCanvas(ConvertListInMemory(test::ReadFile(list), config.Value(), test::MarkRules(true)), LayoutOptions{true});
   ASSERT_GT(canvas.Rows(), 100);
   ExpectAgreement(CheckInBrowser("gus", "pcb --preview '" + list.string() + "'", canvas));
 }

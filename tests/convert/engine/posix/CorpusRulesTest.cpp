@@ -17,9 +17,12 @@
 
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
+#include "convert/engine/PcbCode.h"
 #include "convert/engine/LineReader.h"
 #include "convert/engine/RuleRunner.h"
 #include "convert/engine/SeparatorPass.h"
+#include "convert/engine/SeparatorStream.h"
 #include "support/FileContent.h"
 
 namespace quill {
@@ -53,6 +56,11 @@ std::vector<fs::path> FilesIn(const fs::path& directory) {
 
 std::string Contents(const fs::path& path) { return test_support::ReadFile(path); }
 
+Lines ReadLinesOf(const std::string& bytes) {
+  MemoryBlocks blocks(bytes);
+  return test::ReadEveryLine(blocks);
+}
+
 Lines ReadLines(const fs::path& path) {
   const NamedFile file{FileDescriptor(::open(path.c_str(), O_RDONLY)), path};
   EXPECT_TRUE(file.Descriptor.IsOpen()) << path;
@@ -78,8 +86,6 @@ Lines RoundTrip(const Lines& lines) {
   fs::remove(path);
   return back;
 }
-
-bool StartsWithTextMark(const std::string& line) { return !line.empty() && line[0] == '\x08'; }
 
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -142,42 +148,45 @@ TEST_P(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
 }
 
 TEST_P(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
-  const std::string separatorLine = MakeSeparatorLine(config_);
-  for (const fs::path& path : files_) {
-    SCOPED_TRACE(path.filename().string());
-    SeparatorState state;
-    for (const std::string& line : ReadLines(path)) {
-      const SeparatorOutput out = SeparatorLineRule(line, state, separatorLine);
-      if (out.SeparatorLine) {
-        EXPECT_EQ(*out.SeparatorLine, separatorLine);
+  for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name, EntryLayout::Column1}) {
+    const SeparatorRules rules = MakeSeparatorRules(config_, layout, false);
+    for (const fs::path& path : files_) {
+      SCOPED_TRACE(path.filename().string() + " " + LayoutName(layout));
+      const Lines lines = ReadLines(path);
+      SeparatorState state;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool nextOpens = i + 1 < lines.size() && OpensEntry(lines[i + 1], rules);
+        SeparatorLines out;
+        SeparatorLineRule(line, nextOpens, state, out, rules);
+        if (nextOpens && IsSeparatorShaped(line, rules.Code)) {
+          EXPECT_FALSE(out.WritesOutput) << line;
+          continue;
+        }
+        ASSERT_TRUE(out.WritesOutput) << line;
+        const std::string written = std::string(out.Head) + std::string(out.Mark) + std::string(out.Tail);
+        EXPECT_FALSE(written.empty());
+        EXPECT_TRUE(IsMarkedForm(line, written)) << line;
+        EXPECT_EQ(out.WritesSeparator, OpensEntry(line, rules)) << line;
       }
-      if (IsOldSeparatorLine(line)) {
-        EXPECT_FALSE(out.OutputLine.has_value()) << line;
-        continue;
-      }
-      ASSERT_TRUE(out.OutputLine.has_value()) << line;
-      EXPECT_FALSE(out.OutputLine->empty());
-      EXPECT_TRUE(IsMarkedForm(line, *out.OutputLine)) << line;
     }
   }
 }
 
-TEST_P(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
-  const std::string separatorLine = MakeSeparatorLine(config_);
+// A second run with the same settings and the same mode writes the bytes
+// the first wrote, in every layout and with auto's choice, plain and pcb.
+TEST_P(CorpusRulesTest, ARunOverItsOwnOutputGivesTheSameBytes) {
   for (const fs::path& path : files_) {
-    for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
-      SCOPED_TRACE(path.filename().string() + (layout == EntryLayout::Name ? " name" : " counter"));
-      const Lines first = RunSeparatorPass(ReadLines(path), config_, layout);
-      EXPECT_EQ(RoundTrip(first), first);
-      // The second run keeps everything but the separators that follow a text line.
-      Lines expected;
-      for (std::size_t i = 0; i < first.size(); ++i) {
-        if (first[i] == separatorLine && i > 0 && StartsWithTextMark(first[i - 1])) continue;
-        expected.push_back(first[i]);
+    for (const LayoutChoice layout :
+         {LayoutChoice::Auto, LayoutChoice::Counter, LayoutChoice::Name, LayoutChoice::Column1}) {
+      for (const bool pcb : {false, true}) {
+        const RuleSet rules = test::MarkRules(pcb, layout);
+        SCOPED_TRACE(path.filename().string() + " " + testing::PrintToString(static_cast<int>(layout)) +
+                     (pcb ? " pcb" : ""));
+        const std::string first = ConvertListInMemory(Contents(path), config_, rules);
+        EXPECT_EQ(ConvertListInMemory(first, config_, rules), first);
+        EXPECT_EQ(RoundTrip(ReadLinesOf(first)), ReadLinesOf(first));
       }
-      const Lines second = RunSeparatorPass(first, config_, layout);
-      EXPECT_EQ(second, expected);
-      EXPECT_EQ(RunSeparatorPass(second, config_, layout), second);
     }
   }
 }
@@ -187,12 +196,16 @@ TEST_P(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
   std::size_t converted = 0;
   for (const fs::path& path : files_) {
     SCOPED_TRACE(path.filename().string());
-    const Lines separated = RunSeparatorPass(ReadLines(path), config_);
+    const Lines separated = RunSeparatorPass(ReadLines(path), config_, EntryLayout::Column1);
     Lines coloured;
     for (const std::string& line : separated) {
       coloured.push_back(ColourLineRule(line, selections));
       const std::string& out = coloured.back();
-      if (line.find("@X") == std::string::npos) {
+      bool holdsCode = false;
+      for (std::size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + 1)) {
+        holdsCode = holdsCode || PcbCodeColour(std::string_view(line).substr(at)).has_value();
+      }
+      if (!holdsCode) {
         EXPECT_EQ(out, line);
       } else {
         ++converted;
@@ -210,13 +223,16 @@ TEST_P(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
 // The eight lists, their entry heads counted by hand: every line that
 // starts in column 1 with a name (a non-blank first byte) is a file of the
 // list, but for unknown1's heading and its rule of dashes ("Files: 70" it
-// says, and 70 it has); only gus_archive has its counters in columns 14 to
-// 17. Lines after night_owl's Ctrl-Z are no part of the list.
+// says, and 70 it has); the column1 layout takes that heading for an entry
+// too. Only gus_archive has its counters in columns 14 to 17. Lines after
+// night_owl's Ctrl-Z are no part of the list.
 struct ListHeads {
   const char* File;
   std::size_t CounterHeads;
   std::size_t NameHeads;
-  std::vector<std::string> Heads;     // that open an entry in the Name layout
+  std::size_t Column1Heads;
+  EntryLayout AutoTakes;
+  std::vector<std::string> Heads;     // that open an entry in the Name and Column1 layouts
   std::vector<std::string> NotHeads;  // headings and descriptions that must not
 };
 
@@ -226,48 +242,63 @@ const ListHeads EightLists[] = {
     {"files_bbs-aminet_amiga_cdrom-walnut_creek.bbs",
      0,
      72,
+     72,
+     EntryLayout::Column1,
      {"4DBETA.LHA   4D-BBS Ser II Version 1.20D ", "EXORCIST.LHA /X-Utility "},
      {"", " Aminet Amiga CDROM, March 1994.  Walnut Creek CDROM.", " path: \\Aminet\\comm\\bbs ",
       " ----------------------------------------------------"}},
     {"files_bbs-aminet_cd_10-1996.bbs",
      0,
      22,
+     22,
+     EntryLayout::Column1,
      {"8n1.lha             27K Replaces serial.device.  V37.13",
       "AmigaFax1_42.lha   502K Fax package. 1.42 adds Class-2.0 support"},
      {}},
     {"files_bbs-cpm_cdrom-walnut_creek-1994.bbs",
      0,
      246,
+     246,
+     EntryLayout::Column1,
      {"AUTOBOOT.WS  ", "84KP256.LBR  256K RAM for the KayPro '84's"},
      {" CP/M CDROM, Sep. 1994.  Walnut Creek CDROM.", " Kaypro System Files", " path: \\kaypro"}},
     {"files_bbs-expanding_your_bbs-david_wolfe-1995.bbs",
      0,
      255,
+     255,
+     EntryLayout::Column1,
      {"1LINE14B.ZIP     55475  03-27-92  {THP}'s One Liners Door v1.4b (3-25-92) Door"},
      {std::string(34, ' ') + "DOOR.SYS required. Supports modem speeds over",
       std::string(34, ' ') + "BBSL21_1.ZIP and BBSL21_2.ZIP"}},
     {"files_bbs-gus_archive-toastednet_org.bbs",
      48,
      48,
+     48,
+     EntryLayout::Counter,
      {"ZONE66G.ZIP  [00] **ZONE 66**  Add-on Gravis Ultrasound", "XWINGUPD.ZIP [00] Xwing/Tie Fighter"},
      {" ", "\t\t  3.0 drivers that do not ship ", "\t\t  GUS Patch."}},
     {"files_bbs-night_owl_7-1992.bbs",
      0,
      104,
+     104,
+     EntryLayout::Column1,
      {"1WOLF3D.ZIP   [0]  Wolfenstein 3-D - Shareware demo version "},
      {std::string(31, ' ') + "| game.  Has 3-D \"fast\" game play, Soundblaster"}},
     {"files_bbs-project_gutenberg_cdrom-walnut_creek-1994.bbs",
      0,
      25,
+     25,
+     EntryLayout::Column1,
      {"00README.TXT Readme for Project Gutenberg ",
       "MOBY.ZIP     (ZIPPED) Moby Dick (From OBI), by Herman Mel       May 1991 "},
      {" Project Gutenberg Etexts, 1991", " path: \\etext91 "}},
     {"files_bbs-unknown1.bbs",
      0,
      70,
+     71,
+     EntryLayout::Column1,
      {"15_GOAT.ZIP   04/28/93 PCX Graphics of A Goat Ram", "FILES.BBS     11/14/18 11/05/18 10/27/18 10/27/18"},
-     {"Windows              Clip Art                                       Files:   70", std::string(79, '-'),
-      " PCX Graphics of A Goat Ram "}},
+     {std::string(79, '-'), " PCX Graphics of A Goat Ram "}},
 };
 
 class ListEntryHeads : public testing::TestWithParam<ListHeads> {};
@@ -287,31 +318,57 @@ TEST_P(ListEntryHeads, EachFileEntryGetsItsSeparatorAndNothingElseOpensAnEntry) 
   const Lines lines = ReadLines(path);
   const ConfigRecord config = CorpusSettings();
   const std::string separatorLine = MakeSeparatorLine(config);
-  for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
-    SCOPED_TRACE(layout == EntryLayout::Name ? "name" : "counter");
-    SeparatorStream pass(config, layout);
+  const struct {
+    LayoutChoice Choice;
+    EntryLayout Layout;
+    std::size_t Heads;
+  } layouts[] = {{LayoutChoice::Counter, EntryLayout::Counter, list.CounterHeads},
+                 {LayoutChoice::Name, EntryLayout::Name, list.NameHeads},
+                 {LayoutChoice::Column1, EntryLayout::Column1, list.Column1Heads}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(LayoutName(layout.Layout));
+    SeparatorStream pass(config, layout.Choice);
     const std::string converted = test::StreamThrough(Contents(path), pass, 0);
-    MemoryBlocks written(converted);
-    const std::size_t heads = layout == EntryLayout::Name ? list.NameHeads : list.CounterHeads;
     EXPECT_EQ(pass.Counts().Lines, lines.size());
-    EXPECT_EQ(pass.Counts().EntryHeads, heads);
-    // Never converted before: no line in front of a head is marked, so each gets its separator.
-    EXPECT_EQ(pass.Counts().SeparatorsWritten, heads);
-    const Lines out = test::ReadEveryLine(written);
+    EXPECT_EQ(pass.Counts().EntryHeads, layout.Heads);
+    EXPECT_EQ(pass.Counts().SeparatorsWritten, layout.Heads);
+    const Lines out = ReadLinesOf(converted);
     for (std::size_t i = 0; i < out.size(); ++i) {
       if (out[i] != separatorLine) continue;
       ASSERT_LT(i + 1, out.size());
-      EXPECT_TRUE(IsEntryHead(out[i + 1], layout)) << out[i + 1];
+      EXPECT_TRUE(IsEntryHead(out[i + 1], layout.Layout)) << out[i + 1];
     }
   }
   for (const std::string& line : list.Heads) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     EXPECT_TRUE(IsEntryHead(line, EntryLayout::Name)) << line;
+    EXPECT_TRUE(IsEntryHead(line, EntryLayout::Column1)) << line;
   }
   for (const std::string& line : list.NotHeads) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
     EXPECT_FALSE(IsEntryHead(line, EntryLayout::Name)) << line;
+    EXPECT_FALSE(IsEntryHead(line, EntryLayout::Column1)) << line;
   }
+}
+
+// What a sysop gets without an option: the layout the list shows, and a
+// separator right above every line that starts with a file's name (a
+// letter or a digit in column 1, counted straight from the output).
+TEST_P(ListEntryHeads, TheDefaultRunPutsASeparatorAboveEveryFileName) {
+  const ListHeads& list = GetParam();
+  const fs::path path = fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs" / list.File;
+  const ConfigRecord config = CorpusSettings();
+  SeparatorStream pass(config, LayoutChoice::Auto);
+  const Lines out = ReadLinesOf(test::StreamThrough(Contents(path), pass, 0));
+  EXPECT_EQ(pass.Layout(), list.AutoTakes);
+  std::size_t names = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i].empty() || !std::isalnum(static_cast<unsigned char>(out[i][0]))) continue;
+    ++names;
+    ASSERT_GT(i, 0u);
+    EXPECT_EQ(out[i - 1], MakeSeparatorLine(config)) << out[i];
+  }
+  EXPECT_EQ(names, list.AutoTakes == EntryLayout::Counter ? list.CounterHeads : list.Column1Heads);
 }
 
 }  // namespace
