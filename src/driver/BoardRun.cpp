@@ -37,8 +37,8 @@ const char* HeadRule(EntryLayout layout) {
 
 std::string EntryHeadWarning(const Area& area, const ListCounts& counts) {
   std::string warning = "no entry head in " + ShownPath(*area.List) + " in the " + LayoutName(counts.Layout) +
-                        " layout (" + HeadRule(counts.Layout) + (counts.LayoutAsked ? "" : ", as --entries=auto chose") +
-                        "): every line is marked as text";
+                        " layout (" + HeadRule(counts.Layout) +
+                        (counts.LayoutAsked ? "" : ", as --entries=auto chose") + "): every line is marked as text";
   if (const std::optional<LayoutFinding>& found = counts.AutoFinds) {
     warning += found->Entries == 0 ? std::string("; --entries=auto finds none either")
                                    : "; --entries=auto takes the " + std::string(LayoutName(found->Layout)) +
@@ -165,17 +165,17 @@ std::string Thousands(std::size_t count) {
 std::string CountsText(const ListCounts& counts) {
   const SeparatorCounts& lines = counts.Separators;
   return std::string("converted in the ") + LayoutName(counts.Layout) + " layout: " + Thousands(lines.Lines) +
-         " lines, " + Thousands(lines.EntryHeads) + " entries, " + Thousands(lines.SeparatorsWritten) + " separators, " +
-         Thousands(lines.ContinuationLines) + " continuation lines, " + Thousands(counts.Colours.Converted) +
-         " colour codes";
+         " lines, " + Thousands(lines.EntryHeads) + " entries, " + Thousands(lines.SeparatorsWritten) +
+         " separators, " + Thousands(lines.ContinuationLines) + " continuation lines, " +
+         Thousands(counts.Colours.Converted) + " colour codes";
 }
 
 std::string StripCountsText(const ListCounts& counts) {
   const SeparatorCounts& lines = counts.Separators;
   return std::string("stripped in the ") + LayoutName(counts.Layout) + " layout: " + Thousands(lines.Lines) +
          " lines, " + Thousands(lines.OldSeparatorsRemoved) + " separators, " + Thousands(lines.TextLines) +
-         " text marks, " + Thousands(lines.ContinuationLines) + " continuation marks, " +
-         Thousands(lines.EntryHeads) + " entry marks taken out";
+         " text marks, " + Thousands(lines.ContinuationLines) + " continuation marks, " + Thousands(lines.EntryHeads) +
+         " entry marks taken out";
 }
 
 BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings, const BoardRequest& request,

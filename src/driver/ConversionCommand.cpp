@@ -43,7 +43,8 @@ ModeOutcome ToStandardOutput(const ConversionContext& context, const Area& area,
   if (!settings) return FailedOutcome(1, settings.Failure().Message());
   if (!area.List) return ModeOutcome{0, {"no list in " + ShownPath(area.Named.empty() ? "." : area.Named)}};
   const ConversionRequest request = RequestOf(context, pass);
-  const Result<ListCounts> written = WriteConvertedList(*area.List, settings.Value(), request.Rules, StandardOutputFile());
+  const Result<ListCounts> written =
+      WriteConvertedList(*area.List, settings.Value(), request.Rules, StandardOutputFile());
   if (!written) return FailedOutcome(1, written.Failure().Message());
   return {};
 }

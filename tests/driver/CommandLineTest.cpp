@@ -70,7 +70,7 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
       {{"--html=yes"}, "option --html takes no value"},
       {{"-v", "--verbose", "--backup", "--stdout", "--entries=name", "--entries=counter"}, ""},
       {{"--areas=list.txt", "--areas=-", "-j", "4", "-j16", "--jobs=1", "--wait=0", "--wait=86400"}, ""},
-      {{"--entries=names"}, "option --entries takes counter or name, not names"},
+      {{"--entries=names"}, "option --entries takes auto, counter, name or column1, not names"},
       {{"--entries"}, "option --entries needs a value"},
       {{"-j0"}, "option --jobs takes a number from 1 to 1024, not 0"},
       {{"--jobs=four"}, "option --jobs takes a number from 1 to 1024, not four"},

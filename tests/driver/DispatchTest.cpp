@@ -61,7 +61,7 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{" pcb"}, "pcb conversion;"},
       {{"PCB"}, "pcb conversion;"},  // as the help screen writes it
       {{"Pcb"}, "pcb conversion;"},
-      {{"pcbx"}, "refused;"},     // a typo changes nothing
+      {{"pcbx"}, "refused;"},  // a typo changes nothing
       {{"strip"}, "strip;"},
       {{"STRIP", "--backup", "--entries=counter"}, "strip;"},
       {{"strips"}, "refused;"},
@@ -136,8 +136,9 @@ TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
     const ReadCommand command = ReadArguments(arguments);
     return RefusalLine(command.Line.ModeWord, command.Options);
   };
-  EXPECT_EQ(line({"veiw"}),
-            "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)");
+  EXPECT_EQ(
+      line({"veiw"}),
+      "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)");
   EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
   EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
   EXPECT_EQ(line({"pcb"}), "");

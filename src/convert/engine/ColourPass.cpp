@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "screen/AnsiColourOrder.h"
 #include "convert/engine/PcbCode.h"
+#include "screen/AnsiColourOrder.h"
 #include "screen/ControlBytes.h"
 
 namespace quill {

@@ -43,8 +43,7 @@ class OtherLayoutCategory final : public std::error_category {
     const auto asked = static_cast<EntryLayout>(value & 0xFF);
     const auto autoTakes = static_cast<EntryLayout>(value >> 8);
     return std::string("it has separator lines but no entry head in the ") + LayoutName(asked) +
-           " layout: it was converted in another one (--entries=auto takes the " + LayoutName(autoTakes) +
-           " layout)";
+           " layout: it was converted in another one (--entries=auto takes the " + LayoutName(autoTakes) + " layout)";
   }
 };
 

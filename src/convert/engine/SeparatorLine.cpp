@@ -23,7 +23,9 @@ void AppendWhole(std::string& to, std::string_view text) {
 }
 
 // "3" and an ANSI colour digit: the codes the setup derives.
-bool IsSetupCode(std::string_view code) { return code.size() == 2 && code[0] == '3' && code[1] >= '0' && code[1] <= '7'; }
+bool IsSetupCode(std::string_view code) {
+  return code.size() == 2 && code[0] == '3' && code[1] >= '0' && code[1] <= '7';
+}
 
 }  // namespace
 

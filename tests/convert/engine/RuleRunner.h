@@ -47,8 +47,8 @@ inline RuleSet MarkRules(bool pcb, LayoutChoice entries = LayoutChoice::Auto) {
 
 // Every line the separator rule (or the way back) produces, in the order
 // it produces them, each line decided with the next in view.
-inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config,
-                              EntryLayout layout = EntryLayout::Counter, SeparatorWork work = SeparatorWork::Mark) {
+inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config, EntryLayout layout = EntryLayout::Counter,
+                              SeparatorWork work = SeparatorWork::Mark) {
   const SeparatorRules rules = MakeSeparatorRules(config, layout, false);
   SeparatorState state;
   Lines produced;

@@ -145,7 +145,7 @@ TEST(SeparatorPassTest, OldSeparatorShapesGoOnlyRightAboveAnEntry) {
       {"\x1B[30;1m", true},
       {"\x1B[37;1m\xC4\xC4\xC4", true},
       {"\x1B[91;1mown code", true},
-      {"\x1B[33;1m" + std::string(248, 'x'), true},  // 255 bytes
+      {"\x1B[33;1m" + std::string(248, 'x'), true},   // 255 bytes
       {"\x1B[33;1m" + std::string(249, 'x'), false},  // 256
       {"\x1B[38;1mx", false},                         // no ANSI colour
       {"\x1B[3;1mx", false},
@@ -317,8 +317,8 @@ TEST(SeparatorPassTest, EntryHeadOfEachLayout) {
       {"@X1fREADME", false, false, true},
       {"\x1B[mx", false, false, true},
       {"\x1B[2Jname", false, false, false},  // no colour code
-      {"@X0", false, false, true},  // no code: text like any other
-      {"@Xanadu", false, false, true},  // text, not a code
+      {"@X0", false, false, true},           // no code: text like any other
+      {"@Xanadu", false, false, true},       // text, not a code
       {"\x1B[36;1m", false, false, false},
       {"\x1B[36;1m-=-=-", false, false, false},
       {manyCodes + "NAME", false, false, false},  // past the bytes a rule looks at
@@ -370,8 +370,8 @@ TEST(SeparatorPassTest, EntryHeadOfEachLayout) {
 // A list in the layout most boards have: a heading block, then file names
 // in column 1, their descriptions indented below them; a name without an
 // extension among them.
-const Lines NameList = {" Games for DOS", "-----------", "ARCADE.ZIP  Arcade game", "  of the year",
-                        "BOARD.LHA",      "README",      "WORDS.TXT    [01]  Word list", "\xDA\xC4 Tools",
+const Lines NameList = {" Games for DOS",  "-----------", "ARCADE.ZIP  Arcade game",      "  of the year",
+                        "BOARD.LHA",       "README",      "WORDS.TXT    [01]  Word list", "\xDA\xC4 Tools",
                         "TOOL.ZIP  A tool"};
 
 TEST(SeparatorPassTest, EachLayoutOpensItsEntriesAndARerunChangesNothing) {
@@ -427,8 +427,8 @@ const Lines List = {BoxTop, Box, "\xC0\xC4\xC4\xC4\xD9", H1, Indented("Second li
 
 TEST(SeparatorPassTest, EveryEntryKeepsItsSeparatorOnEveryRun) {
   const Lines first = RunSeparatorPass(List, Cyan);
-  const Lines expected = {T(List[0]), T(List[1]), T(List[2]), S, H1, C("Second line"), S, H2Marked,
-                          C(""),      S,          H1,         T(List[8]), S, H2Marked};
+  const Lines expected = {T(List[0]), T(List[1]), T(List[2]), S,          H1, C("Second line"), S, H2Marked,
+                          C(""),      S,          H1,         T(List[8]), S,  H2Marked};
   ASSERT_EQ(first, expected);
   EXPECT_EQ(RunSeparatorPass(first, Cyan), first);
 }
@@ -465,10 +465,11 @@ TEST(SeparatorPassTest, NewSettingsReplaceTheSeparators) {
 // The way back: each mark out again, old separators above entries
 // dropped, anything else as it is.
 TEST(SeparatorPassTest, StripTakesEachMarkOut) {
-  const Lines marked = {T("Welcome"),  T(""),     S,    H2Marked,      C("Second line"), C(""),
-                        "+ extra",     "\x1B[36;1m-=-=-", "Text",    T("\x08twice"), "\x1B[;1m", H1};
-  const Lines expected = {"Welcome", "", H2, Indented("Second line"), "", "+ extra",
-                          "\x1B[36;1m-=-=-", "Text", "\x08twice", H1};
+  const Lines marked = {T("Welcome"),     T(""),          S,          H2Marked,
+                        C("Second line"), C(""),          "+ extra",  "\x1B[36;1m-=-=-",
+                        "Text",           T("\x08twice"), "\x1B[;1m", H1};
+  const Lines expected = {"Welcome", "",          H2, Indented("Second line"), "", "+ extra", "\x1B[36;1m-=-=-",
+                          "Text",    "\x08twice", H1};
   EXPECT_EQ(RunSeparatorPass(marked, Cyan, EntryLayout::Counter, SeparatorWork::Strip), expected);
 }
 

@@ -103,7 +103,7 @@ TEST_P(UploadRaceTest, AChangeDuringTheRunIsConvertedAgainAndNotLost) {
     changed = false;
     ASSERT_EQ(Run(pcb), 0);
     EXPECT_EQ(conversions.size(), 2u);
-    EXPECT_EQ(ListBytes(), ConvertListInMemory(uploaded, config, test::MarkRules(pcb)));
+    EXPECT_EQ(ListBytes(), ConvertListInMemory(uploaded, config, Request(pcb).Rules));
     EXPECT_EQ(WorkBytes(), ListBytes());
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
   }
