@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/engine/EntryLayout.h"
+#include "convert/engine/SeparatorPass.h"
 
 namespace quill {
 
@@ -19,14 +20,15 @@ class LayoutSurvey {
   // Lines are measured with CR LF ends, whatever they had.
   static constexpr std::size_t Window = 64 * 1024;
 
-  // separatorCode: the settings' own, for the separator lines' shape.
-  explicit LayoutSurvey(std::string_view separatorCode) : separatorCode_(separatorCode) {}
+  // rules: the settings' separator line, which is no entry head, and its
+  // code, for the separator lines' shape; their layout plays no part.
+  explicit LayoutSurvey(const SeparatorRules& rules) : rules_(rules) {}
   // The lines in order: each whole, or at least its first RuleLookahead bytes.
   void Add(std::string_view line);
   EntryLayout Choice() const;
 
  private:
-  std::string_view separatorCode_;
+  const SeparatorRules& rules_;
   bool afterSeparator_ = false;
   std::size_t headsUnderSeparators_ = 0;
   std::size_t counterHeadsUnderSeparators_ = 0;
@@ -37,6 +39,6 @@ class LayoutSurvey {
 // The choice over firstLines: lines each ended by an LF (no line holds
 // one), of which those that start within the window count; the last may
 // be cut short.
-EntryLayout SurveyLayout(std::string_view firstLines, std::string_view separatorCode);
+EntryLayout SurveyLayout(std::string_view firstLines, const SeparatorRules& rules);
 
 }  // namespace quill

@@ -49,7 +49,7 @@ void SeparatorStream::Survey(std::string_view piece, bool endsLine, LineSink& ou
 }
 
 void SeparatorStream::ChooseLayout(LineSink& out) {
-  rules_.Layout = SurveyLayout(firstLines_, rules_.Code);
+  rules_.Layout = SurveyLayout(firstLines_, rules_);
   choosing_ = false;
   std::string_view lines = firstLines_;
   while (!lines.empty()) {
