@@ -383,5 +383,22 @@ TEST_P(ListEntryHeads, TheDefaultRunPutsASeparatorAboveEveryFileName) {
   EXPECT_EQ(names, list.AutoTakes == EntryLayout::Counter ? list.CounterHeads : list.Column1Heads);
 }
 
+// A list spoiled by a run in a layout that finds no entry in it (every line
+// marked as text) comes back from the way back as it was, its lines ended
+// by CR LF, with what follows a Ctrl-Z.
+TEST_P(ListEntryHeads, StripGivesASpoiledListBack) {
+  const ListHeads& list = GetParam();
+  if (list.CounterHeads > 0) GTEST_SKIP() << "the counter layout finds entries here";
+  const fs::path path = fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs" / list.File;
+  const std::string original = Contents(path);
+  const ConfigRecord config = CorpusSettings();
+  const std::string spoiled = ConvertListInMemory(original, config, test::MarkRules(false, LayoutChoice::Counter));
+  for (const std::string& line : ReadLinesOf(spoiled)) ASSERT_EQ(line.front(), '\x08');
+  const std::size_t end = original.find('\x1A');
+  const std::string tail = end == std::string::npos || end + 1 == original.size() ? "" : original.substr(end);
+  EXPECT_EQ(ConvertListInMemory(spoiled, config, RuleSet{.Pass = ListPass::Strip}),
+            test::DosText(ReadLines(path)) + tail);
+}
+
 }  // namespace
 }  // namespace quill
