@@ -29,11 +29,12 @@ const auto UsageLines = std::to_array<std::string_view>({
     "Usage: quill           convert FILES.BBS in the current directory",
     "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
     "       quill pcb AREA  the areas named, directories or lists; --areas=FILE",
+    "       quill strip     take the separators and marks out again; AREA... too",
     "       quill /s        set up the separator line and the colours",
     HelpWordUsageLine,
     "       quill view      the list as callers see it: [pcb] [--preview] [FILE]",
     "       -q, --quiet     anywhere: conversions draw nothing, print only failures",
-    "       -v -j N --backup --stdout --entries=name --wait=S: see the manual",
+    "       -v -j N --backup --stdout --entries=LAYOUT --wait=S: see the manual",
     "",
 });
 

@@ -2,7 +2,7 @@
 # A whole board in one run, without a terminal: areas named on the command
 # line and in an areas file, one failing area among good ones, the checks
 # that stop a run before anything is touched, --backup, --stdout, -j, the
-# entry layouts and their warning and refusal.
+# entry layouts and their warning and refusal, and the way back.
 # Arguments: the quill binary, the source directory.
 set -u
 quill=$1
@@ -305,4 +305,27 @@ for words in "--entries=name pcb" "pcb"; do
   expect_status "again ($words)" 0
   same "$board/owl/FILES.BBS" "$scratch/owl.name" "again ($words)"
 done
+# 11. quill strip: the way back, as safe as a conversion (--backup, the
+# list replaced whole): a list in the DOS layout (descriptions indented by
+# 34 blanks) and one spoiled by the counter layout come back as they were
+# (the spoiled one without its closing Ctrl-Z, as every run drops it);
+# --stdout shows the same bytes and touches nothing.
+fresh_board
+cp "$owl" "$board/owl/FILES.BBS"
+run marks -q pcb big
+run spoil -q --entries=counter owl
+cp "$board/big/files.bbs" "$scratch/big.marked"
+run strip -v --backup strip big owl
+expect_status "strip" 0
+same "$board/big/files.bbs" "$bbs" "strip of a DOS-layout list"
+same "$board/big/files.bak" "$scratch/big.marked" "strip --backup"
+head -c -1 "$owl" | cmp -s - "$board/owl/FILES.BBS" || fail "strip of a spoiled list: it differs from night_owl"
+grep -qx 'big: stripped in the column1 layout: 1,501 lines, 255 separators, 0 text marks, 991 continuation marks, 0 entry marks taken out' "$scratch/strip.out" ||
+  fail "strip -v: $(said strip)"
+cp "$scratch/big.marked" "$board/big/files.bbs"
+snapshot "$board" >"$scratch/board.before"
+run stripout --stdout strip big
+expect_status "strip --stdout" 0
+same "$scratch/stripout.out" "$bbs" "strip --stdout"
+snapshot "$board" | diff "$scratch/board.before" - >&2 || fail "strip --stdout touched the board"
 echo "board runs: ok"
