@@ -121,6 +121,30 @@ TEST_F(ViewRunTest, APcbPreviewConvertsAndShowsTheColourCodes) {
   EXPECT_NE(out.Text().find("A\x1b[0m\n"), std::string::npos) << out.Text();
 }
 
+// A preview takes the layout a run takes: the one the list shows, or the
+// one asked for.
+TEST_F(ViewRunTest, APreviewTakesTheLayoutARunTakes) {
+  frontend.SetHasKeyboard(false);
+  config.SetSeparatorCode("36");
+  config.SetSeparatorText("-=-");
+  test::WriteFile(scratch / "FILES.BBS", "README  read me first\r\nGAME.ZIP  a game\r\n  of the year\r\n");
+  const struct {
+    LayoutChoice Entries;
+    std::size_t Separators;
+  } cases[] = {{LayoutChoice::Auto, 2}, {LayoutChoice::Name, 1}, {LayoutChoice::Counter, 0}};
+  for (const auto& c : cases) {
+    out.Clear();
+    ViewRequest request;
+    request.Rules.Entries = c.Entries;
+    request.Preview = true;
+    EXPECT_EQ(View(request), 0);
+    const std::string text = out.Text();
+    std::size_t separators = 0;
+    for (std::size_t at = text.find("-=-"); at != std::string::npos; at = text.find("-=-", at + 1)) ++separators;
+    EXPECT_EQ(separators, c.Separators) << static_cast<int>(c.Entries) << "\n" << text;
+  }
+}
+
 TEST_F(ViewRunTest, AMissingListShowsTheNotFoundScreenAndAMissingFileFails) {
   EXPECT_EQ(View({}), 0);
   EXPECT_EQ(RowText(console.Screen(), 3).substr(0, 20), "FiLeS.BBS NoT FoUND!");
