@@ -31,7 +31,7 @@ Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, c
 bool FoundNoEntry(const ListCounts& counts) { return counts.Separators.Lines > 0 && counts.Separators.EntryHeads == 0; }
 
 bool ConvertedInOtherLayout(const ListCounts& counts) {
-  return counts.LayoutAsked && FoundNoEntry(counts) && counts.Separators.SeparatorsAboveHeads > 0;
+  return counts.AutoFinds && FoundNoEntry(counts) && counts.Separators.SeparatorsAboveHeads > 0;
 }
 
 namespace {

@@ -41,9 +41,9 @@ Result<ListCounts> ConvertList(LineReader& reader, const ConfigRecord& config, c
                                PassProgress& progress);
 
 // A list counted so must not be written: the layout asked for finds no
-// entry head in it, but separator lines stand above heads of another, so
-// it was converted in that one, and this run would mark every entry as
-// text for good.
+// entry head in it (what auto finds was looked for), but separator lines
+// stand above heads of another, so it was converted in that one, and this
+// run would mark every entry as text for good.
 bool ConvertedInOtherLayout(const ListCounts& counts);
 // The reason of an Error for such a list, naming the layout auto takes.
 std::error_code ConvertedInAnotherLayout(EntryLayout asked, EntryLayout autoTakes);

@@ -70,7 +70,8 @@ Result<ListCounts> CountList(const std::filesystem::path& list, const ConfigReco
 
 Status FindWithAuto(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules,
                     ListCounts& counts) {
-  if (!counts.LayoutAsked || !FoundNoEntry(counts)) return {};
+  // The way back finds no entries of its own to warn of.
+  if (rules.Strips() || !counts.LayoutAsked || !FoundNoEntry(counts)) return {};
   const Result<ListCounts> found = CountList(list, config, RuleSet{.Pass = rules.Pass, .Entries = LayoutChoice::Auto});
   if (!found) return found.Failure();
   counts.AutoFinds = LayoutFinding{found.Value().Layout, found.Value().Separators.EntryHeads};
