@@ -251,12 +251,8 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const RuleSet& rules, 
   LineReader reader(blocks);
   Result<ListCounts> counts = ConvertList(reader, config, rules, writer, *meters);
   if (!counts) return counts.Failure();
+  // A list converted in another layout is refused before it is touched.
   if (Status found = FindWithAuto(list.Path, config, rules, counts.Value()); !found) return found.Failure();
-  // Decided before the list is touched.
-  if (ConvertedInOtherLayout(counts.Value())) {
-    return Error{ErrorAction::Convert, list.Path,
-                 ConvertedInAnotherLayout(counts.Value().Layout, counts.Value().AutoFinds->Layout)};
-  }
   meters->Draw(BarImageCount - 1);
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
   // The working file takes its copy only after the list is replaced; a

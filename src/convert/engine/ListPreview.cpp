@@ -75,7 +75,8 @@ Status FindWithAuto(const std::filesystem::path& list, const ConfigRecord& confi
   const Result<ListCounts> found = CountList(list, config, RuleSet{.Pass = rules.Pass, .Entries = LayoutChoice::Auto});
   if (!found) return found.Failure();
   counts.AutoFinds = LayoutFinding{found.Value().Layout, found.Value().Separators.EntryHeads};
-  return {};
+  if (!ConvertedInOtherLayout(counts)) return {};
+  return Error{ErrorAction::Convert, list, ConvertedInAnotherLayout(counts.Layout, counts.AutoFinds->Layout)};
 }
 
 Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const ConfigRecord& config,
@@ -83,10 +84,6 @@ Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const C
   Result<ListCounts> counts = CountList(list, config, rules);
   if (!counts) return counts;
   if (Status found = FindWithAuto(list, config, rules, counts.Value()); !found) return found.Failure();
-  if (ConvertedInOtherLayout(counts.Value())) {
-    return Error{ErrorAction::Convert, list,
-                 ConvertedInAnotherLayout(counts.Value().Layout, counts.Value().AutoFinds->Layout)};
-  }
   FileSink sink(out);
   const Result<ListCounts> written = Convert(list, config, rules, sink);
   if (!written) return written;

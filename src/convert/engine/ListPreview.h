@@ -21,7 +21,8 @@ Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const C
 Result<ListCounts> CountList(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules);
 
 // Where the layout asked for found no entry in the list: what
-// --entries=auto finds in it instead, in counts.AutoFinds.
+// --entries=auto finds in it instead, in counts.AutoFinds; and the Error
+// for a list converted in another layout (see ConvertedInOtherLayout).
 Status FindWithAuto(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules,
                     ListCounts& counts);
 
