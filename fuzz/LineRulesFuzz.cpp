@@ -17,8 +17,9 @@
 //   whole lines (with --entries=auto, in the layout it chose), and the
 //   in-memory conversion gives the same;
 // - a run over its own output, plain or pcb, gives the same bytes (but for
-//   a pcb run in the counter or name layout over lines that begin with a
-//   code, whose heads the codes' conversion moves, as the DOS tool had it);
+//   a pcb run over a line whose codes, once converted, make it a head or
+//   none: in the counter layout a code before column 17, as the DOS tool
+//   had it);
 // - lines written with CR LF read back as the same lines.
 //
 // Input: a flag byte, optionally a 107-byte settings record, then the file.
@@ -340,9 +341,15 @@ void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigR
   }
 }
 
-bool BeginsWithPcbCode(const std::vector<std::string>& lines) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [](const std::string& line) { return PcbCodeColour(line).has_value(); });
+// A line whose codes the colour rule converts into a head or out of one:
+// in the counter layout a code before column 17 moves the columns, in the
+// column1 layout codes at the start that run past the bytes the rule looks
+// at once converted.
+bool ConversionMovesAHead(const std::vector<std::string>& lines, const ConfigRecord& config, EntryLayout layout) {
+  const ColourSelections selections = MakeColourSelections(config);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return IsEntryHead(line, layout) != IsEntryHead(ColourLineRule(line, selections), layout);
+  });
 }
 
 // A run over its own output, with the same settings and mode, in a layout
@@ -350,7 +357,7 @@ bool BeginsWithPcbCode(const std::vector<std::string>& lines) {
 void CheckRerun(std::string_view bytes, const ConfigRecord& config, EntryLayout layout,
                 const std::vector<std::string>& lines) {
   for (const ListPass pass : {ListPass::Mark, ListPass::MarkAndColours}) {
-    if (pass == ListPass::MarkAndColours && layout != EntryLayout::Column1 && BeginsWithPcbCode(lines)) continue;
+    if (pass == ListPass::MarkAndColours && ConversionMovesAHead(lines, config, layout)) continue;
     const RuleSet rules{.Pass = pass, .Entries = ChoiceOf(layout)};
     const std::string first = ConvertListInMemory(bytes, config, rules);
     FUZZ_CHECK(ConvertListInMemory(first, config, rules) == first);

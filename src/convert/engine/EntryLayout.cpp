@@ -76,8 +76,10 @@ bool IsCounterHead(std::string_view line) { return line.size() >= 17 && line[13]
 
 bool IsNameHead(std::string_view line) {
   const std::string_view lead = line.substr(0, MaxFileNameLength + 1);
-  const std::size_t length =
-      static_cast<std::size_t>(std::find_if_not(lead.begin(), lead.end(), IsFileNameByte) - lead.begin());
+  // A PCBoard code ends the name, as the ANSI sequence a pcb run makes of
+  // it would: the line is the same head, or none, before and after.
+  std::size_t length = 0;
+  while (length < lead.size() && IsFileNameByte(lead[length]) && !PcbCodeColour(lead.substr(length))) ++length;
   if (length == 0 || length > MaxFileNameLength) return false;
   if (length < line.size() && !IsBlank(line[length])) return false;
   const std::string_view name = line.substr(0, length);

@@ -33,7 +33,7 @@ inline constexpr std::size_t MaxFileNameLength = RuleLookahead - 1;
 
 bool IsCounterHead(std::string_view line);
 // A file name in column 1, a dot within it, followed by a blank or the
-// line's end.
+// line's end; a PCBoard code is no part of a name.
 bool IsNameHead(std::string_view line);
 // After the colour codes it begins with (ANSI SGR sequences, PCBoard
 // codes), a printable byte other than "+", FFh and the PC's shade, box

@@ -50,6 +50,10 @@ TEST(SeparatorPassTest, EntryHeadOfEachLayout) {
       {"\x1B[1;33mFOO.ZIP  Foo", false, false, true},
       {"\x1B[0m\x1B[33m@X0Fname", false, false, true},
       {"@X0EREADME", false, false, true},
+      // A PCBoard code is no part of a name: a pcb run makes an ANSI sequence of it.
+      {"@X0EFOO.ZIP x", false, false, true},
+      {"FOO@X0E.ZIP x", false, false, true},
+      {"FOO.ZIP@X07 x", false, false, true},
       {"@X1fREADME", false, false, true},
       {"\x1B[mx", false, false, true},
       {"\x1B[2Jname", false, false, false},  // no colour code

@@ -184,9 +184,8 @@ TEST(RerunPropertyTest, ARunOverItsOwnOutputGivesTheSameBytes) {
         for (const bool pcb : {false, true}) {
           // The one change a rerun makes, as the DOS tool made it: a head
           // that begins with a code the pcb run converts is no head any more
-          // where the layout reads the columns as they are.
-          const bool codeFirst =
-              made == EntryLayout::Column1 && choice != LayoutChoice::Column1 && choice != LayoutChoice::Auto;
+          // in the counter layout, which reads the columns as they are.
+          const bool codeFirst = made == EntryLayout::Column1 && choice == LayoutChoice::Counter;
           if (pcb && codeFirst) continue;
           const RuleSet rules = test::MarkRules(pcb, choice);
           const std::string first = ConvertListInMemory(bytes, config, rules);

@@ -156,9 +156,8 @@ TEST_P(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
   }
 }
 
-// A line whose head a pcb run changes: the counter and the name layouts
-// look at its first bytes as they are, and the code there becomes an ANSI
-// sequence.
+// A line whose head a pcb run changes: the counter layout reads its
+// columns as they are, and the code there becomes a longer ANSI sequence.
 bool BeginsWithPcbCode(const Lines& lines) {
   return std::any_of(lines.begin(), lines.end(),
                      [](const std::string& line) { return PcbCodeColour(line).has_value(); });
@@ -166,15 +165,15 @@ bool BeginsWithPcbCode(const Lines& lines) {
 
 // A second run with the same settings and the same mode writes the bytes
 // the first wrote, in every layout and with auto's choice, plain and pcb;
-// but for a pcb run in the counter or the name layout over lines that
-// begin with a code, whose heads it turns into no heads (as the DOS tool did).
+// but for a pcb run in the counter layout over lines that begin with a
+// code, whose heads it turns into no heads (as the DOS tool did).
 TEST_P(CorpusRulesTest, ARunOverItsOwnOutputGivesTheSameBytes) {
   for (const fs::path& path : files_) {
     const bool codesFirst = BeginsWithPcbCode(ReadLines(path));
     for (const LayoutChoice layout :
          {LayoutChoice::Auto, LayoutChoice::Counter, LayoutChoice::Name, LayoutChoice::Column1}) {
       for (const bool pcb : {false, true}) {
-        if (pcb && codesFirst && (layout == LayoutChoice::Counter || layout == LayoutChoice::Name)) continue;
+        if (pcb && codesFirst && layout == LayoutChoice::Counter) continue;
         const RuleSet rules = test::MarkRules(pcb, layout);
         SCOPED_TRACE(path.filename().string() + " " + testing::PrintToString(static_cast<int>(layout)) +
                      (pcb ? " pcb" : ""));
