@@ -4,20 +4,28 @@
 //   lines a plain byte-by-byte reading gives (a line ends at CR LF, CR or
 //   LF), from a file, from short reads and from memory in small blocks, so
 //   no byte of a line is lost;
-// - the separator pass, in either entry layout, never yields an empty
-//   line, writes its separator line without line-breaking bytes, drops
-//   only old separator lines, and every output line is the whole line in
+// - the separator pass, in each entry layout, never yields an empty line,
+//   writes its separator line without line-breaking bytes, drops only a
+//   line of an old separator's shape right above a line that opens an
+//   entry, writes a separator right above every line that opens one, keeps
+//   marked lines as they are, and every output line is the whole line in
 //   one of the forms its rules allow;
 // - the colour pass yields for every line what a byte-by-byte reading of
-//   its rule gives, and leaves a line without "@X" unchanged;
-// - both passes, fed the list in small blocks so that lines come in
-//   pieces, write byte for byte what the rules give for whole lines, and
-//   the in-memory conversion gives the same;
+//   its rule gives, and leaves a line without a code unchanged;
+// - both passes and the way back, fed the list in small blocks so that
+//   lines come in pieces, write byte for byte what the rules give for
+//   whole lines (with --entries=auto, in the layout it chose), and the
+//   in-memory conversion gives the same;
+// - a run over its own output, plain or pcb, gives the same bytes (but for
+//   a pcb run over a line whose codes, once converted, make it a head or
+//   none: in the counter layout a code before column 17, as the DOS tool
+//   had it);
 // - lines written with CR LF read back as the same lines.
 //
 // Input: a flag byte, optionally a 107-byte settings record, then the file.
-// The flags choose the entry layout and the block size the passes are fed
-// in, and can have the reader take the file in short reads of that size.
+// The flags choose the entry layout (bits 0 and 3: counter, name, column1,
+// auto) and the block size the passes are fed in, and can have the reader
+// take the file in short reads of that size.
 
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -37,7 +45,10 @@
 #include "convert/engine/LineReader.h"
 #include "convert/engine/LineRule.h"
 #include "convert/engine/LineWriter.h"
+#include "convert/engine/PcbCode.h"
+#include "convert/engine/RuleSet.h"
 #include "convert/engine/SeparatorPass.h"
+#include "convert/engine/SeparatorStream.h"
 #include "platform/FileDescriptor.h"
 #include "platform/NamedFile.h"
 
@@ -143,54 +154,89 @@ std::string ContinuationForm(std::string_view line) {
   return "+\xFF" + std::string(line.substr(dropped));
 }
 
-void CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config, EntryLayout layout,
-                        std::vector<std::string>& out) {
-  const std::string separator = MakeSeparatorLine(config);
-  FUZZ_CHECK(separator.size() <= 79);
-  FUZZ_CHECK(IsOldSeparatorLine(separator));
-  for (const char byte : separator) FUZZ_CHECK(!BreaksLine(byte));
+// An old separator's shape, as the setup writes it (no code, or "3" and
+// 0-7) or with the settings' own code, then ";1m"; at most 255 bytes.
+bool OldSeparatorShape(std::string_view line, std::string_view code) {
+  if (line.size() > 255 || line.substr(0, 2) != "\x1b[") return false;
+  const std::string_view rest = line.substr(2);
+  const bool setup = rest.substr(0, 3) == ";1m" || (rest.size() >= 5 && rest[0] == '3' && rest[1] >= '0' &&
+                                                    rest[1] <= '7' && rest.substr(2, 3) == ";1m");
+  return setup || (!code.empty() && rest.substr(0, code.size()) == code && rest.substr(code.size(), 3) == ";1m");
+}
+
+// The separator rule over whole lines, each with the next in view: its
+// lines, checked line by line as they come.
+std::vector<std::string> CheckSeparatorPass(const std::vector<std::string>& lines, const ConfigRecord& config,
+                                            EntryLayout layout) {
+  const SeparatorRules rules = MakeSeparatorRules(config, layout, false);
+  FUZZ_CHECK(rules.Line.size() <= 79);
+  FUZZ_CHECK(OldSeparatorShape(rules.Line, rules.Code));
+  for (const char byte : rules.Line) FUZZ_CHECK(!BreaksLine(byte));
+  std::vector<std::string> out;
   SeparatorState state;
-  for (const std::string& line : lines) {
-    const SeparatorOutput produced = SeparatorLineRule(line, state, separator, layout);
-    if (produced.SeparatorLine) {
-      FUZZ_CHECK(*produced.SeparatorLine == separator);
-      out.push_back(*produced.SeparatorLine);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool nextOpens = i + 1 < lines.size() && OpensEntry(lines[i + 1], rules);
+    SeparatorLines produced;
+    SeparatorLineRule(line, nextOpens, state, produced, rules);
+    const bool dropped = nextOpens && OldSeparatorShape(line, rules.Code);
+    FUZZ_CHECK(produced.WritesOutput == !dropped);
+    if (dropped) {
+      FUZZ_CHECK(!produced.WritesSeparator);
+      continue;
     }
-    const bool dropped =
-        line.size() >= 5 && line[0] == '\x1b' && line[1] == '[' &&
-        (line.compare(2, 3, ";1m") == 0 || line.compare(3, 3, ";1m") == 0 || line.compare(4, 3, ";1m") == 0);
-    FUZZ_CHECK(produced.OutputLine.has_value() == !dropped);
-    if (!produced.OutputLine) continue;
-    const std::string& output = *produced.OutputLine;
+    FUZZ_CHECK(produced.WritesSeparator == OpensEntry(line, rules));
+    if (produced.WritesSeparator) out.push_back(rules.Line);
+    const std::string output = std::string(produced.Head) + std::string(produced.Mark) + std::string(produced.Tail);
     FUZZ_CHECK(!output.empty());
     const std::string_view current(line);
     std::string entryMarked(current.substr(0, 18));
     if (current.size() >= 18) entryMarked += '\xFF';
     if (current.size() > 18) entryMarked += current.substr(18);
-    const bool allowed = output == line || output == "\x08" + line || (current.size() >= 19 && output == entryMarked) ||
-                         output == ContinuationForm(current);
+    const bool entryMark =
+        layout == EntryLayout::Counter && produced.WritesSeparator && current.size() >= 19 && output == entryMarked;
+    const bool allowed = output == line || output == "\x08" + line || entryMark || output == ContinuationForm(current);
     FUZZ_CHECK(allowed);
+    // Marked lines keep their bytes.
+    if (!line.empty() && line[0] == '\x08') FUZZ_CHECK(output == line);
+    if (!line.empty() && line[0] == '+') FUZZ_CHECK(output == line || output == "\x08" + line);
     out.push_back(output);
   }
-  FUZZ_CHECK(state.PreviousStart == lines.back().substr(0, 7));
+  return out;
 }
 
-// The colour rule as written: position by position.
+// The way back over whole lines.
+std::vector<std::string> StripLines(const std::vector<std::string>& lines, const ConfigRecord& config,
+                                    EntryLayout layout) {
+  const SeparatorRules rules = MakeSeparatorRules(config, layout, false);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SeparatorLines produced;
+    StripLineRule(lines[i], i + 1 < lines.size() && OpensEntry(lines[i + 1], rules), produced, rules);
+    if (produced.WritesOutput) {
+      out.push_back(std::string(produced.Head) + std::string(produced.Mark) + std::string(produced.Tail));
+    }
+  }
+  return out;
+}
+
+// The colour rule as written: position by position. A code is "@X", a
+// digit or a capital A-F, and a hexadecimal digit in either case; any
+// other byte, an "@" included, is copied.
 std::string ExpectedColourLine(std::string_view line, const ColourSelections& selections) {
   std::string out;
   std::size_t at = 0;
   while (at < line.size()) {
-    if (at + 1 < line.size() && line[at] == '@' && line[at + 1] == 'X') {
-      const std::string_view code = line.substr(at + 2, 2);
-      int colour = 0;
-      if (code.size() == 2 && code[0] == '0') {
-        const char digit = code[1];
-        if (digit >= '0' && digit <= '9')
-          colour = digit == '0' ? 1 : digit - '0';
-        else if ((digit | 0x20) >= 'a' && (digit | 0x20) <= 'f')
-          colour = (digit | 0x20) - 'a' + 10;
-      }
-      if (colour != 0) out += selections[static_cast<std::size_t>(colour - 1)];
+    int colour = 0;
+    if (at + 3 < line.size() && line[at] == '@' && line[at + 1] == 'X') {
+      const char background = line[at + 2];
+      const char digit = line[at + 3];
+      const bool backgroundOk = (background >= '0' && background <= '9') || (background >= 'A' && background <= 'F');
+      if (backgroundOk && digit >= '0' && digit <= '9') colour = digit == '0' ? 1 : digit - '0';
+      if (backgroundOk && (digit | 0x20) >= 'a' && (digit | 0x20) <= 'f') colour = (digit | 0x20) - 'a' + 10;
+    }
+    if (colour != 0) {
+      out += selections[static_cast<std::size_t>(colour - 1)];
       at += 4;
     } else {
       out += line[at++];
@@ -210,6 +256,7 @@ void CheckColourPass(const std::vector<std::string>& lines, const ConfigRecord& 
   for (const std::string& line : lines) {
     std::string output = ColourLineRule(line, selections);
     if (line.find("@X") == std::string::npos) FUZZ_CHECK(output == line);
+    FUZZ_CHECK(ColourLineRule(output, selections) == output);  // no code is made of the bytes around one
     FUZZ_CHECK(output == ExpectedColourLine(line, selections));
     out.push_back(std::move(output));
   }
@@ -251,23 +298,70 @@ std::string_view KeptTail(std::string_view bytes) {
   return bytes.substr(end);
 }
 
-// Lines in pieces give what whole lines give: the separator pass over the
-// list, the colour pass over the list and over the separator pass's output.
-void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config, EntryLayout layout,
-                    const std::vector<std::string>& separated, const std::vector<std::string>& coloured) {
-  SeparatorStream separator(config, layout);
+LayoutChoice ChoiceOf(EntryLayout layout) {
+  switch (layout) {
+    case EntryLayout::Name:
+      return LayoutChoice::Name;
+    case EntryLayout::Column1:
+      return LayoutChoice::Column1;
+    case EntryLayout::Counter:
+      break;
+  }
+  return LayoutChoice::Counter;
+}
+
+// Lines in pieces give what whole lines give: the separator pass and the
+// way back over the list (with auto, in the layout it chose), the colour
+// pass over the list and over the separator pass's output.
+void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigRecord& config, LayoutChoice choice,
+                    const std::vector<std::string>& lines, const std::vector<std::string>& coloured) {
+  SeparatorStream separator(config, choice);
   const std::string separatedText = Streamed(bytes, separator, blockSize);
+  const EntryLayout layout = separator.Layout();
+  if (const std::optional<EntryLayout> asked = AskedLayout(choice)) FUZZ_CHECK(layout == *asked);
+  const std::vector<std::string> separated = CheckSeparatorPass(lines, config, layout);
   FUZZ_CHECK(separatedText == DosText(separated));
+  SeparatorStream strip(config, ChoiceOf(layout), SeparatorWork::Strip);
+  FUZZ_CHECK(Streamed(bytes, strip, blockSize) == DosText(StripLines(lines, config, layout)));
   ColourStream colours(config);
   FUZZ_CHECK(Streamed(bytes, colours, blockSize) == DosText(coloured));
-  if (layout != EntryLayout::Counter) return;  // the in-memory conversion is the counter layout's
-  FUZZ_CHECK(ConvertListInMemory(bytes, config, false) == separatedText + std::string(KeptTail(bytes)));
+  const RuleSet plain{.Pass = ListPass::Mark, .Entries = choice};
+  FUZZ_CHECK(ConvertListInMemory(bytes, config, plain) == separatedText + std::string(KeptTail(bytes)));
   const ColourSelections selections = MakeColourSelections(config);
   std::vector<std::string> both;
   for (const std::string& line : separated) both.push_back(ColourLineRule(line, selections));
   ColourStream again(config);
   FUZZ_CHECK(Streamed(separatedText, again, blockSize) == DosText(both));
-  FUZZ_CHECK(ConvertListInMemory(bytes, config, true) == DosText(both) + std::string(KeptTail(bytes)));
+  // A pcb run's separator rule knows the separator line as the colour rule
+  // leaves it too: a difference only where that line would open an entry.
+  const RuleSet pcb{.Pass = ListPass::MarkAndColours, .Entries = choice};
+  const std::string pcbText = ConvertListInMemory(bytes, config, pcb);
+  if (!IsEntryHead(ColourLineRule(MakeSeparatorLine(config), selections), layout)) {
+    FUZZ_CHECK(pcbText == DosText(both) + std::string(KeptTail(bytes)));
+  }
+}
+
+// A line whose codes the colour rule converts into a head or out of one:
+// in the counter layout a code before column 17 moves the columns, in the
+// column1 layout codes at the start that run past the bytes the rule looks
+// at once converted.
+bool ConversionMovesAHead(const std::vector<std::string>& lines, const ConfigRecord& config, EntryLayout layout) {
+  const ColourSelections selections = MakeColourSelections(config);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return IsEntryHead(line, layout) != IsEntryHead(ColourLineRule(line, selections), layout);
+  });
+}
+
+// A run over its own output, with the same settings and mode, in a layout
+// asked for: the same bytes.
+void CheckRerun(std::string_view bytes, const ConfigRecord& config, EntryLayout layout,
+                const std::vector<std::string>& lines) {
+  for (const ListPass pass : {ListPass::Mark, ListPass::MarkAndColours}) {
+    if (pass == ListPass::MarkAndColours && ConversionMovesAHead(lines, config, layout)) continue;
+    const RuleSet rules{.Pass = pass, .Entries = ChoiceOf(layout)};
+    const std::string first = ConvertListInMemory(bytes, config, rules);
+    FUZZ_CHECK(ConvertListInMemory(first, config, rules) == first);
+  }
 }
 
 }  // namespace
@@ -275,8 +369,10 @@ void CheckStreaming(std::string_view bytes, std::size_t blockSize, const ConfigR
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   InputReader input(data, size);
   const std::uint8_t flags = input.Byte();
-  const std::size_t blockSize = 1u + (flags >> 3);
-  const EntryLayout layout = (flags & 1) != 0 ? EntryLayout::Name : EntryLayout::Counter;
+  const std::size_t blockSize = 1u + (flags >> 4);
+  constexpr LayoutChoice Choices[] = {LayoutChoice::Counter, LayoutChoice::Name, LayoutChoice::Column1,
+                                      LayoutChoice::Auto};
+  const LayoutChoice choice = Choices[(flags & 1) | ((flags >> 2) & 2)];
   ConfigRecord config;
   if ((flags & 2) != 0) {
     const std::string_view record = input.Bytes(sizeof config);
@@ -287,12 +383,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((flags & 4) != 0) CheckChunkedReader(bytes, blockSize, lines);
   CheckReader(bytes, blockSize, lines);
 
-  std::vector<std::string> separated;
-  CheckSeparatorPass(lines, config, layout, separated);
+  const EntryLayout layout = AskedLayout(choice).value_or(EntryLayout::Column1);
+  const std::vector<std::string> separated = CheckSeparatorPass(lines, config, layout);
   if (!separated.empty()) CheckRoundTrip(separated);
   std::vector<std::string> coloured;
   CheckColourPass(lines, config, coloured);
   CheckRoundTrip(coloured);
-  CheckStreaming(bytes, blockSize, config, layout, separated, coloured);
+  CheckStreaming(bytes, blockSize, config, choice, lines, coloured);
+  CheckRerun(bytes, config, layout, lines);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "convert/engine/LineWriter.h"
 #include "convert/engine/ListConversion.h"
 #include "convert/engine/ListFile.h"
+#include "convert/engine/ListPreview.h"
 #include "platform/AtomicReplace.h"
 #include "platform/Directories.h"
 #include "platform/FileCreation.h"
@@ -106,9 +107,9 @@ class RunWaiter final : public LockWaiter {
 // bytes of the list's lines read.
 class Meters final : public PassProgress {
  public:
-  Meters(TextConsole& console, const BarImages& images, bool pcbMode, std::int64_t listSize)
+  Meters(TextConsole& console, const BarImages& images, const RuleSet& rules, std::int64_t listSize)
       : console_(console), listSize_(listSize), separator_(console, images, SeparatorMeter.BarRow, listSize) {
-    if (pcbMode) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
+    if (rules.Colours()) colour_.emplace(console, images, ColourMeter.BarRow, listSize);
   }
   void BeforeRead() override { console_.CheckInterrupt(); }
   void Read(std::size_t bytes) override {
@@ -145,10 +146,10 @@ class Meters final : public PassProgress {
 // the waits and warnings.
 class RunHost final : public ReplacementHost {
  public:
-  RunHost(TextConsole& console, const BarImages& images, bool pcbMode, RunWaiter& waiter)
-      : console_(console), images_(images), pcbMode_(pcbMode), waiter_(waiter) {}
+  RunHost(TextConsole& console, const BarImages& images, const RuleSet& rules, RunWaiter& waiter)
+      : console_(console), images_(images), rules_(rules), waiter_(waiter) {}
   PassProgress& ConversionStarts(std::int64_t listSize) override {
-    return meters_.emplace(console_, images_, pcbMode_, listSize);
+    return meters_.emplace(console_, images_, rules_, listSize);
   }
   void ConversionEnds() override { meters_->Draw(BarImageCount - 1); }
   void Warn(std::string_view warning) override { waiter_.Warn(warning); }
@@ -158,7 +159,7 @@ class RunHost final : public ReplacementHost {
  private:
   TextConsole& console_;
   const BarImages& images_;
-  const bool pcbMode_;
+  const RuleSet rules_;
   RunWaiter& waiter_;
   std::optional<Meters> meters_;
 };
@@ -259,9 +260,9 @@ void ShowScreen(TextConsole& console, const ConversionRequest& request, const Ar
     console.ClearScreen();
   }
   waiter.ScreenCleared();
-  DrawConversionScreen(console);
+  DrawConversionScreen(console, request.Rules.Strips() ? StripMeter : SeparatorMeter);
   if (request.SeveralAreas) ShowAreaName(console, area);
-  if (request.PcbMode) {
+  if (request.Rules.Colours()) {
     // Both rules run in the one pass, so both meters stand from its start.
     console.SetForeground(TextColour::LightGrey);
     console.SetBackground(TextColour::Black);
@@ -293,10 +294,10 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
   const Status started = Start(settings, paths, waiter, request.LockWait, files);
   ShowScreen(console, request, area, waiter);
   if (!started) return Fail(console, SeparatorMeter, started.Failure());
-  const MeterPlace& last = request.PcbMode ? ColourMeter : SeparatorMeter;
+  const MeterPlace& last = request.Rules.Colours() ? ColourMeter : SeparatorMeter;
 
-  RunHost host(console, images, request.PcbMode, waiter);
-  const ReplacementRequest replacement{ListRules{request.PcbMode, request.Entries}, request.Backup, request.LockWait};
+  RunHost host(console, images, request.Rules, waiter);
+  const ReplacementRequest replacement{.Rules = request.Rules, .Backup = request.Backup, .LockWait = request.LockWait};
   Result<ReplacedList> replaced = ConvertAndReplace(settings.Value(), replacement, files, host);
   if (!replaced) return Fail(console, last, replaced.Failure());
   Meters& meters = host.CurrentMeters();

@@ -12,6 +12,7 @@
 #include "config/QuillPaths.h"
 #include "convert/AreaList.h"
 #include "convert/engine/ListConversion.h"
+#include "convert/engine/RuleSet.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 
@@ -20,7 +21,8 @@ namespace quill {
 // What the driver asks of a run. A run keeps no state of its own between
 // calls, so one program may run one per area.
 struct ConversionRequest {
-  bool PcbMode = false;
+  // Which rules run, and which lines open an entry.
+  RuleSet Rules{};
   // The longest wait for another run that holds the list or the working file.
   std::chrono::seconds LockWait{600};
   // Lines for standard error that are no failure of the run: that another
@@ -30,8 +32,6 @@ struct ConversionRequest {
   // the lines are written (a terminal that shows the run's screen is the
   // same as standard error, often).
   std::function<void(std::string_view)> Notice{};
-  // Which lines are entry heads.
-  EntryLayout Entries = EntryLayout::Counter;
   // The list as it was is kept as NAME.BAK beside it, written the safe way.
   bool Backup = false;
   // One of several areas in turn on one screen: the fade and the

@@ -13,6 +13,7 @@ constexpr auto Frame = Cp437("<∙∙∙∙∙∙∙∙∙■∙∙∙∙∙∙�
 constexpr auto MethodLabel = Cp437("MeTHoD : ");
 constexpr auto SeparatorMethod = Cp437("CoNVeRT & SePeRaToR");
 constexpr auto ColourMethod = Cp437("PCBoaRD-CoLoR-CoNVeRT");
+constexpr auto StripMethod = Cp437("STRiP MaRKS & SePeRaToRS");
 constexpr auto DoneText = Cp437("DoNe.");
 constexpr int MethodColumn = 30;
 
@@ -23,10 +24,11 @@ static_assert(Scale.Size == 22 && Frame.Size == 21);
 
 const MeterPlace SeparatorMeter{3, 5, 7, SeparatorMethod};
 const MeterPlace ColourMeter{7, 9, 11, ColourMethod};
+const MeterPlace StripMeter{SeparatorMeter.HeadRow, SeparatorMeter.BarRow, SeparatorMeter.DoneRow, StripMethod};
 
-void DrawConversionScreen(TextConsole& console) {
+void DrawConversionScreen(TextConsole& console, const MeterPlace& first) {
   DrawStandardBanner(console);
-  DrawMeterHead(console, SeparatorMeter);
+  DrawMeterHead(console, first);
 }
 
 void DrawMeterHead(TextConsole& console, const MeterPlace& place) {

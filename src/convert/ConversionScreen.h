@@ -19,10 +19,12 @@ struct MeterPlace {
 
 extern const MeterPlace SeparatorMeter;
 extern const MeterPlace ColourMeter;
+// The way back's: where the separator pass's stands.
+extern const MeterPlace StripMeter;
 
-// Banner and the separator pass's meter head on the screen SetTextMode
-// left; the bar colours (15 on 1) are in effect afterwards.
-void DrawConversionScreen(TextConsole& console);
+// Banner and the first pass's meter head on the screen SetTextMode left;
+// the bar colours (15 on 1) are in effect afterwards.
+void DrawConversionScreen(TextConsole& console, const MeterPlace& first);
 // The colour pass's meter head, below the first meter.
 void DrawMeterHead(TextConsole& console, const MeterPlace& place);
 // After a bar's last image: two line ends take the cursor to DoneRow, the

@@ -3,11 +3,14 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "convert/engine/BlockSource.h"
+#include "convert/engine/LayoutSurvey.h"
 #include "convert/engine/LineReader.h"
 #include "convert/engine/LineWriter.h"
+#include "convert/engine/ListPreview.h"
 #include "platform/FileIdentity.h"
 #include "platform/FileMode.h"
 #include "platform/FileSpace.h"
@@ -119,18 +122,35 @@ class TalliedBlocks final : public BlockSource {
   bool endMark_ = false;
 };
 
+// Blocks that begin with bytes read from the source before.
+class PrefixedBlocks final : public BlockSource {
+ public:
+  PrefixedBlocks(std::string prefix, BlockSource& rest) : prefix_(std::move(prefix)), rest_(rest) {}
+  Result<std::string_view> Next() override {
+    if (std::exchange(prefixGiven_, true) || prefix_.empty()) return rest_.Next();
+    return std::string_view(prefix_);
+  }
+
+ private:
+  const std::string prefix_;
+  BlockSource& rest_;
+  bool prefixGiven_ = false;
+};
+
 // One conversion of the list as it is now, into a temporary beside it,
 // flushed; room for the working file's copy made sure of.
 struct Converted {
   AtomicReplace Replacement;
   FileVersion Source;
   std::unique_ptr<ListConverter> Converter;
+  ListCounts Counts;         // of the conversion, what auto would find included
+  std::string GainedStart;   // the gained bytes read already, for auto's choice
   std::int64_t Read = 0;     // bytes of the list converted
   bool Continuable = false;  // lines it gains can follow them
   std::int64_t Written = 0;  // bytes of the new list
 };
 
-Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules, RunFiles& files,
+Result<Converted> ConvertOnce(const ConfigRecord& config, const RuleSet& rules, RunFiles& files,
                               ReplacementHost& host) {
   const NamedFile& list = files.ListLock->File();
   const Result<FileVersion> source = VersionOf(list.Descriptor, list.Path);
@@ -148,9 +168,9 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules
   LineReader reader(tallied);
   auto converter = std::make_unique<ListConverter>(config, rules);
   if (Status converted = converter->Convert(reader, writer, progress); !converted) return converted.Failure();
-  // Decided before the list is touched.
-  if (ConvertedInOtherLayout(converter->Counts()))
-    return Error{ErrorAction::Convert, list.Path, ConvertedInAnotherLayout(rules.Entries)};
+  // A list converted in another layout is refused before it is touched.
+  ListCounts counts = converter->Counts();
+  if (Status found = FindWithAuto(list.Path, config, rules, counts); !found) return found.Failure();
   host.ConversionEnds();
   if (Status flushed = writer.Finish(LineWriter::Durability::Synced); !flushed) return flushed.Failure();
   // The working file takes its copy only after the list is replaced; a
@@ -158,8 +178,15 @@ Result<Converted> ConvertOnce(const ConfigRecord& config, const ListRules& rules
   if (Status room = ReserveSpace(files.WorkFile.Descriptor, files.WorkFile.Path, writer.BytesWritten(), WriteAction);
       !room)
     return room.Failure();
-  return Converted{std::move(replacement).Value(), source.Value(),       std::move(converter), tallied.Read(),
-                   tallied.EndsAtLineEnd(),        writer.BytesWritten()};
+  const bool continuable = tallied.EndsAtLineEnd() && converter->ContinuesAlike();
+  return Converted{std::move(replacement).Value(),
+                   source.Value(),
+                   std::move(converter),
+                   std::move(counts),
+                   {},
+                   tallied.Read(),
+                   continuable,
+                   writer.BytesWritten()};
 }
 
 class NoProgress final : public PassProgress {};
@@ -187,7 +214,8 @@ Status AppendGained(Converted& converted, const NamedFile& old, const std::files
     }
     LineWriter writer(NamedFile{std::move(appender).Value(), list}, WriteAction);
     DescriptorBlocks blocks(old);  // from where the conversion stopped
-    TalliedBlocks tallied(blocks);
+    PrefixedBlocks gained(std::exchange(converted.GainedStart, {}), blocks);
+    TalliedBlocks tallied(gained);
     LineReader reader(tallied);
     NoProgress progress;
     if (Status added = converted.Converter->Convert(reader, writer, progress); !added) return added.Failure();
@@ -250,6 +278,14 @@ Result<AfterSwap> Settle(Converted& converted, const NamedFile& old, std::option
       now.Value().Size < converted.Read || (now.Value().Size == converted.Read && converted.Read == source.Size &&
                                             now.Value().ModifiedNanoseconds != source.ModifiedNanoseconds);
   if (rewritten || (grew && !converted.Continuable)) return SwapBack(converted);
+  // A short list's layout was chosen from all its lines: the ones it gained
+  // (what of them the choice's window holds) may choose another.
+  if (grew && converted.Converter->LayoutChosenAtEnd()) {
+    Result<std::string> start = ReadUpTo(old.Descriptor, old.Path, LayoutSurvey::Window);
+    if (!start) return start.Failure();
+    converted.GainedStart = std::move(start).Value();
+    if (!converted.Converter->KeepsLayoutWith(converted.GainedStart)) return SwapBack(converted);
+  }
   if (Status added = AppendGained(converted, old, replacement.Target()); !added) {
     const Result<std::filesystem::path> kept = KeepUploads(replacement);
     const std::string rest = kept ? "; the list as it was, with them at its end, is kept in" : "; keeping them failed";
@@ -299,7 +335,9 @@ Result<ReplacedList> ConvertAndReplace(const ConfigRecord& config, const Replace
       if (Status committed = run.Replacement.Commit(); !committed) return committed.Failure();
     }
     if (otherNames) host.Warn(ShownPath(files.ListPath) + " has other names (hard links): they keep the old list.");
-    const ListCounts counts = run.Converter->Counts();
+    // The counts of all the lines, those appended included.
+    ListCounts counts = run.Converter->Counts();
+    counts.AutoFinds = run.Counts.AutoFinds;
     return ReplacedList{counts, std::move(run.Replacement), std::move(late)};
   }
   return Error{ReplaceAction, files.ListPath, KeptChanging()};

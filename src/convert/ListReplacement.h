@@ -50,7 +50,7 @@ struct RunFiles {
 };
 
 struct ReplacementRequest {
-  ListRules Rules;
+  RuleSet Rules;
   bool Backup = false;
   std::chrono::milliseconds LockWait{600'000};
 };

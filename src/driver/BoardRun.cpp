@@ -22,14 +22,29 @@ struct AreaResult {
 
 std::string AreaName(const Area& area) { return ShownPath(area.Named.empty() ? "." : area.Named); }
 
-std::string EntryHeadWarning(const Area& area, EntryLayout layout) {
-  const std::string list = ShownPath(*area.List);
-  if (layout == EntryLayout::Name) {
-    return "no entry head in " + list + " in the name layout (a file name in column 1): every line is marked as text";
+// How the layout tells an entry head.
+const char* HeadRule(EntryLayout layout) {
+  switch (layout) {
+    case EntryLayout::Name:
+      return "a file name in column 1";
+    case EntryLayout::Column1:
+      return "a printable byte in column 1";
+    case EntryLayout::Counter:
+      break;
   }
-  return "no entry head in " + list +
-         " in the counter layout (\"[\" in column 14, \"]\" in column 17): every line is marked as text;"
-         " --entries=name takes a file name in column 1 as an entry";
+  return "\"[\" in column 14, \"]\" in column 17";
+}
+
+std::string EntryHeadWarning(const Area& area, const ListCounts& counts) {
+  std::string warning = "no entry head in " + ShownPath(*area.List) + " in the " + LayoutName(counts.Layout) +
+                        " layout (" + HeadRule(counts.Layout) +
+                        (counts.LayoutAsked ? "" : ", as --entries=auto chose") + "): every line is marked as text";
+  if (const std::optional<LayoutFinding>& found = counts.AutoFinds) {
+    warning += found->Entries == 0 ? std::string("; --entries=auto finds none either")
+                                   : "; --entries=auto takes the " + std::string(LayoutName(found->Layout)) +
+                                         " layout and finds " + Thousands(found->Entries) + " entries";
+  }
+  return warning;
 }
 
 // The report's lines for one area, in the order they came.
@@ -52,8 +67,12 @@ void Report(const Area& area, const AreaResult& result, const BoardRequest& requ
     return;
   }
   report.Converted = true;
-  if (request.Lines) report.Lines.push_back(name + ": converted: " + CountsText(*counts));
-  if (FoundNoEntry(*counts)) report.Warnings.push_back(EntryHeadWarning(area, request.Conversion.Entries));
+  if (request.Conversion.Rules.Strips()) {
+    if (request.Lines) report.Lines.push_back(name + ": " + StripCountsText(*counts));
+    return;
+  }
+  if (request.Lines) report.Lines.push_back(name + ": " + CountsText(*counts));
+  if (FoundNoEntry(*counts)) report.Warnings.push_back(EntryHeadWarning(area, *counts));
 }
 
 AreaResult ConvertOne(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
@@ -149,9 +168,18 @@ std::string Thousands(std::size_t count) {
 
 std::string CountsText(const ListCounts& counts) {
   const SeparatorCounts& lines = counts.Separators;
-  return Thousands(lines.Lines) + " lines, " + Thousands(lines.EntryHeads) + " entries, " +
-         Thousands(lines.SeparatorsWritten) + " separators, " + Thousands(lines.ContinuationLines) +
-         " continuation lines, " + Thousands(counts.Colours.Converted + counts.Colours.Removed) + " colour codes";
+  return std::string("converted in the ") + LayoutName(counts.Layout) + " layout: " + Thousands(lines.Lines) +
+         " lines, " + Thousands(lines.EntryHeads) + " entries, " + Thousands(lines.SeparatorsWritten) +
+         " separators, " + Thousands(lines.ContinuationLines) + " continuation lines, " +
+         Thousands(counts.Colours.Converted) + " colour codes";
+}
+
+std::string StripCountsText(const ListCounts& counts) {
+  const SeparatorCounts& lines = counts.Separators;
+  return std::string("stripped in the ") + LayoutName(counts.Layout) + " layout: " + Thousands(lines.Lines) +
+         " lines, " + Thousands(lines.OldSeparatorsRemoved) + " separators, " + Thousands(lines.TextLines) +
+         " text marks, " + Thousands(lines.ContinuationLines) + " continuation marks, " + Thousands(lines.EntryHeads) +
+         " entry marks taken out";
 }
 
 BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings, const BoardRequest& request,

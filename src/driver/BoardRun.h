@@ -40,8 +40,12 @@ struct BoardReport {
 BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings, const BoardRequest& request,
                      const QuillPaths& paths, const std::vector<Area>& areas, const AreaConverter& convert);
 
-// "1,247 lines, 255 entries, 255 separators, 992 continuation lines, 0 colour codes"
+// "converted in the counter layout: 1,247 lines, 255 entries, 255
+// separators, 992 continuation lines, 0 colour codes"
 std::string CountsText(const ListCounts& counts);
+// "stripped in the counter layout: 1,247 lines, 255 separators, 0 text
+// marks, 992 continuation marks, 255 entry marks taken out"
+std::string StripCountsText(const ListCounts& counts);
 // A count with its thousands parted by commas.
 std::string Thousands(std::size_t count);
 

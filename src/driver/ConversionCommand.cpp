@@ -35,22 +35,21 @@ Result<std::vector<std::filesystem::path>> NamedAreas(const ConversionContext& c
   return named;
 }
 
-ConversionRequest RequestOf(const ConversionContext& context, bool pcbMode) {
-  ConversionRequest request{.PcbMode = pcbMode, .LockWait = std::chrono::seconds(context.Options.WaitSeconds)};
-  request.Entries = context.Options.NameEntries ? EntryLayout::Name : EntryLayout::Counter;
-  request.Backup = context.Options.Backup;
-  return request;
+ConversionRequest RequestOf(const ConversionContext& context, ListPass pass) {
+  return ConversionRequest{.Rules = RuleSet{.Pass = pass, .Entries = context.Options.Entries},
+                           .LockWait = std::chrono::seconds(context.Options.WaitSeconds),
+                           .Backup = context.Options.Backup};
 }
 
-ModeOutcome ToStandardOutput(const ConversionContext& context, const Area& area, bool pcbMode) {
+ModeOutcome ToStandardOutput(const ConversionContext& context, const Area& area, ListPass pass) {
   const Result<ConfigRecord> settings = context.LoadSettings();
   if (!settings) return FailedOutcome(1, settings.Failure().Message());
   if (area.NotRegular) return FailedOutcome(1, ShownPath(*area.NotRegular) + " is not a regular file");
   if (!area.List) return ModeOutcome{0, {"no list in " + ShownPath(area.Named.empty() ? "." : area.Named)}};
   context.SettingsUsed();
-  const ConversionRequest request = RequestOf(context, pcbMode);
+  const ConversionRequest request = RequestOf(context, pass);
   const Result<ListCounts> written =
-      WriteConvertedList(*area.List, settings.Value(), ListRules{pcbMode, request.Entries}, StandardOutputFile());
+      WriteConvertedList(*area.List, settings.Value(), request.Rules, StandardOutputFile());
   if (!written) return FailedOutcome(1, written.Failure().Message());
   return {};
 }
@@ -69,7 +68,7 @@ void TakeAreaWord(CommandLine& line) {
   line.ModeWord.clear();
 }
 
-ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode) {
+ModeOutcome RunConversionCommand(const ConversionContext& context, ListPass pass) {
   const Result<std::vector<std::filesystem::path>> named = NamedAreas(context);
   if (!named) return FailedOutcome(UsageExitCode, named.Failure().Message());
   if (named.Value().empty() && context.Options.AreasFile) {
@@ -84,7 +83,7 @@ ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode)
       return FailedOutcome(UsageExitCode, "--stdout takes one area, not " + std::to_string(check.Areas.size()));
     }
     // Said before the warnings held for the end (a missing settings file).
-    return context.Report.SayNow(ToStandardOutput(context, check.Areas.front(), pcbMode));
+    return context.Report.SayNow(ToStandardOutput(context, check.Areas.front(), pass));
   }
 
   const Result<ConfigRecord> settings = context.LoadSettings();
@@ -92,7 +91,7 @@ ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode)
   if (several) context.Session.Quieten();
   TextConsole& console = context.Session.Open();
   HideCursor(console);
-  BoardRequest board{RequestOf(context, pcbMode), !named.Value().empty(), false, 1};
+  BoardRequest board{RequestOf(context, pass), !named.Value().empty(), false, 1};
   board.Lines = !context.Options.Quiet && (context.Options.Verbose || (several && !console.HasKeyboard()));
   board.Quiet = context.Options.Quiet;
   if (!console.HasKeyboard()) board.Jobs = Jobs(context.Options);

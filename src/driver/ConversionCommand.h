@@ -1,5 +1,5 @@
 #pragma once
-// `quill [pcb] [options] [AREA...]`: the areas read and checked, then
+// `quill [pcb|strip] [options] [AREA...]`: the areas read and checked, then
 // converted on the console, or one area's list written to standard output.
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/ConfigRecord.h"
+#include "convert/engine/RuleSet.h"
 #include "driver/CommandLine.h"
 #include "driver/ConsoleSession.h"
 #include "driver/ProgramOptions.h"
@@ -31,7 +32,7 @@ struct ConversionContext {
 
 // The exit code: 0, 1 when an area failed, 2 when the areas named are no
 // areas (nothing was touched); the failures and warnings of the areas.
-ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode);
+ModeOutcome RunConversionCommand(const ConversionContext& context, ListPass pass);
 
 // A first word that names no mode but a path that is there is the first
 // area of a plain conversion.

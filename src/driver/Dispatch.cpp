@@ -36,7 +36,7 @@ Mode ModeOfWord(std::string_view modeWord) {
   if (SameLetters(modeWord, "/s")) return Mode::Setup;
   if (modeWord == "?" || modeWord == "/?") return Mode::Help;
   if (IsViewWord(modeWord)) return Mode::View;
-  if (modeWord.empty() || IsPcbWord(modeWord)) return Mode::Conversion;
+  if (modeWord.empty() || IsPcbWord(modeWord) || SameLetters(modeWord, "strip")) return Mode::Conversion;
   return Mode::BadWord;
 }
 
@@ -45,6 +45,12 @@ Mode ModeOfWord(std::string_view modeWord) {
 bool NamesAMode(std::string_view word) { return !word.empty() && ModeOfWord(word) != Mode::BadWord; }
 
 bool IsPcbWord(std::string_view word) { return SameLetters(word, "pcb"); }
+
+ListPass PassOfWord(std::string_view modeWord) {
+  if (IsPcbWord(modeWord)) return ListPass::MarkAndColours;
+  if (SameLetters(modeWord, "strip")) return ListPass::Strip;
+  return ListPass::Mark;
+}
 
 bool IsViewWord(std::string_view word) { return SameLetters(word, "view") || SameLetters(word, "/v"); }
 
@@ -63,7 +69,7 @@ std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options
   const Mode mode = ModeOfWord(modeWord);
   if (mode == Mode::BadWord) {
     return "unknown word " + ShownName(modeWord) +
-           ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)";
+           ": no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)";
   }
   const auto* misplaced = MisplacedOption(mode, options);
   if (!misplaced) return {};

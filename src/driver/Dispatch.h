@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/engine/RuleSet.h"
 #include "driver/ProgramOptions.h"
 
 namespace quill {
@@ -16,7 +17,7 @@ enum class Mode {
   Setup,       // "/s"
   Help,        // "?", or "/?" as Windows programs take it
   View,        // "view" or "/v"
-  Conversion,  // "pcb", or no mode word
+  Conversion,  // "pcb", "strip", or no mode word
 };
 
 // An unknown option first, then --help, then --version, wherever they
@@ -30,6 +31,9 @@ bool NamesAMode(std::string_view word);
 
 // True for "pcb" in any case.
 bool IsPcbWord(std::string_view word);
+
+// Which rules a conversion's mode word runs: pcb's, strip's, or the marks alone.
+ListPass PassOfWord(std::string_view modeWord);
 
 // Why the command line starts nothing, for BadOption and BadWord.
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);

@@ -30,6 +30,7 @@ constexpr std::string_view ContactLine = "CoNTaCT Me aT LANTERNS BBS =8) ";
 const auto UsageLines = std::to_array<std::string_view>({
     "Usage: quill [pcb] [AREA...]   convert the FILES.BBS of each area (here by default);",
     "                               pcb also turns PCBoard @X colour codes into ANSI",
+    "       quill strip [AREA...]   take the separators and marks out again",
     "       quill /s                set up the separator line and the colours",
     HelpWordUsageLine,
     "       quill view [pcb] [AREA] the list of an area (or a file) as callers see it",

@@ -124,13 +124,13 @@ ModeOutcome StartView(const RunContext& run) {
 
 // Only the conversion reads the settings here (the setup reads its own);
 // the help and the version need none, so no settings file can stop them.
-ModeOutcome StartConversion(const RunContext& run, bool pcbMode) {
+ModeOutcome StartConversion(const RunContext& run, ListPass pass) {
   if (std::optional<ModeOutcome> refused = Unplaced(run.Services.Paths)) return *refused;
   RunSettings settings(run.Services.Paths, run.Report);
   return RunConversionCommand(ConversionContext{run.Services, run.Session, run.Line, run.Options,
                                                 [&settings] { return settings.Load(); },
                                                 [&settings] { settings.Used(); }, run.Report, run.Lines},
-                              pcbMode);
+                              pass);
 }
 
 ModeOutcome RunMode(Mode mode, const RunContext& run) {
@@ -151,7 +151,7 @@ ModeOutcome RunMode(Mode mode, const RunContext& run) {
     case Mode::Conversion:
       break;
   }
-  return StartConversion(run, IsPcbWord(run.Line.ModeWord));
+  return StartConversion(run, PassOfWord(run.Line.ModeWord));
 }
 
 }  // namespace

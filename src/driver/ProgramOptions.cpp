@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace quill {
 
@@ -17,6 +19,18 @@ std::optional<int> WholeNumber(std::string_view text, int least, int most) {
   for (const char digit : text) value = value * 10 + (digit - '0');
   if (value < least || value > most) return std::nullopt;
   return value;
+}
+
+// The words --entries takes.
+std::optional<LayoutChoice> LayoutChoiceNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, LayoutChoice> Words[] = {{"auto", LayoutChoice::Auto},
+                                                                 {"counter", LayoutChoice::Counter},
+                                                                 {"name", LayoutChoice::Name},
+                                                                 {"column1", LayoutChoice::Column1}};
+  for (const auto& [word, choice] : Words) {
+    if (name == word) return choice;
+  }
+  return std::nullopt;
 }
 
 // A switch sets its flag; an option with a value reads it and says what is
@@ -48,8 +62,9 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
     {"--entries", "", OptionScope::ConversionOrView, "counter|name", "which lines are entry heads (default counter)",
      nullptr,
      [](ProgramOptions& options, const std::string& value) {
-       if (value != "counter" && value != "name") return "option --entries takes counter or name, not " + value;
-       options.NameEntries = value == "name";
+       const std::optional<LayoutChoice> choice = LayoutChoiceNamed(value);
+       if (!choice) return "option --entries takes auto, counter, name or column1, not " + value;
+       options.Entries = *choice;
        return std::string();
      }},
     {"--areas", "", OptionScope::Conversion, "FILE", "more areas, one a line of FILE (- for standard input)", nullptr,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/engine/EntryLayout.h"
 #include "driver/CommandLine.h"
 
 namespace quill {
@@ -16,19 +17,19 @@ namespace quill {
 enum class OptionScope { Any, Conversion, View, ConversionOrView };
 
 struct ProgramOptions {
-  bool Quiet = false;                    // -q, --quiet: nothing drawn, nothing paced
-  bool Help = false;                     // -h, --help
-  bool Version = false;                  // --version
-  bool Preview = false;                  // --preview: the viewer shows a conversion's result
-  bool Html = false;                     // --html: the viewer writes a web page instead
-  std::optional<std::string> PngFile;    // --png=FILE: the viewer writes a picture instead
-  bool Verbose = false;                  // -v, --verbose: a line per area on stdout
-  bool Backup = false;                   // --backup: NAME.BAK beside the list
-  bool Stdout = false;                   // --stdout: the converted list on stdout, no file touched
-  bool NameEntries = false;              // --entries=name (else counter, the default)
-  std::optional<std::string> AreasFile;  // --areas=FILE ("-": standard input)
-  int Jobs = 0;                          // -j N, --jobs=N; 0: as many as there are cores
-  int WaitSeconds = 600;                 // --wait=SECONDS: the longest wait on another run
+  bool Quiet = false;                         // -q, --quiet: nothing drawn, nothing paced
+  bool Help = false;                          // -h, --help
+  bool Version = false;                       // --version
+  bool Preview = false;                       // --preview: the viewer shows a conversion's result
+  bool Html = false;                          // --html: the viewer writes a web page instead
+  std::optional<std::string> PngFile;         // --png=FILE: the viewer writes a picture instead
+  bool Verbose = false;                       // -v, --verbose: a line per area on stdout
+  bool Backup = false;                        // --backup: NAME.BAK beside the list
+  bool Stdout = false;                        // --stdout: the converted list on stdout, no file touched
+  LayoutChoice Entries = LayoutChoice::Auto;  // --entries=auto|counter|name|column1
+  std::optional<std::string> AreasFile;       // --areas=FILE ("-": standard input)
+  int Jobs = 0;                               // -j N, --jobs=N; 0: as many as there are cores
+  int WaitSeconds = 600;                      // --wait=SECONDS: the longest wait on another run
   // The first option that cannot be taken, and why: unknown, a value
   // missing or not wanted, a value out of range. Empty when all are fine.
   std::string Problem;

@@ -10,12 +10,12 @@ ViewCommand ReadViewCommand(const std::vector<std::string>& words, const Program
   ViewCommand command;
   command.Request.Preview = options.Preview;
   command.Request.Html = options.Html;
-  command.Request.Entries = options.NameEntries ? EntryLayout::Name : EntryLayout::Counter;
+  command.Request.Rules.Entries = options.Entries;
   if (options.PngFile) command.Request.PngFile = PathFromUtf8(*options.PngFile);
   for (const std::string& word : words) {
     // "pcb" only as the first word after the mode word: later, it is a file.
     if (&word == &words.front() && IsPcbWord(word)) {
-      command.Request.PcbMode = true;
+      command.Request.Rules.Pass = ListPass::MarkAndColours;
     } else if (command.Request.File) {
       command.Problem = "one file at a time: " + ShownPath(*command.Request.File) + " and " + ShownName(word);
       return command;

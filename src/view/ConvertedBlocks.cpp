@@ -18,6 +18,8 @@ Result<std::string_view> ConvertedBlocks::Next() {
     const Result<bool> atEnd = reader_.AtEnd();
     if (!atEnd) return atEnd.Failure();
     ended_ = atEnd.Value();
+    // The rule may still hold a line that waited for the next.
+    if (ended_) rule_.Finish(sink_);
   }
   return std::string_view(block_);
 }

@@ -24,7 +24,7 @@ constexpr int UsageExitCode = 2;
 
 std::string_view PreviewNote(const ViewRequest& request) {
   if (!request.Preview) return {};
-  return request.PcbMode ? " (preview of a pcb run)" : " (preview)";
+  return request.Rules.Colours() ? " (preview of a pcb run)" : " (preview)";
 }
 
 std::string Utf8Title(const std::filesystem::path& file, const ViewRequest& request) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "config/ConfigRecord.h"
-#include "convert/engine/SeparatorPass.h"
+#include "convert/engine/RuleSet.h"
 #include "platform/OutputWriter.h"
 #include "screen/TextConsole.h"
 #include "terminal/GlyphEncoding.h"
@@ -18,7 +18,9 @@
 namespace quill {
 
 struct ViewRequest {
-  bool PcbMode = false;                               // PCBoard codes as colours; a preview of a pcb run
+  // PCBoard codes as colours (Pass MarkAndColours), and for a preview the
+  // rules of the run it shows, with the layout that tells entry heads.
+  RuleSet Rules{};
   bool Preview = false;                               // what a conversion would make of it, in memory
   std::optional<std::filesystem::path> File;          // the FILES.BBS of ListDirectory, in any case, when not given
   std::filesystem::path ListDirectory;                // empty: the current directory, the name then bare
@@ -26,7 +28,6 @@ struct ViewRequest {
   bool Html = false;                                  // an HTML page on out instead of the viewer
   std::optional<std::filesystem::path> PngFile{};     // a PNG picture written there instead of the viewer
   int RowLimit = Canvas::DefaultRowLimit;             // the canvas is cut there
-  EntryLayout Entries = EntryLayout::Counter;         // for a preview: which lines are entry heads
 };
 
 // The exit code: 0 when the file was shown (or the not-found screen for a

@@ -20,15 +20,15 @@ ViewedFile::ViewedFile(NamedFile file, std::uint64_t size, const ConfigRecord& c
     : file_(std::move(file)),
       blocks_(file_),
       counted_(blocks_, size),
-      separator_(config, request.Entries),
+      separator_(config, request.Rules.Entries, SeparatorWork::Mark, request.Rules.Colours()),
       colours_(config),
       separated_(counted_, separator_),
       coloured_(separated_, colours_),
-      feed_(Source(request), counted_, LayoutOptions{request.PcbMode, request.RowLimit}) {}
+      feed_(Source(request), counted_, LayoutOptions{request.Rules.Colours(), request.RowLimit}) {}
 
 BlockSource& ViewedFile::Source(const ViewRequest& request) {
   if (!request.Preview) return counted_;
-  if (!request.PcbMode) return separated_;
+  if (!request.Rules.Colours()) return separated_;
   return coloured_;
 }
 

@@ -12,7 +12,7 @@
 #include "config/ConfigRecord.h"
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/ColourPass.h"
-#include "convert/engine/SeparatorPass.h"
+#include "convert/engine/SeparatorStream.h"
 #include "platform/NamedFile.h"
 #include "platform/Result.h"
 #include "view/CanvasFeed.h"

@@ -21,6 +21,7 @@
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "convert/ConversionRun.h"
+#include "convert/engine/RuleRunner.h"
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
 #include "screen/ScreenDump.h"
@@ -73,7 +74,11 @@ class ConversionTest : public ::testing::Test {
  protected:
   // The run over the area's list, and the exit code the program would end with.
   int Run(bool pcbMode = false) { return RunConversion(console, config, Request(pcbMode), paths, area) ? 0 : 1; }
-  static ConversionRequest Request(bool pcbMode) { return ConversionRequest{.PcbMode = pcbMode}; }
+  // In the counter layout, whose readings of plain text lines these
+  // tests of the run's files, meters and line ends are written in.
+  static ConversionRequest Request(bool pcbMode) {
+    return ConversionRequest{.Rules = test::MarkRules(pcbMode, LayoutChoice::Counter)};
+  }
   std::filesystem::path List() const { return area / ListName; }
   std::string ListBytes() const { return ReadFile(List()); }
   std::string WorkBytes() const { return ReadFile(paths.WorkFile); }

@@ -46,12 +46,14 @@ TEST_P(InMemoryConversionTest, GivesTheBytesOfARealRun) {
   if (!c.Source.empty() && !fs::exists(c.Source)) GTEST_SKIP() << "no corpus list " << c.Source;
   const std::string original = c.Source.empty() ? std::string(MixedEndsList) : ReadFile(c.Source);
   WriteFile(List(), original);
-  ASSERT_EQ(Run(c.PcbMode), 0);
+  // With the layout each list shows, as a run without options takes it.
+  const ConversionRequest request{.Rules = test::MarkRules(c.PcbMode)};
+  ASSERT_TRUE(RunConversion(console, config, request, paths, area));
   const std::string converted = ListBytes();
-  EXPECT_EQ(ConvertListInMemory(original, config, c.PcbMode), converted);
+  EXPECT_EQ(ConvertListInMemory(original, config, request.Rules), converted);
   // And over its own output, as a second run sees it.
-  ASSERT_EQ(Run(c.PcbMode), 0);
-  EXPECT_EQ(ConvertListInMemory(converted, config, c.PcbMode), ListBytes());
+  ASSERT_TRUE(RunConversion(console, config, request, paths, area));
+  EXPECT_EQ(ConvertListInMemory(converted, config, request.Rules), ListBytes());
 }
 
 // The lists are the repository's own; the PCBoard screens carry no licence
@@ -94,7 +96,7 @@ TEST_F(ConversionTest, InMemoryConversionGivesWhatARunWritesForLineEndCases) {
       SCOPED_TRACE(testing::PrintToString(list) + (pcb ? " (pcb)" : " (plain)"));
       WriteFile(List(), list);
       ASSERT_EQ(Run(pcb), 0);
-      EXPECT_EQ(ConvertListInMemory(list, config, pcb), ListBytes());
+      EXPECT_EQ(ConvertListInMemory(list, config, Request(pcb).Rules), ListBytes());
     }
   }
 }

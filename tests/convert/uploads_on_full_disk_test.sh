@@ -31,7 +31,7 @@ for wait in $(seq 1 300); do
 done
 sleep 0.1
 # The uploads, then the rest of the disk filled.
-for n in $(seq 1 300); do printf 'UP%06d.ZIP  [00]  Uploaded\r\n' "$n"; done >>"$disk/FILES.BBS"
+for n in $(seq 1 300); do printf 'UP%06d.ZIP [00]  Uploaded\r\n' "$n"; done >>"$disk/FILES.BBS"
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null
 wait "$runner"
 status=$?

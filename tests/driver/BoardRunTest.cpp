@@ -82,12 +82,13 @@ TEST_F(BoardRunTest, EachAreaIsReportedInTheOrderNamedAndAFailureDoesNotStopTheO
     EXPECT_EQ(report.ExitCode, 1);
     const std::string reason = std::make_error_code(std::errc::io_error).message();
     EXPECT_EQ(report.Lines,
-              (std::vector<std::string>{
-                  "a: converted: 1,247 lines, 255 entries, 255 separators, 992 continuation lines, 2 colour codes",
-                  "b: failed: Cannot replace " + (scratch / "b" / "FILES.BBS").string() + ": " + reason +
-                      " - the list is unchanged.",
-                  "c: converted: 3 lines, 0 entries, 0 separators, 3 continuation lines, 2 colour codes",
-                  "none: no list"}));
+              (std::vector<std::string>{"a: converted in the counter layout: 1,247 lines, 255 entries, 255 separators, "
+                                        "992 continuation lines, 2 colour codes",
+                                        "b: failed: Cannot replace " + (scratch / "b" / "FILES.BBS").string() + ": " +
+                                            reason + " - the list is unchanged.",
+                                        "c: converted in the counter layout: 3 lines, 0 entries, 0 separators, 3 "
+                                        "continuation lines, 2 colour codes",
+                                        "none: no list"}));
     ASSERT_EQ(report.Warnings.size(), 3u);
     EXPECT_EQ(report.Warnings[0].rfind("Cannot replace ", 0), 0u);
     EXPECT_EQ(report.Warnings[1].rfind("no entry head in " + (scratch / "c" / "FILES.BBS").string(), 0), 0u);

@@ -70,7 +70,7 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
       {{"--html=yes"}, "option --html takes no value"},
       {{"-v", "--verbose", "--backup", "--stdout", "--entries=name", "--entries=counter"}, ""},
       {{"--areas=list.txt", "--areas=-", "-j", "4", "-j16", "--jobs=1", "--wait=0", "--wait=86400"}, ""},
-      {{"--entries=names"}, "option --entries takes counter or name, not names"},
+      {{"--entries=names"}, "option --entries takes auto, counter, name or column1, not names"},
       {{"--entries"}, "option --entries needs a value"},
       {{"-j0"}, "option --jobs takes a number from 1 to 1024, not 0"},
       {{"--jobs=four"}, "option --jobs takes a number from 1 to 1024, not four"},
@@ -91,7 +91,10 @@ TEST(CommandLineTest, OptionsAreReadByTheirTable) {
   EXPECT_EQ(board.Jobs, 3);
   EXPECT_EQ(board.WaitSeconds, 7);
   EXPECT_EQ(board.AreasFile, "-");
-  EXPECT_TRUE(board.NameEntries && board.Verbose);
+  EXPECT_EQ(board.Entries, LayoutChoice::Name);
+  EXPECT_TRUE(board.Verbose);
+  EXPECT_EQ(ReadArguments({"--entries=column1"}).Options.Entries, LayoutChoice::Column1);
+  EXPECT_EQ(ReadArguments({}).Options.Entries, LayoutChoice::Auto);
   EXPECT_EQ(ReadArguments({}).Options.WaitSeconds, 600);
 }
 

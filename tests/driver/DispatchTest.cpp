@@ -30,7 +30,15 @@ std::string Started(const std::vector<std::string>& arguments) {
     case Mode::Conversion:
       break;
   }
-  return IsPcbWord(command.Line.ModeWord) ? "pcb conversion;" : "plain conversion;";
+  switch (PassOfWord(command.Line.ModeWord)) {
+    case ListPass::MarkAndColours:
+      return "pcb conversion;";
+    case ListPass::Strip:
+      return "strip;";
+    case ListPass::Mark:
+      break;
+  }
+  return "plain conversion;";
 }
 
 TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
@@ -45,7 +53,10 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{" pcb"}, "pcb conversion;"},
       {{"PCB"}, "pcb conversion;"},  // as the help screen writes it
       {{"Pcb"}, "pcb conversion;"},
-      {{"pcbx"}, "refused;"},     // a typo changes nothing
+      {{"pcbx"}, "refused;"},  // a typo changes nothing
+      {{"strip"}, "strip;"},
+      {{"STRIP", "--backup", "--entries=counter"}, "strip;"},
+      {{"strips"}, "refused;"},
       {{"pcb\t/s"}, "refused;"},  // one argument is one word
       {{"veiw"}, "refused;"},
       {{"files"}, "refused;"},
@@ -117,8 +128,9 @@ TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
     const ReadCommand command = ReadArguments(arguments);
     return RefusalLine(command.Line.ModeWord, command.Options);
   };
-  EXPECT_EQ(line({"veiw"}),
-            "unknown word veiw: no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)");
+  EXPECT_EQ(
+      line({"veiw"}),
+      "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)");
   EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
   EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
   EXPECT_EQ(line({"pcb"}), "");

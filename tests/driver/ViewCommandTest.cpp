@@ -42,7 +42,7 @@ TEST(ViewCommandTest, WordsOfTheViewer) {
     EXPECT_EQ(command.Problem.substr(0, c.Problem.size()), c.Problem);
     EXPECT_EQ(command.Problem.empty(), c.Problem.empty()) << command.Problem;
     if (!c.Problem.empty()) continue;
-    EXPECT_EQ(command.Request.PcbMode, c.Pcb);
+    EXPECT_EQ(command.Request.Rules.Colours(), c.Pcb);
     EXPECT_EQ(command.Request.Preview, c.Preview);
     EXPECT_EQ(command.Request.File.value_or("").string(), c.File);
   }
@@ -54,7 +54,7 @@ TEST(ViewCommandTest, APageOrAPictureInsteadOfTheScreen) {
   EXPECT_EQ(command.Problem, "");
   EXPECT_TRUE(command.Request.Html);
   EXPECT_EQ(command.Request.PngFile, std::filesystem::path("my page.png"));
-  EXPECT_TRUE(command.Request.PcbMode);
+  EXPECT_TRUE(command.Request.Rules.Colours());
   EXPECT_EQ(command.Request.File, std::filesystem::path("LIST"));
 }
 

@@ -37,8 +37,8 @@ printf '%s' "$text" >"$scratch/utf8.txt"
 { printf '\xEF\xBB\xBF'; printf '%s' "$text"; } >"$scratch/bom.txt"
 { printf '\xFF\xFE'; printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE; } >"$scratch/utf16le.txt"
 { printf '\xFE\xFF'; printf '%s' "$text" | iconv -f UTF-8 -t UTF-16BE; } >"$scratch/utf16be.txt"
-expected="gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
-Übersicht: converted: 667 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes"
+expected="gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
+Übersicht: converted in the column1 layout: 667 lines, 104 entries, 104 separators, 563 continuation lines, 0 colour codes"
 for encoding in utf8 bom utf16le utf16be; do
   fresh
   run "$encoding" pcb --areas="$scratch/$encoding.txt" </dev/null
@@ -79,7 +79,7 @@ run png pcb DIR10 logo.png
 [ "$status" = 2 ] && grep -qx 'quill: not a text list: logo.png (it holds a NUL byte in its first 64 KB) - nothing was converted' "$scratch/png.err" ||
   fail "a PNG named: exit code $status: $(said png)"
 run sauce -v pcb DIR10
-[ "$status" = 0 ] && grep -q '^DIR10: converted: 181 lines, 48 entries' "$scratch/sauce.out" ||
+[ "$status" = 0 ] && grep -q '^DIR10: converted in the counter layout: 181 lines, 48 entries' "$scratch/sauce.out" ||
   fail "a list with a SAUCE record: exit code $status: $(said sauce)"
 tail -c "$(stat -c %s "$scratch/sauce")" "$board/DIR10" | cmp -s - "$scratch/sauce" || fail "the SAUCE record was not kept"
 
@@ -90,7 +90,7 @@ mkfifo "$board/uploads/FILES.BBS"
 run fifo -v pcb uploads gus
 [ "$status" = 1 ] || fail "a FIFO list: exit code $status: $(said fifo)"
 [ "$(cat "$scratch/fifo.out")" = "uploads: failed: uploads/FILES.BBS is not a regular file
-gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes" ] ||
+gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes" ] ||
   fail "a FIFO list: $(said fifo)"
 [ "$(cat "$scratch/fifo.err")" = "quill: uploads/FILES.BBS is not a regular file" ] || fail "a FIFO list: $(said fifo)"
 echo "ok"

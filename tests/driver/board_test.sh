@@ -2,7 +2,7 @@
 # A whole board in one run, without a terminal: areas named on the command
 # line and in an areas file, one failing area among good ones, the checks
 # that stop a run before anything is touched, --backup, --stdout, -j, the
-# entry layouts and their warning and refusal.
+# entry layouts and their warning and refusal, and the way back.
 # Arguments: the quill binary, the source directory.
 set -u
 quill=$1
@@ -64,11 +64,11 @@ for jobs in "" "-j 1"; do
   run board $jobs pcb gus colour locked big owl/DIR10 none
   expect_status "board $jobs" 1
   cat >"$scratch/board.expected" <<EOF
-gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
-colour: converted: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes
+gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
+colour: converted in the counter layout: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes
 locked: failed: Cannot replace $board/locked/FILES.BBS: Permission denied - the list is unchanged.
-big: converted: 1,246 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes
-owl/DIR10: converted: 667 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes
+big: converted in the column1 layout: 1,246 lines, 255 entries, 255 separators, 991 continuation lines, 0 colour codes
+owl/DIR10: converted in the column1 layout: 667 lines, 104 entries, 104 separators, 563 continuation lines, 0 colour codes
 none: no list
 EOF
   diff "$scratch/board.expected" "$scratch/board.out" >&2 || fail "board $jobs: the lines per area differ"
@@ -106,16 +106,16 @@ printf 'gus\n\n# the colour area is next\ncolour/FILES.BBS\n' |
   (cd "$board" && QUILL_ROOT=$scratch/root "$quill" pcb --areas=- >"$scratch/pipe.out" 2>"$scratch/pipe.err")
 status=${PIPESTATUS[1]} last_run=pipe
 expect_status "--areas=-" 0
-[ "$(cat "$scratch/pipe.out")" = "gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
-colour/FILES.BBS: converted: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes" ] ||
+[ "$(cat "$scratch/pipe.out")" = "gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
+colour/FILES.BBS: converted in the counter layout: 182 lines, 48 entries, 48 separators, 133 continuation lines, 2 colour codes" ] ||
   fail "--areas=-: $(said pipe)"
 same "$board/big/files.bbs" "$bbs" "--areas=- (big was not named)"
 fresh_board
 printf '# the board\n\n   \nowl/DIR10\r\n#big\nnone\n' >"$scratch/areas.txt"
 run file pcb gus --areas="$scratch/areas.txt"
 expect_status "--areas=FILE" 0
-[ "$(cat "$scratch/file.out")" = "gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
-owl/DIR10: converted: 667 lines, 0 entries, 0 separators, 0 continuation lines, 0 colour codes
+[ "$(cat "$scratch/file.out")" = "gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes
+owl/DIR10: converted in the column1 layout: 667 lines, 104 entries, 104 separators, 563 continuation lines, 0 colour codes
 none: no list" ] || fail "--areas=FILE: $(said file)"
 same "$board/big/files.bbs" "$bbs" "--areas=FILE (big was commented out)"
 
@@ -126,8 +126,8 @@ fresh_board
 ln -s gus "$board/link"
 run twice -v --backup pcb gus gus/FILES.BBS ./gus link
 expect_status "named twice" 0
-[ "$(grep -c ': converted: ' "$scratch/twice.out")" = 1 ] &&
-  grep -qx 'gus: converted: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes' "$scratch/twice.out" ||
+[ "$(grep -c ': converted in the ' "$scratch/twice.out")" = 1 ] &&
+  grep -qx 'gus: converted in the counter layout: 181 lines, 48 entries, 48 separators, 133 continuation lines, 0 colour codes' "$scratch/twice.out" ||
   fail "named twice: $(said twice)"
 same "$board/gus/FILES.BAK" "$gus" "named twice: the backup"
 
@@ -254,44 +254,78 @@ diff -r "$scratch/jobs1" "$scratch/jobs4" >&2 || fail "-j 4 made other lists tha
 diff "$scratch/jobs1.out" "$scratch/jobs4.out" >&2 || fail "-j 4 printed other lines than -j 1"
 [ "$(cut -d: -f1 "$scratch/jobs4.out" | tr '\n' ' ')" = "$areas" ] || fail "-j 4: the lines are not in the order named: $(cat "$scratch/jobs4.out")"
 
-# 9. --entries=name on a real list in the name layout: separators where the
-# counter layout finds no entry head (and says so, under -q too).
+# 9. A real list in the name layout: the counter layout asked for finds no
+# entry head in it (and says so, under -q too, with what auto finds);
+# --entries=name and the default find every file.
 fresh_board
 cp "$owl" "$board/owl/FILES.BBS"
-run counter -q pcb owl
+run counter -q --entries=counter pcb owl
 expect_status "counter layout" 0
 [ -s "$scratch/counter.out" ] && fail "counter layout -q printed: $(cat "$scratch/counter.out")"
-[ "$(cat "$scratch/counter.err")" = 'quill: no entry head in owl/FILES.BBS in the counter layout ("[" in column 14, "]" in column 17): every line is marked as text; --entries=name takes a file name in column 1 as an entry' ] ||
+[ "$(cat "$scratch/counter.err")" = 'quill: no entry head in owl/FILES.BBS in the counter layout ("[" in column 14, "]" in column 17): every line is marked as text; --entries=auto takes the column1 layout and finds 104 entries' ] ||
   fail "the no-entry warning under -q: $(said counter)"
 separators() { grep -c $'^\e\\[' "$1"; }
 [ "$(separators "$board/owl/FILES.BBS")" = 0 ] || fail "the counter layout wrote separators in night_owl"
-cp "$owl" "$board/owl/FILES.BBS"
-run name -v --entries=name pcb owl
-expect_status "--entries=name" 0
 # Every line starting with a file name is an entry head in night_owl.
 heads=$(grep -caE '^[A-Z0-9_-]+\.[A-Z0-9]{1,3} ' "$owl")
-grep -qx "owl: converted: 667 lines, $heads entries, $heads separators, $((667 - heads)) continuation lines, 0 colour codes" "$scratch/name.out" ||
-  fail "--entries=name: expected $heads entries: $(tail -1 "$scratch/name.out")"
-[ "$(separators "$board/owl/FILES.BBS")" = "$heads" ] || fail "--entries=name: $(separators "$board/owl/FILES.BBS") separators, not $heads"
-[ -s "$scratch/name.err" ] && fail "--entries=name warned: $(cat "$scratch/name.err")"
+for layout in name auto; do
+  cp "$owl" "$board/owl/FILES.BBS"
+  run "$layout" -v --entries=$layout pcb owl
+  expect_status "--entries=$layout" 0
+  shown=$layout
+  [ "$layout" = auto ] && shown=column1
+  grep -qx "owl: converted in the $shown layout: 667 lines, $heads entries, $heads separators, $((667 - heads)) continuation lines, 0 colour codes" "$scratch/$layout.out" ||
+    fail "--entries=$layout: expected $heads entries: $(tail -1 "$scratch/$layout.out")"
+  [ "$(separators "$board/owl/FILES.BBS")" = "$heads" ] || fail "--entries=$layout: $(separators "$board/owl/FILES.BBS") separators, not $heads"
+  [ -s "$scratch/$layout.err" ] && fail "--entries=$layout warned: $(cat "$scratch/$layout.err")"
+done
+cp "$owl" "$board/owl/FILES.BBS"
+run name -q --entries=name pcb owl
 
 # 10. Converted in the name layout, run again in the counter layout: refused,
-# exit 1, the list unchanged, the message naming the layout to use; the
-# same in the name layout it was made in converts again.
+# exit 1, the list unchanged, the message naming the layout auto takes;
+# the name layout it was made in, and the default, convert it again to
+# the same bytes.
 cp "$board/owl/FILES.BBS" "$scratch/owl.name"
 for quiet in "" -q; do
-  run other $quiet pcb owl
+  run other $quiet --entries=counter pcb owl
   expect_status "other layout ($quiet)" 1
   same "$board/owl/FILES.BBS" "$scratch/owl.name" "other layout ($quiet)"
-  grep -qxF 'quill: Cannot convert owl/FILES.BBS: it has separator lines but no entry head in the counter layout: it was converted in another one (--entries=name) - the list is unchanged.' "$scratch/other.err" ||
+  grep -qxF 'quill: Cannot convert owl/FILES.BBS: it has separator lines but no entry head in the counter layout: it was converted in another one (--entries=auto takes the column1 layout) - the list is unchanged.' "$scratch/other.err" ||
     fail "other layout ($quiet): $(said other)"
 done
-run other --stdout pcb owl
+run other --stdout --entries=counter pcb owl
 expect_status "other layout (--stdout)" 1
 [ -s "$scratch/other.out" ] && fail "other layout (--stdout) wrote: $(head -c 200 "$scratch/other.out")"
-grep -qF 'it was converted in another one (--entries=name)' "$scratch/other.err" || fail "other layout (--stdout): $(said other)"
+grep -qF 'it was converted in another one (--entries=auto takes the column1 layout)' "$scratch/other.err" || fail "other layout (--stdout): $(said other)"
 same "$board/owl/FILES.BBS" "$scratch/owl.name" "other layout (--stdout)"
-run again -q --entries=name pcb owl
-expect_status "the name layout again" 0
-same "$board/owl/FILES.BBS" "$scratch/owl.name" "the name layout again"
+for words in "--entries=name pcb" "pcb"; do
+  # shellcheck disable=SC2086
+  run again -q $words owl
+  expect_status "again ($words)" 0
+  same "$board/owl/FILES.BBS" "$scratch/owl.name" "again ($words)"
+done
+# 11. quill strip: the way back, as safe as a conversion (--backup, the
+# list replaced whole): a list in the DOS layout (descriptions indented by
+# 34 blanks) and one spoiled by the counter layout come back as they were
+# (the spoiled one without its closing Ctrl-Z, as every run drops it);
+# --stdout shows the same bytes and touches nothing.
+fresh_board
+cp "$owl" "$board/owl/FILES.BBS"
+run marks -q pcb big
+run spoil -q --entries=counter owl
+cp "$board/big/files.bbs" "$scratch/big.marked"
+run strip -v --backup strip big owl
+expect_status "strip" 0
+same "$board/big/files.bbs" "$bbs" "strip of a DOS-layout list"
+same "$board/big/files.bak" "$scratch/big.marked" "strip --backup"
+head -c -1 "$owl" | cmp -s - "$board/owl/FILES.BBS" || fail "strip of a spoiled list: it differs from night_owl"
+grep -qx 'big: stripped in the column1 layout: 1,501 lines, 255 separators, 0 text marks, 991 continuation marks, 0 entry marks taken out' "$scratch/strip.out" ||
+  fail "strip -v: $(said strip)"
+cp "$scratch/big.marked" "$board/big/files.bbs"
+snapshot "$board" >"$scratch/board.before"
+run stripout --stdout strip big
+expect_status "strip --stdout" 0
+same "$scratch/stripout.out" "$bbs" "strip --stdout"
+snapshot "$board" | diff "$scratch/board.before" - >&2 || fail "strip --stdout touched the board"
 echo "board runs: ok"

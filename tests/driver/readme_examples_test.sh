@@ -57,11 +57,11 @@ quoted() { grep -qF -- "$1" <<<"$joined" || fail "the README does not quote what
 # -v, as the reference shows it.
 mkdir -p games empty
 cp "$source"/tests/data/files_bbs/*expanding_your_bbs* games/FILES.BBS
-QUILL_ROOT=$bbs/quill quill -v --entries=name games empty </dev/null >"$scratch/out" 2>"$scratch/err"
+QUILL_ROOT=$bbs/quill quill -v games empty </dev/null >"$scratch/out" 2>"$scratch/err"
 while IFS= read -r printed; do
   case $printed in games:* | empty:*) quoted "\`$printed\`" ;; esac
 done < <(sed 's/\r$//' "$scratch/out")
-grep -q '^games: converted:' "$scratch/out" || fail "-v printed no line for games: $(cat "$scratch/out")"
+grep -q '^games: converted in the ' "$scratch/out" || fail "-v printed no line for games: $(cat "$scratch/out")"
 
 # A conversion with no settings file says so, as the README quotes it.
 QUILL_ROOT=$scratch/nothing-here

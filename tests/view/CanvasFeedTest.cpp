@@ -7,7 +7,8 @@
 #include "config/ConfigRecord.h"
 #include "convert/engine/ColourPass.h"
 #include "convert/engine/InMemoryConversion.h"
-#include "convert/engine/SeparatorPass.h"
+#include "convert/engine/RuleRunner.h"
+#include "convert/engine/SeparatorStream.h"
 #include "platform/RegularFile.h"
 #include "support/FileContent.h"
 #include "support/ScratchDirectory.h"
@@ -130,7 +131,7 @@ TEST(CanvasFeedTest, ConvertedBlocksGiveWhatTheConversionMakes) {
     for (const std::size_t blockSize : {std::size_t{0}, std::size_t{7}}) {
       SCOPED_TRACE(std::string(pcb ? "pcb" : "plain") + " in blocks of " + std::to_string(blockSize));
       MemoryBlocks blocks(list, blockSize);
-      SeparatorStream separator(config);
+      SeparatorStream separator(config, LayoutChoice::Auto);
       ColourStream colours(config);
       ConvertedBlocks separated(blocks, separator);
       ConvertedBlocks coloured(separated, colours);
@@ -143,7 +144,7 @@ TEST(CanvasFeedTest, ConvertedBlocksGiveWhatTheConversionMakes) {
         EXPECT_LE(block.Value().size(), ConvertedBlocks::BlockSize + 1024);
         converted += block.Value();
       }
-      EXPECT_EQ(converted, ConvertListInMemory(list, config, pcb));
+      EXPECT_EQ(converted, ConvertListInMemory(list, config, test::MarkRules(pcb)));
     }
   }
 }

@@ -18,6 +18,9 @@
 namespace quill {
 namespace {
 
+using test_support::PcbRules;
+using test_support::PlainRules;
+
 std::string Page(const Canvas& canvas, std::string_view title = "FILES.BBS") {
   test_support::MemoryOutput out;
   EXPECT_TRUE(WriteHtmlPage(canvas, title, out).Ok());
@@ -166,7 +169,7 @@ TEST_F(HtmlViewRunTest, APreviewPutsTheNextConversionOnThePage) {
   config.SetSeparatorText("<hr>");
   const std::string list = "AB.ZIP       [00] @X0Ctext\r\n";
   test::WriteFile(scratch / "FILES.BBS", list);
-  EXPECT_EQ(View({true, true, {}, {}}), 0);
+  EXPECT_EQ(View({PcbRules, true, {}, {}}), 0);
   // The name as the viewer's status row has it.
   const std::string title = "<title>" + (scratch / "FILES.BBS").string() + " (preview of a pcb run)</title>";
   EXPECT_NE(out.Text().find(title), std::string::npos) << out.Text();

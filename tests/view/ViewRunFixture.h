@@ -17,6 +17,10 @@
 
 namespace quill::test_support {
 
+// The rules of a view request: PCBoard codes as colours, or not.
+inline const RuleSet PcbRules{.Pass = ListPass::MarkAndColours};
+inline const RuleSet PlainRules{};
+
 class ViewRunFixture : public testing::Test {
  protected:
   // request's list directory is the scratch directory. The lines said

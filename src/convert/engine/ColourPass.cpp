@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "convert/engine/PcbCode.h"
 #include "screen/AnsiColourOrder.h"
 #include "screen/ControlBytes.h"
 
@@ -10,7 +11,6 @@ namespace quill {
 namespace {
 
 constexpr char Escape = static_cast<char>(ControlByte::Escape);
-constexpr std::size_t CodeLength = 4;  // "@X" and two digits
 
 std::string SelectionFor(int pcbColour, std::uint8_t ansiIndex) {
   std::string selection{Escape, '[', '0', ';'};
@@ -29,23 +29,11 @@ std::string SelectionFor(int pcbColour, std::uint8_t ansiIndex) {
   return selection;
 }
 
-// The PCBoard colour a code names: "0" then a decimal or hexadecimal digit
-// in either case; "00" counts as "01".
-std::optional<int> PcbColourOf(std::string_view code) {
-  if (code.size() < 2 || code[0] != '0') return std::nullopt;
-  const char digit = code[1];
-  if (digit == '0') return 1;
-  if (digit >= '1' && digit <= '9') return digit - '0';
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  return std::nullopt;
-}
-
-// The rule over bytes[0, stopAt): text is copied, each "@X" and the two
-// characters after it are consumed (a code may reach past stopAt), and a
-// recognised code writes its selection. Unless the line ends with bytes,
-// an "@" whose code they cut short is left for the next piece. Returns
-// where the scan stopped; counts adds each code consumed.
+// The rule over bytes[0, stopAt): text is copied, and each code becomes
+// its selection (a code may reach past stopAt). Any other "@X" is text.
+// Unless the line ends with bytes, an "@" that they cut short of a code it
+// may still begin is left for the next piece. Returns where the scan
+// stopped; counts adds each code converted.
 std::size_t ScanCodes(std::string_view bytes, std::size_t stopAt, bool lineEnds, const ColourSelections& selections,
                       LineSink& out, ColourCounts& counts) {
   std::size_t position = 0;
@@ -59,24 +47,20 @@ std::size_t ScanCodes(std::string_view bytes, std::size_t stopAt, bool lineEnds,
       position = stopAt;
       break;
     }
-    const bool cutShort = at + 1 == bytes.size() || (bytes[at + 1] == 'X' && at + CodeLength > bytes.size());
-    if (cutShort && !lineEnds) {
+    const std::string_view code = bytes.substr(at, PcbCodeLength);
+    if (!lineEnds && code.size() < PcbCodeLength && MayBeginPcbCode(code)) {
       flushText(at);
       return at;
     }
-    if (at + 1 == bytes.size() || bytes[at + 1] != 'X') {
-      position = at + 1;  // an "@" of the text
+    const std::optional<int> colour = PcbCodeColour(code);
+    if (!colour) {
+      position = at + 1;  // an "@" of the text: the scan goes on with the byte after it
       continue;
     }
     flushText(at);
-    // The code is consumed whether or not it names a colour, even when the line ends first.
-    if (const auto n = PcbColourOf(bytes.substr(at + 2, 2))) {
-      out.Write(selections[static_cast<std::size_t>(*n - 1)]);
-      ++counts.Converted;
-    } else {
-      ++counts.Removed;
-    }
-    position = std::min(at + CodeLength, bytes.size());
+    out.Write(selections[static_cast<std::size_t>(*colour - 1)]);
+    ++counts.Converted;
+    position = at + PcbCodeLength;
     textStart = position;
   }
   flushText(std::min(position, bytes.size()));
@@ -107,8 +91,8 @@ void ColourStream::Feed(std::string_view piece, bool endsLine, LineSink& out) {
   if (!held_.empty()) {
     // A code that begins in the held bytes ends within three more.
     const std::size_t heldSize = held_.size();
-    held_.append(piece.substr(0, CodeLength - 1));
-    const bool whole = endsLine && piece.size() < CodeLength;
+    held_.append(piece.substr(0, PcbCodeLength - 1));
+    const bool whole = endsLine && piece.size() < PcbCodeLength;
     const std::size_t reached = ScanCodes(held_, heldSize, whole, selections_, out, counts_);
     if (reached < heldSize) {  // the piece was too short to finish it
       held_.erase(0, reached);

@@ -1,6 +1,7 @@
 #pragma once
-// The colour-code pass's line rule: PCBoard "@X" codes become ANSI colour
-// selections. Pure: no I/O, no state between lines.
+// The colour-code pass's line rule: PCBoard colour codes become ANSI
+// colour selections; every other byte, an "@X" that is no code included,
+// stays. Pure: no I/O, no state between lines.
 
 #include <array>
 #include <cstddef>
@@ -20,10 +21,9 @@ ColourSelections MakeColourSelections(const ConfigRecord& config);
 
 std::string ColourLineRule(std::string_view currentLine, const ColourSelections& selections);
 
-// What one pass did with the "@X" codes, counted as it goes.
+// What one pass did with the colour codes, counted as it goes.
 struct ColourCounts {
   std::size_t Converted = 0;  // replaced by a colour selection
-  std::size_t Removed = 0;    // naming no colour the rule knows
   bool operator==(const ColourCounts&) const = default;
 };
 

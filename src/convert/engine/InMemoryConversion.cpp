@@ -7,15 +7,14 @@
 
 namespace quill {
 
-std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode,
-                                EntryLayout entries) {
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, const RuleSet& rules) {
   MemoryBlocks blocks(listBytes);
   LineReader reader(blocks);
   std::string converted;
   StringSink out(converted);
   PassProgress unwatched;
   // Memory and strings do not fail.
-  static_cast<void>(ConvertList(reader, record, ListRules{pcbMode, entries}, out, unwatched));
+  static_cast<void>(ConvertList(reader, record, rules, out, unwatched));
   return converted;
 }
 

@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
-#include "convert/engine/SeparatorPass.h"
+#include "convert/engine/RuleSet.h"
 
 namespace quill {
 
 // The bytes FILES.BBS would hold after a run over listBytes with these
-// settings: the separator pass, and with pcbMode the colour-code pass,
-// and the bytes after a Ctrl-Z that ends the list early as they are.
-std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, bool pcbMode,
-                                EntryLayout entries = EntryLayout::Counter);
+// settings and rules, the bytes after a Ctrl-Z that ends the list early
+// as they are.
+std::string ConvertListInMemory(std::string_view listBytes, const ConfigRecord& record, const RuleSet& rules);
 
 }  // namespace quill

@@ -50,7 +50,7 @@ class NoSink final : public LineSink {
   void Overflow(std::string_view) override {}
 };
 
-Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord& config, const ListRules& rules,
+Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules,
                            LineSink& out) {
   Result<FileDescriptor> opened = OpenRegularFile(list);
   if (!opened) return opened.Failure();
@@ -63,13 +63,27 @@ Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord
 
 }  // namespace
 
-Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const ConfigRecord& config,
-                                      const ListRules& rules, NativeFile out) {
+Result<ListCounts> CountList(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules) {
   NoSink counted;
-  const Result<ListCounts> counts = Convert(list, config, rules, counted);
+  return Convert(list, config, rules, counted);
+}
+
+Status FindWithAuto(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules,
+                    ListCounts& counts) {
+  // The way back finds no entries of its own to warn of.
+  if (rules.Strips() || !counts.LayoutAsked || !FoundNoEntry(counts)) return {};
+  const Result<ListCounts> found = CountList(list, config, RuleSet{.Pass = rules.Pass, .Entries = LayoutChoice::Auto});
+  if (!found) return found.Failure();
+  counts.AutoFinds = LayoutFinding{found.Value().Layout, found.Value().Separators.EntryHeads};
+  if (!ConvertedInOtherLayout(counts)) return {};
+  return Error{ErrorAction::Convert, list, ConvertedInAnotherLayout(counts.Layout, counts.AutoFinds->Layout)};
+}
+
+Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const ConfigRecord& config,
+                                      const RuleSet& rules, NativeFile out) {
+  Result<ListCounts> counts = CountList(list, config, rules);
   if (!counts) return counts;
-  if (ConvertedInOtherLayout(counts.Value()))
-    return Error{ErrorAction::Convert, list, ConvertedInAnotherLayout(rules.Entries)};
+  if (Status found = FindWithAuto(list, config, rules, counts.Value()); !found) return found.Failure();
   FileSink sink(out);
   const Result<ListCounts> written = Convert(list, config, rules, sink);
   if (!written) return written;

@@ -39,40 +39,55 @@ TEST_P(ColourRuleTable, ReplacesTheCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColourRuleTable,
-    testing::Values(RuleCase{"NoCode", "FOO.ZIP      [00] Foo game", "FOO.ZIP      [00] Foo game"},
-                    RuleCase{"EmptyLine", "", ""}, RuleCase{"CapitalHexDigit", "a@X0Fb", "a<15>b"},
-                    RuleCase{"SmallHexDigit", "a@X0fb", "a<15>b"},
-                    RuleCase{"DoubleZeroIsColourOne", "@X00x@X01", "<1>x<1>"},
-                    RuleCase{"SmallXIsNoCode", "@x0F", "@x0F"}, RuleCase{"FirstDigitNotZero", "a@X1Fb", "ab"},
-                    RuleCase{"SecondDigitNotHex", "a@X0Gb@X0gc@X0 d", "abcd"}, RuleCase{"SpaceAfterX", "a@X 7b", "ab"},
-                    RuleCase{"OneCharacterLeft", "text@X0", "text"}, RuleCase{"AtXAtTheEnd", "text@X", "text"},
-                    RuleCase{"LoneAtAtTheEnd", "text@", "text@"}, RuleCase{"AtBeforeACode", "@@X07", "@<7>"},
-                    RuleCase{"AtXTwiceBeforeDigits", "@X@X07", "07"},
-                    RuleCase{"CodesBackToBack", "@X07@X0c@X09", "<7><12><9>"},
-                    RuleCase{"ConsumedCharactersStartNoCode", "@X0@X07", "X07"},
-                    RuleCase{"TextLineMark", "\x08@X0Ahello", "\x08<10>hello"},
-                    RuleCase{"MarksPassUnchanged",
-                             "+\xFF"
-                             "desc \x08\xFF\x1B[0m",
-                             "+\xFF"
-                             "desc \x08\xFF\x1B[0m"},
-                    RuleCase{"SeparatorLine", "\x1B[36;1m\xC4\xC4\xC4", "\x1B[36;1m\xC4\xC4\xC4"},
-                    RuleCase{"SeparatorTextWithACode", "\x1B[36;1m@X0E*", "\x1B[36;1m<14>*"},
-                    RuleCase{"NulBytesStay", "a\0@X02\0"s, "a\0<2>\0"s}),
+    testing::Values(
+        RuleCase{"NoCode", "FOO.ZIP      [00] Foo game", "FOO.ZIP      [00] Foo game"}, RuleCase{"EmptyLine", "", ""},
+        RuleCase{"CapitalHexDigit", "a@X0Fb", "a<15>b"}, RuleCase{"SmallHexDigit", "a@X0fb", "a<15>b"},
+        RuleCase{"DoubleZeroIsColourOne", "@X00x@X01", "<1>x<1>"}, RuleCase{"SmallXIsNoCode", "@x0F", "@x0F"},
+        // The background digit is passed over: the foreground's colour.
+        RuleCase{"BackgroundDigitOtherThanZero", "a@X1Fb@XA7c@X8e", "a<15>b<7>c<14>"},
+        // Any other "@X" is text, and the scan goes on after its "@".
+        RuleCase{"SecondDigitNotHex", "a@X0Gb@X0gc@X0 d", "a@X0Gb@X0gc@X0 d"},
+        RuleCase{"SmallBackgroundDigit", "@Xa7@Xf0", "@Xa7@Xf0"}, RuleCase{"SpaceAfterX", "a@X 7b", "a@X 7b"},
+        RuleCase{"MailAddress", "sysop@Xanadu.org", "sysop@Xanadu.org"},
+        RuleCase{"ProtocolName", "@XMODEM and @Xadmin", "@XMODEM and @Xadmin"},
+        RuleCase{"OneCharacterLeft", "text@X0", "text@X0"}, RuleCase{"AtXAtTheEnd", "text@X", "text@X"},
+        RuleCase{"LoneAtAtTheEnd", "text@", "text@"}, RuleCase{"AtBeforeACode", "@@X07", "@<7>"},
+        RuleCase{"AtXTwiceBeforeDigits", "@X@X07", "@X<7>"}, RuleCase{"CodesBackToBack", "@X07@X0c@X09", "<7><12><9>"},
+        RuleCase{"CutCodeBeforeACode", "@X0@X07", "@X0<7>"}, RuleCase{"TextLineMark", "\x08@X0Ahello", "\x08<10>hello"},
+        RuleCase{"MarksPassUnchanged",
+                 "+\xFF"
+                 "desc \x08\xFF\x1B[0m",
+                 "+\xFF"
+                 "desc \x08\xFF\x1B[0m"},
+        RuleCase{"SeparatorLine", "\x1B[36;1m\xC4\xC4\xC4", "\x1B[36;1m\xC4\xC4\xC4"},
+        RuleCase{"SeparatorTextWithACode", "\x1B[36;1m@X0E*", "\x1B[36;1m<14>*"},
+        RuleCase{"NulBytesStay", "a\0@X02\0"s, "a\0<2>\0"s}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.Name); });
 
-TEST(ColourPassTest, AllTwentyTwoSpellingsAndNoOthers) {
-  const std::string spelled = "0123456789ABCDEFabcdef";
-  for (int second = 0; second < 256; ++second) {
-    const char digit = static_cast<char>(second);
-    const std::size_t at = spelled.find(digit);
-    std::string expected;
-    if (at != std::string::npos) expected = Concat({"<", std::to_string(at == 0 ? 1 : at < 16 ? at : at - 6), ">"});
-    EXPECT_EQ(ColourLineRule("@X0"s + digit, Tagged()), expected) << second;
-  }
+// "@X", a digit or a capital A-F, then a hexadecimal digit in either
+// case: the foreground's colour (0 as 1); every other pair stays as text.
+TEST(ColourPassTest, EveryCodeAndNoOther) {
+  const std::string backgrounds = "0123456789ABCDEF";
+  const std::string foregrounds = "0123456789ABCDEFabcdef";
   for (int first = 0; first < 256; ++first) {
-    if (first == '0') continue;
-    EXPECT_EQ(ColourLineRule("@X"s + static_cast<char>(first) + "7", Tagged()), "") << first;
+    for (int second = 0; second < 256; ++second) {
+      const std::string code = "@X"s + static_cast<char>(first) + static_cast<char>(second);
+      const std::size_t at = foregrounds.find(static_cast<char>(second));
+      const bool valid = backgrounds.find(static_cast<char>(first)) != std::string::npos && at != std::string::npos;
+      const std::size_t colour = at == 0 ? 1 : at < 16 ? at : at - 6;
+      ASSERT_EQ(ColourLineRule(code, Tagged()), valid ? Concat({"<", std::to_string(colour), ">"}) : code)
+          << first << " " << second;
+    }
+  }
+}
+
+// No code becomes nothing, so no bytes meet to make a new code: a second
+// pass over the first's output changes nothing.
+TEST(ColourPassTest, ASecondPassFindsNoNewCode) {
+  const ColourSelections selections = MakeColourSelections(ConfigRecord{});
+  for (const std::string line : {"@X@X0707", "@@XX0F0F", "@X0@X0F7", "@XG@X0E7F", "a@X1@X1F@X0"}) {
+    const std::string once = ColourLineRule(line, selections);
+    EXPECT_EQ(ColourLineRule(once, selections), once) << line;
   }
 }
 
@@ -129,14 +144,14 @@ TEST(ColourPassTest, LinesGrowPastTheOldLimitWhole) {
   EXPECT_EQ(converted.size(), 1000u);
 }
 
-// Every "@X" the rule consumes is counted once, converted or removed,
-// however the line is cut into pieces.
+// Every code the rule converts is counted once, however the line is cut
+// into pieces.
 TEST(ColourPassTest, StreamCountsConvertedAndRemovedCodes) {
-  const std::string list = "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@X1F x @x0F\r\nno code\r\n";
+  const std::string list = "@X0Fab@X0@X@\r\n@@X07@\n@X\r\n@X1F x @x0F @XG0\r\nno code\r\n";
   for (const std::size_t blockSize : {1u, 2u, 3u, 4u, 5u, 0u}) {
     ColourStream pass(ConfigRecord{});
     test::StreamThrough(list, pass, blockSize);
-    EXPECT_EQ(pass.Counts(), (ColourCounts{2, 3})) << "blocks of " << blockSize;
+    EXPECT_EQ(pass.Counts(), (ColourCounts{3})) << "blocks of " << blockSize;
   }
 }
 

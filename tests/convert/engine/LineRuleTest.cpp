@@ -50,6 +50,10 @@ const std::vector<std::string> Lists = {
         "\x08tail@X0",
     "one\x1A"
     "two@X0F\r\n",
+    // Lines of an old separator's shape wait for the next line: above an
+    // entry, above text, long and short of 255 bytes, at the end.
+    "\x1B[36;1mold\r\nFILE.ZIP     [01] x\r\n\x1B[;1m\r\n\x1B[33;1mFOO.ZIP y\r\nREADME\n\x1B[37;1m" + Numbered(247) +
+        "\r\nBAR.ZIP      [02]  z\r\n\x1B[30;1m" + Numbered(248) + "\r\nBAZ.ZIP      [03]\r\n\x1B[31;1m@X0E",
 };
 
 Lines ReadLines(const std::string& list) {
@@ -63,10 +67,18 @@ class StreamedPass : public testing::TestWithParam<std::string> {
 };
 
 TEST_P(StreamedPass, SeparatorPassInAnyBlocksWritesTheWholeLineResult) {
-  const std::string expected = DosText(test::RunSeparatorPass(ReadLines(GetParam()), config_));
-  for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 13u, 17u, 64u, 113u, 114u, 115u, 0u}) {
-    SeparatorStream pass(config_);
-    EXPECT_EQ(StreamThrough(GetParam(), pass, blockSize), expected) << "blocks of " << blockSize;
+  const std::pair<EntryLayout, LayoutChoice> layouts[] = {{EntryLayout::Counter, LayoutChoice::Counter},
+                                                          {EntryLayout::Name, LayoutChoice::Name},
+                                                          {EntryLayout::Column1, LayoutChoice::Column1}};
+  for (const auto& [layout, choice] : layouts) {
+    for (const SeparatorWork work : {SeparatorWork::Mark, SeparatorWork::Strip}) {
+      const std::string expected = DosText(test::RunSeparatorPass(ReadLines(GetParam()), config_, layout, work));
+      for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 13u, 17u, 64u, 113u, 114u, 115u, 0u}) {
+        SeparatorStream pass(config_, choice, work);
+        EXPECT_EQ(StreamThrough(GetParam(), pass, blockSize), expected)
+            << LayoutName(layout) << (work == SeparatorWork::Strip ? " strip" : "") << " in blocks of " << blockSize;
+      }
+    }
   }
 }
 
@@ -85,13 +97,13 @@ TEST_P(StreamedPass, ColourPassInAnyBlocksWritesTheWholeLineResult) {
 // separator pass's whole output, whatever the blocks (a 100 000-byte line
 // passes the chain's own buffer).
 TEST_P(StreamedPass, ChainedRulesInAnyBlocksWriteWhatOnePassAfterTheOtherWrites) {
-  SeparatorStream separatorOnly(config_);
+  SeparatorStream separatorOnly(config_, LayoutChoice::Auto, SeparatorWork::Mark, true);
   const std::string separated = StreamThrough(GetParam(), separatorOnly, 0);
   ColourStream colourOnly(config_);
   const std::string expected = StreamThrough(separated, colourOnly, 0);
   for (const std::optional<char> passThrough : {std::optional<char>(), std::optional<char>('@')}) {
     for (const std::size_t blockSize : {1u, 2u, 3u, 5u, 17u, 113u, 0u}) {
-      SeparatorStream separator(config_);
+      SeparatorStream separator(config_, LayoutChoice::Auto, SeparatorWork::Mark, true);
       ColourStream colours(config_);
       ChainedRules both(separator, colours, passThrough);
       EXPECT_EQ(StreamThrough(GetParam(), both, blockSize), expected)
@@ -132,7 +144,7 @@ TEST(LineRuleTest, ProgressCountsWholeLinesAndLooksBeforeEveryRead) {
   LineReader reader(blocks);
   std::string written;
   StringSink out(written);
-  SeparatorStream pass(ConfigRecord{});
+  SeparatorStream pass(ConfigRecord{}, LayoutChoice::Counter);
   RecordingProgress progress;
   EXPECT_TRUE(StreamLines(reader, pass, out, progress).Ok());
   EXPECT_EQ(progress.Lengths, (std::vector<std::size_t>{7, 2, 0, 1}));

@@ -11,7 +11,9 @@
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/LineReader.h"
 #include "convert/engine/LineRule.h"
+#include "convert/engine/RuleSet.h"
 #include "convert/engine/SeparatorPass.h"
+#include "convert/engine/SeparatorStream.h"
 
 namespace quill::test {
 
@@ -38,16 +40,28 @@ inline Lines ReadEveryLine(const NamedFile& file) {
   return ReadEveryLine(blocks);
 }
 
-// Every line the separator rule produces, in the order it produces them.
-inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config,
-                              EntryLayout layout = EntryLayout::Counter) {
-  const std::string separatorLine = MakeSeparatorLine(config);
+// The rules of a plain or a pcb run.
+inline RuleSet MarkRules(bool pcb, LayoutChoice entries = LayoutChoice::Auto) {
+  return RuleSet{.Pass = pcb ? ListPass::MarkAndColours : ListPass::Mark, .Entries = entries};
+}
+
+// Every line the separator rule (or the way back) produces, in the order
+// it produces them, each line decided with the next in view.
+inline Lines RunSeparatorPass(const Lines& lines, const ConfigRecord& config, EntryLayout layout = EntryLayout::Counter,
+                              SeparatorWork work = SeparatorWork::Mark) {
+  const SeparatorRules rules = MakeSeparatorRules(config, layout, false);
   SeparatorState state;
   Lines produced;
-  for (const std::string& line : lines) {
-    SeparatorOutput output = SeparatorLineRule(line, state, separatorLine, layout);
-    if (output.SeparatorLine) produced.push_back(std::move(*output.SeparatorLine));
-    if (output.OutputLine) produced.push_back(std::move(*output.OutputLine));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool nextOpens = i + 1 < lines.size() && OpensEntry(lines[i + 1], rules);
+    SeparatorLines out;
+    if (work == SeparatorWork::Strip) {
+      StripLineRule(lines[i], nextOpens, out, rules);
+    } else {
+      SeparatorLineRule(lines[i], nextOpens, state, out, rules);
+    }
+    if (out.WritesSeparator) produced.push_back(rules.Line);
+    if (out.WritesOutput) produced.push_back(std::string(out.Head) + std::string(out.Mark) + std::string(out.Tail));
   }
   return produced;
 }

@@ -5,13 +5,15 @@
 #include <string>
 
 #include "convert/engine/RuleRunner.h"
+#include "convert/engine/SeparatorStream.h"
 #include "support/Concat.h"
 
 namespace quill {
 
 void PrintTo(const SeparatorCounts& c, std::ostream* os) {
   *os << c.Lines << " lines, " << c.TextLines << " text, " << c.EntryHeads << " heads, " << c.ContinuationLines
-      << " continuation, " << c.SeparatorsWritten << " separators, " << c.OldSeparatorsRemoved << " removed";
+      << " continuation, " << c.SeparatorsWritten << " separators, " << c.OldSeparatorsRemoved << " removed, "
+      << c.SeparatorsAboveHeads << " above heads";
 }
 
 namespace {
@@ -48,7 +50,7 @@ const std::string H2 = Head("BAR.ZIP", "  Bar tool");  // column 19 is a space
 const std::string H2Marked = "BAR.ZIP      [00] \xFF Bar tool";
 const std::string BoxTop = "\xDA\xC4\xC4 Games \xC4\xC4\xBF";
 const std::string Box = "\xB3 Games \xB3";
-const std::string Yellow = "\x1B[1;33m*** NEW UPLOADS ***";  // ";" is byte 4, but "33m" is no ";1m"
+const std::string Yellow = "\x1B[1;33m*** NEW UPLOADS ***";
 
 struct RuleCase {
   const char* Name;
@@ -60,6 +62,7 @@ void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.Name; }
 
 class SeparatorRuleTable : public testing::TestWithParam<RuleCase> {};
 
+// The counter layout, as the DOS tool read lists.
 TEST_P(SeparatorRuleTable, ProducesTheMarkedLines) {
   const RuleCase& c = GetParam();
   EXPECT_EQ(RunSeparatorPass(c.Input, Cyan), c.Expected);
@@ -70,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RuleCase{"FirstLineEntryHead", {H1}, {S, H1}}, RuleCase{"EntryMarkWhereColumn19IsASpace", {H2}, {S, H2Marked}},
         RuleCase{"TextBeforeTheFirstEntry", {"Welcome", "", H1}, {T("Welcome"), T(""), S, H1}},
+        // Right after a heading or a text line too, where the DOS tool wrote none.
+        RuleCase{"HeadRightAfterAMarkedTextLine", {T("Games"), H1}, {T("Games"), S, H1}},
         RuleCase{"LeadingBracketIsText", {"[Games]"}, {T("[Games]")}},
         // A "[" as second character is the list's own text, outside an entry and inside.
         RuleCase{"BracketHeadingIsText", {" [ Games ]", "-[ NEW ]-"}, {T(" [ Games ]"), T("-[ NEW ]-")}},
@@ -78,19 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {S, H1, C("[ Games ]"), C("-[ NEW ]-")}},
         RuleCase{"AnsiHeadingIsText", {Yellow, H1}, {T(Yellow), S, H1}},
         RuleCase{"AnsiHeadingInsideAnEntry", {H1, Yellow}, {S, H1, C(Yellow)}},
-        // What only looks like a separator: a code of three bytes, a cut shape, no ESC, no "[".
-        RuleCase{"NearSeparatorsAreText",
-                 {"\x1B[333;1mx", "\x1B[36;1", "x[36;1mx", "\x1B;1mx", "\x1B[", "\x1B[3", "\x1B[;1"},
-                 {T("\x1B[333;1mx"), T("\x1B[36;1"), T("x[36;1mx"), T("\x1B;1mx"), T("\x1B["), T("\x1B[3"),
-                  T("\x1B[;1")}},
-        // Every separator line, whatever its code: replaced where the line before qualifies.
-        RuleCase{"OldSeparatorOfTwoByteCode", {"\x1B[33;1mold", H1}, {S, H1}},
-        RuleCase{"OldSeparatorOfOneByteCode", {"\x1B[3;1m", H1}, {S, H1}},
-        RuleCase{"OldSeparatorOfNoCode", {"\x1B[;1m-=-", H1}, {S, H1}},
-        RuleCase{"SysopsOwnLineOfTheShapeIsTakenAsOne", {"\x1B[33;1mtext"}, {S}},
-        RuleCase{"OldSeparatorAfterPlainText", {"Hello", "\x1B[36;1mold", H1}, {T("Hello"), S, H1}},
-        RuleCase{"OldSeparatorAfterTextMark", {T("Hello"), "\x1B[36;1mold", H1}, {T("Hello"), H1}},
-        RuleCase{"OldSeparatorAfterOldSeparator", {"\x1B[1;1m", "\x1B[22;1m", "c"}, {S, T("c")}},
+        // The old separator of an earlier run goes, and a fresh one takes its place.
+        RuleCase{"OldSeparatorAboveAnEntry", {"\x1B[33;1mold", H1}, {S, H1}},
+        RuleCase{"OldSeparatorAfterTextMark", {T("Hello"), "\x1B[36;1mold", H1}, {T("Hello"), S, H1}},
+        // Two in a row: only the one right above the entry is its separator.
+        RuleCase{"TwoSeparatorShapesAboveAnEntry", {"\x1B[32;1ma", "\x1B[36;1mb", H1}, {T("\x1B[32;1ma"), S, H1}},
         RuleCase{"BracketLineBeforeAHeadLeavesItsSeparator", {" [ Games ]", H1}, {T(" [ Games ]"), S, H1}},
         RuleCase{"Continuation", {H1, Indented("Second line")}, {S, H1, C("Second line")}},
         RuleCase{"EmptyLineInsideEntry", {H1, ""}, {S, H1, C("")}},
@@ -114,12 +111,90 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"HeadBeginningWithTextMarkEndsTheEntry",
                  {H1, T(H1.substr(1)), Indented("x")},
                  {S, H1, T(H1.substr(1)), T(Indented("x"))}},
-        // "]" at 17 and a space at 19 without "[" at 14: not a head.
+        // A head that begins with "+" stays in its entry as it is: no separator, no mark.
+        RuleCase{"HeadBeginningWithPlusOpensNoEntry",
+                 {H1, Concat({"+", H2.substr(1)}), Indented("x")},
+                 {S, H1, Concat({"+", H2.substr(1)}), C("x")}},
+        // "]" at 17 and a space at 19 without "[" at 14: not a head, and no entry mark.
         RuleCase{"ClosingBracketOutsideAnEntry", {"Price list      ]  cheap"}, {T("Price list      ]  cheap")}},
         RuleCase{"ClosingBracketInsideAnEntry",
                  {H1, "Price list      ]  cheap"},
-                 {S, H1, C("Price list      ]  cheap")}}),
+                 {S, H1, C("Price list      ]  cheap")}},
+        // The entry mark goes only where a line opens an entry; marked lines keep their bytes.
+        RuleCase{"MarkedTextLineWithBracketAt17KeepsItsBytes",
+                 {"\x08Price list     ]  cheap", H1},
+                 {"\x08Price list     ]  cheap", S, H1}},
+        RuleCase{"MarkedContinuationWithBracketAt17KeepsItsBytes",
+                 {H1, "+\xFFPrice list    ]  cheap"},
+                 {S, H1, "+\xFFPrice list    ]  cheap"}},
+        RuleCase{"MarkedHeadKeepsItsMark", {H2Marked}, {S, H2Marked}}),
     [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.Name); });
+
+// Every shape, and near ones, above an entry, above text, at the end of the
+// list and inside an entry: only a separator's shape right above an entry
+// is dropped.
+TEST(SeparatorPassTest, OldSeparatorShapesGoOnlyRightAboveAnEntry) {
+  const ConfigRecord ownCode = Settings("91", "-=-=-");
+  const std::string fresh = "\x1B[91;1m-=-=-";
+  const struct {
+    std::string Line;
+    bool Shape;
+  } cases[] = {
+      {"\x1B[;1m", true},
+      {"\x1B[;1m-=-=- old", true},
+      {"\x1B[30;1m", true},
+      {"\x1B[37;1m\xC4\xC4\xC4", true},
+      {"\x1B[91;1mown code", true},
+      {"\x1B[33;1m" + std::string(248, 'x'), true},   // 255 bytes
+      {"\x1B[33;1m" + std::string(249, 'x'), false},  // 256
+      {"\x1B[38;1mx", false},                         // no ANSI colour
+      {"\x1B[3;1mx", false},
+      {"\x1B[333;1mx", false},
+      {"\x1B[92;1mx", false},
+      {"\x1B[0;1m*** NEW FILES ***", false},
+      {"\x1B[40;1m\xC9\xCD\xCD\xCD\xBB", false},
+      {"\x1B[1;33mx", false},
+      {"\x1B[36;1", false},
+      {"\x1B[36m;1m", false},
+      {"x[36;1mx", false},
+      {"\x1B;1mx", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Line));
+    EXPECT_EQ(IsSeparatorShaped(c.Line, "91"), c.Shape);
+    const Lines aboveEntry = c.Shape ? Lines{fresh, H1} : Lines{T(c.Line), fresh, H1};
+    EXPECT_EQ(RunSeparatorPass({c.Line, H1}, ownCode), aboveEntry);
+    EXPECT_EQ(RunSeparatorPass({c.Line, "text"}, ownCode), (Lines{T(c.Line), T("text")}));
+    EXPECT_EQ(RunSeparatorPass({c.Line}, ownCode), (Lines{T(c.Line)}));
+    EXPECT_EQ(RunSeparatorPass({H1, c.Line, Indented("x")}, ownCode), (Lines{fresh, H1, C(c.Line), C("x")}));
+  }
+}
+
+// A file name coloured as a separator is one, right above another entry;
+// elsewhere it opens its own entry.
+TEST(SeparatorPassTest, ColouredNameOfASeparatorsShape) {
+  const std::string coloured = "\x1B[33;1mFOO.ZIP  Foo game";
+  const SeparatorRules column1 = MakeSeparatorRules(Cyan, EntryLayout::Column1, false);
+  EXPECT_TRUE(OpensEntry(coloured, column1));
+  EXPECT_EQ(RunSeparatorPass({coloured, "BAR.ZIP  Bar"}, Cyan, EntryLayout::Column1), (Lines{S, "BAR.ZIP  Bar"}));
+  const Lines alone = RunSeparatorPass({coloured, "  description"}, Cyan, EntryLayout::Column1);
+  EXPECT_EQ(alone, (Lines{S, coloured, C("description")}));
+  EXPECT_EQ(RunSeparatorPass(alone, Cyan, EntryLayout::Column1), alone);
+}
+
+// The separator line is never an entry, even where its text would make
+// one: a coloured name above it keeps its entry on every later run.
+TEST(SeparatorPassTest, SeparatorLineWhoseTextLooksLikeAnEntryOpensNone) {
+  const ConfigRecord words = Settings("36", "NEW FILES");
+  const std::string separator = "\x1B[36;1mNEW FILES";
+  const SeparatorRules rules = MakeSeparatorRules(words, EntryLayout::Column1, false);
+  EXPECT_TRUE(IsColumn1Head(separator));
+  EXPECT_FALSE(OpensEntry(separator, rules));
+  const Lines list = {"\x1B[33;1mFOO.ZIP  Foo", "\x1B[32;1m----", "BAR.ZIP  Bar"};
+  const Lines first = RunSeparatorPass(list, words, EntryLayout::Column1);
+  EXPECT_EQ(first, (Lines{separator, list[0], separator, list[2]}));
+  EXPECT_EQ(RunSeparatorPass(first, words, EntryLayout::Column1), first);
+}
 
 std::string Numbered(std::size_t length) {
   std::string line;
@@ -130,17 +205,17 @@ std::string Numbered(std::size_t length) {
 // Long descriptions keep every character: in one piece and in pieces of
 // any size, so the stream decides the same from a line's first bytes.
 TEST(SeparatorPassTest, LongEntryHeadAndContinuationKeepEveryCharacter) {
-  const std::string head = Head("LONG.ZIP", "  ") + Numbered(150 - 19);
-  const std::string indented = std::string(34, ' ') + Numbered(150 - 34);
-  const std::string tabbed = "\t\t  " + Numbered(150);
-  ASSERT_EQ(head.size(), 150u);
+  const std::string head = Head("LONG.ZIP", "  ") + Numbered(300 - 19);
+  const std::string indented = std::string(34, ' ') + Numbered(300 - 34);
+  const std::string tabbed = "\t\t  " + Numbered(300);
+  ASSERT_EQ(head.size(), 300u);
   const Lines expected = {S, head.substr(0, 18) + "\xFF" + head.substr(18), C(indented.substr(34)),
                           C(tabbed.substr(4))};
   EXPECT_EQ(RunSeparatorPass({head, indented, tabbed}, Cyan), expected);
-  EXPECT_EQ(expected[1].size(), 151u);
+  EXPECT_EQ(expected[1].size(), 301u);
   const std::string list = test::DosText({head, indented, tabbed});
-  for (std::size_t blockSize = 1; blockSize <= 160; ++blockSize) {
-    SeparatorStream pass(Cyan);
+  for (std::size_t blockSize = 1; blockSize <= 310; blockSize += blockSize < 20 ? 1 : 13) {
+    SeparatorStream pass(Cyan, LayoutChoice::Counter);
     EXPECT_EQ(test::StreamThrough(list, pass, blockSize), test::DosText(expected)) << "blocks of " << blockSize;
   }
 }
@@ -156,8 +231,10 @@ TEST(SeparatorPassTest, LongLinesComeWhole) {
 }
 
 TEST(SeparatorPassTest, NoLineComesOutEmpty) {
-  for (const Lines& input : {Lines{""}, Lines{H1, ""}, Lines{H1, BoxTop, ""}}) {
-    for (const std::string& line : RunSeparatorPass(input, Cyan)) EXPECT_FALSE(line.empty());
+  for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name, EntryLayout::Column1}) {
+    for (const Lines& input : {Lines{""}, Lines{H1, ""}, Lines{H1, BoxTop, ""}}) {
+      for (const std::string& line : RunSeparatorPass(input, Cyan, layout)) EXPECT_FALSE(line.empty());
+    }
   }
 }
 
@@ -180,111 +257,71 @@ TEST(SeparatorPassTest, SeparatorLineLeavesOutLineAndFileEnds) {
   EXPECT_EQ(MakeSeparatorLine(Settings("\x1A\n", "\x00\x08\xFF"s)), "\x1B[;1m\x00\x08\xFF"s);
 }
 
-TEST(SeparatorPassTest, EverySeparatorLineOfAnyCodeIsKnownAsOld) {
-  EXPECT_TRUE(IsOldSeparatorLine(MakeSeparatorLine(ConfigRecord{})));
+// Whatever the settings, the line a run writes is known for a separator
+// by the next run with the same settings.
+TEST(SeparatorPassTest, EverySeparatorLineIsKnownByItsOwnSettings) {
   for (int first = 0; first < 256; ++first) {
     const std::string one(1, static_cast<char>(first));
-    EXPECT_TRUE(IsOldSeparatorLine(MakeSeparatorLine(Settings(one, "-")))) << first;
+    const ConfigRecord oneByte = Settings(one, "-");
+    EXPECT_TRUE(IsSeparatorShaped(MakeSeparatorLine(oneByte), MakeSeparatorCode(oneByte))) << first;
     for (int second = 0; second < 256; ++second) {
-      const std::string code = one + static_cast<char>(second);
-      ASSERT_TRUE(IsOldSeparatorLine(MakeSeparatorLine(Settings(code, "")))) << first << " " << second;
+      const ConfigRecord config = Settings(one + static_cast<char>(second), "");
+      ASSERT_TRUE(IsSeparatorShaped(MakeSeparatorLine(config), MakeSeparatorCode(config))) << first << " " << second;
     }
   }
 }
 
-struct HeadCase {
-  const char* Line;
-  bool Counter;
-  bool Name;
-};
+// A list in the layout most boards have: a heading block, then file names
+// in column 1, their descriptions indented below them; a name without an
+// extension among them.
+const Lines NameList = {" Games for DOS",  "-----------", "ARCADE.ZIP  Arcade game",      "  of the year",
+                        "BOARD.LHA",       "README",      "WORDS.TXT    [01]  Word list", "\xDA\xC4 Tools",
+                        "TOOL.ZIP  A tool"};
 
-TEST(SeparatorPassTest, EntryHeadOfEachLayout) {
-  const std::string longName = std::string(251, 'a') + ".lha";
-  const std::string tooLong = std::string(252, 'a') + ".lha";
-  ASSERT_EQ(longName.size(), MaxFileNameLength);
-  EXPECT_TRUE(IsEntryHead(longName, EntryLayout::Name));
-  EXPECT_TRUE(IsEntryHead(longName + " x", EntryLayout::Name));
-  EXPECT_FALSE(IsEntryHead(tooLong, EntryLayout::Name));
-  const HeadCase cases[] = {
-      {"FOO.ZIP      [00] Foo game", true, true},
-      {"FOO.ZIP  Foo game", false, true},
-      {"FOO.ZIP", false, true},  // the name alone
-      {"AUTOBOOT.WS  ", false, true},
-      {"A.B\tdesc", false, true},
-      {"AmigaFax1_42.lha   502K Fax package", false, true},
-      {"foo.tar.gz x", false, true},
-      {"gcc-c++.lha", false, true},
-      {"+ extra.", false, false},
-      {"e.g., this", false, false},
-      {"MY_(1)~$.{A}-@ x", false, true},
-      {"CAF\x82.TXT caf\xC3\xA9", false, true},  // CP437's accented letters
-      {"1WOLF3D.ZIP   [0]  Wolfenstein", false, true},
-      {" FOO.ZIP  indented", false, false},
-      {"\tFOO.ZIP", false, false},
-      {"README  no dot", false, false},
-      {"Files:   70", false, false},
-      {"path:\\x.y", false, false},
-      {".profile x", false, false},
-      {"e.g. this", false, false},
-      {"FOO.  x", false, false},
-      {"FOO.ZIP,x", false, false},
-      {"FOO.ZIP:", false, false},
-      {"FOO.ZIP\xFFx", false, false},
-      {"FOO.ZIP[00] x", false, false},
-      {"-------------------", false, false},
-      {"Windows              Clip Art             Files:   70", false, false},
-      {"\x08"
-       "FOO.ZIP  marked as text",
-       false, false},
-      {"+\xFF"
-       "FOO.ZIP  marked as continuation",
-       false, false},
-      {"\x1B[36;1mFOO.ZIP x", false, false},
-      {"", false, false},
+TEST(SeparatorPassTest, EachLayoutOpensItsEntriesAndARerunChangesNothing) {
+  const struct {
+    EntryLayout Layout;
+    Lines Expected;
+  } cases[] = {
+      {EntryLayout::Name,
+       {T(NameList[0]), T(NameList[1]), S, NameList[2], C("of the year"), S, NameList[4], C("README"), S, NameList[6],
+        T(NameList[7]), S, NameList[8]}},
+      {EntryLayout::Column1,
+       {T(NameList[0]), T(NameList[1]), S, NameList[2], C("of the year"), S, NameList[4], S, NameList[5], S,
+        NameList[6], T(NameList[7]), S, NameList[8]}},
+      // The counter layout sees one entry, and marks it.
+      {EntryLayout::Counter,
+       {T(NameList[0]), T(NameList[1]), T(NameList[2]), T(NameList[3]), T(NameList[4]), T(NameList[5]), S,
+        "WORDS.TXT    [01] \xFF Word list", T(NameList[7]), T(NameList[8])}},
   };
-  for (const HeadCase& c : cases) {
-    EXPECT_EQ(IsEntryHead(c.Line, EntryLayout::Counter), c.Counter) << c.Line;
-    EXPECT_EQ(IsEntryHead(c.Line, EntryLayout::Name), c.Name) << c.Line;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LayoutName(c.Layout));
+    const Lines first = RunSeparatorPass(NameList, Cyan, c.Layout);
+    EXPECT_EQ(first, c.Expected);
+    EXPECT_EQ(RunSeparatorPass(first, Cyan, c.Layout), first);
   }
 }
 
-// A list in the layout most boards have: a heading block, then file names
-// in column 1, their descriptions indented below them.
-const Lines NameList = {" Games for DOS", "-----------",     "ARCADE.ZIP  Arcade game",
-                        "  of the year",  "BOARD.LHA",       "WORDS.TXT    [01]  Word list",
-                        "\xDA\xC4 Tools", "TOOL.ZIP  A tool"};
-const std::string WordsMarked = "WORDS.TXT    [01] \xFF Word list";
-
-Lines RunNamePass(const Lines& lines) { return RunSeparatorPass(lines, Cyan, EntryLayout::Name); }
-
-TEST(SeparatorPassTest, NameLayoutOpensAnEntryAtEachFileNameAndRerunsAsTheCounterLayoutDoes) {
-  const Lines first = RunNamePass(NameList);
-  const Lines expectedFirst = {T(NameList[0]), T(NameList[1]), S, NameList[2], C("of the year"), S, NameList[4], S,
-                               WordsMarked,    T(NameList[6]), S, NameList[7]};
-  ASSERT_EQ(first, expectedFirst);
-  const Lines second = RunNamePass(first);
-  const Lines expectedSecond = {T(NameList[0]), T(NameList[1]), NameList[2], C("of the year"), S, NameList[4], S,
-                                WordsMarked,    T(NameList[6]), NameList[7]};
-  EXPECT_EQ(second, expectedSecond);
-  EXPECT_EQ(RunNamePass(second), second);
-  // The counter layout sees one entry in the same list.
-  EXPECT_EQ(RunSeparatorPass(NameList, Cyan), (Lines{T(NameList[0]), T(NameList[1]), T(NameList[2]), T(NameList[3]),
-                                                     T(NameList[4]), S, WordsMarked, T(NameList[6]), T(NameList[7])}));
-}
-
-// The Name layout decides from up to 256 bytes: names of any length, cut
+// The rules decide from up to 256 bytes: names of any length, cut
 // anywhere, give what whole lines give.
-TEST(SeparatorPassTest, NameLayoutInPiecesDecidesAsOnWholeLines) {
+TEST(SeparatorPassTest, LayoutsInPiecesDecideAsOnWholeLines) {
   Lines lines = NameList;
   for (const std::size_t length : {254u, 255u, 256u, 300u}) {
     const std::string name = std::string(length - 4, 'n') + ".lha";
-    lines.insert(lines.end(), {name, name + " " + Numbered(40), "  " + Numbered(300), name + "\x01"});
+    lines.insert(lines.end(), {name, name + " " + Numbered(40), "  " + Numbered(300), name + "\x01",
+                               "\x1B[33;1m" + std::string(length - 7, 'c'), "NEXT.ZIP"});
   }
-  const std::string expected = test::DosText(RunNamePass(lines));
   const std::string list = test::DosText(lines);
-  for (std::size_t blockSize = 1; blockSize <= 300; blockSize += blockSize < 20 ? 1 : 17) {
-    SeparatorStream pass(Cyan, EntryLayout::Name);
-    EXPECT_EQ(test::StreamThrough(list, pass, blockSize), expected) << "blocks of " << blockSize;
+  const std::pair<EntryLayout, LayoutChoice> layouts[] = {{EntryLayout::Counter, LayoutChoice::Counter},
+                                                          {EntryLayout::Name, LayoutChoice::Name},
+                                                          {EntryLayout::Column1, LayoutChoice::Column1}};
+  for (const auto& [layout, choice] : layouts) {
+    const std::string expected = test::DosText(RunSeparatorPass(lines, Cyan, layout));
+    for (std::size_t blockSize = 1; blockSize <= 300; blockSize += blockSize < 20 ? 1 : 17) {
+      SeparatorStream pass(Cyan, choice);
+      EXPECT_EQ(test::StreamThrough(list, pass, blockSize), expected)
+          << LayoutName(layout) << " in blocks of " << blockSize;
+    }
   }
 }
 
@@ -292,16 +329,12 @@ TEST(SeparatorPassTest, NameLayoutInPiecesDecidesAsOnWholeLines) {
 // descriptions, a second heading directly followed by an entry.
 const Lines List = {BoxTop, Box, "\xC0\xC4\xC4\xC4\xD9", H1, Indented("Second line"), H2, "", H1, "\xDA Utilities", H2};
 
-TEST(SeparatorPassTest, SecondRunDropsTheSeparatorAfterAHeaderBlockThirdChangesNothing) {
+TEST(SeparatorPassTest, EveryEntryKeepsItsSeparatorOnEveryRun) {
   const Lines first = RunSeparatorPass(List, Cyan);
-  const Lines expectedFirst = {T(List[0]), T(List[1]), T(List[2]), S,          H1, C("Second line"), S, H2Marked,
-                               C(""),      S,          H1,         T(List[8]), S,  H2Marked};
-  ASSERT_EQ(first, expectedFirst);
-  const Lines second = RunSeparatorPass(first, Cyan);
-  const Lines expectedSecond = {T(List[0]), T(List[1]), T(List[2]), H1, C("Second line"), S,
-                                H2Marked,   C(""),      S,          H1, T(List[8]),       H2Marked};
-  EXPECT_EQ(second, expectedSecond);
-  EXPECT_EQ(RunSeparatorPass(second, Cyan), second);
+  const Lines expected = {T(List[0]), T(List[1]), T(List[2]), S,          H1, C("Second line"), S, H2Marked,
+                          C(""),      S,          H1,         T(List[8]), S,  H2Marked};
+  ASSERT_EQ(first, expected);
+  EXPECT_EQ(RunSeparatorPass(first, Cyan), first);
 }
 
 // The pass counts what it does, the same however the lines come.
@@ -311,12 +344,12 @@ TEST(SeparatorPassTest, StreamCountsWhatItDoes) {
     std::string Bytes;
     SeparatorCounts Expected;
   } runs[] = {
-      {test::DosText(List), {10, 4, 4, 2, 4, 0}},
-      {firstRun, {14, 4, 4, 2, 2, 4}},
+      {test::DosText(List), {10, 4, 4, 2, 4, 0, 0}},
+      {firstRun, {14, 4, 4, 2, 4, 4, 4}},
   };
   for (const auto& run : runs) {
     for (const std::size_t blockSize : {1u, 7u, 0u}) {
-      SeparatorStream pass(Cyan);
+      SeparatorStream pass(Cyan, LayoutChoice::Counter);
       test::StreamThrough(run.Bytes, pass, blockSize);
       EXPECT_EQ(pass.Counts(), run.Expected) << "blocks of " << blockSize;
     }
@@ -326,22 +359,22 @@ TEST(SeparatorPassTest, StreamCountsWhatItDoes) {
 TEST(SeparatorPassTest, NewSettingsReplaceTheSeparators) {
   const ConfigRecord yellow = Settings("33", "*** new ***");
   const std::string newSeparator = "\x1B[33;1m*** new ***";
-  Lines expected = RunSeparatorPass(RunSeparatorPass(List, Cyan), Cyan);
+  Lines expected = RunSeparatorPass(List, Cyan);
   for (std::string& line : expected) {
     if (line == S) line = newSeparator;
   }
   EXPECT_EQ(RunSeparatorPass(RunSeparatorPass(List, Cyan), yellow), expected);
 }
 
-TEST(SeparatorPassTest, StateCarriesTheStartOfTheLineAsRead) {
-  SeparatorState state;
-  const SeparatorOutput out = SeparatorLineRule("Welcome here", state, S);
-  EXPECT_FALSE(state.InEntry);
-  EXPECT_EQ(state.PreviousStart, "Welcome");  // not the marked form, and enough to tell an old separator
-  EXPECT_EQ(out.OutputLine, T("Welcome here"));
-  SeparatorLineRule(H2, state, S);
-  EXPECT_TRUE(state.InEntry);
-  EXPECT_EQ(state.PreviousStart, "BAR.ZIP");
+// The way back: each mark out again, old separators above entries
+// dropped, anything else as it is.
+TEST(SeparatorPassTest, StripTakesEachMarkOut) {
+  const Lines marked = {T("Welcome"),     T(""),          S,          H2Marked,
+                        C("Second line"), C(""),          "+ extra",  "\x1B[36;1m-=-=-",
+                        "Text",           T("\x08twice"), "\x1B[;1m", H1};
+  const Lines expected = {"Welcome", "",          H2, Indented("Second line"), "", "+ extra", "\x1B[36;1m-=-=-",
+                          "Text",    "\x08twice", H1};
+  EXPECT_EQ(RunSeparatorPass(marked, Cyan, EntryLayout::Counter, SeparatorWork::Strip), expected);
 }
 
 }  // namespace

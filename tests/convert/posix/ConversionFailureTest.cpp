@@ -299,7 +299,7 @@ class LockTest : public FailureTest {
     return std::move(taken).Value();
   }
   ConversionRequest Waiting(std::chrono::seconds limit, bool pcbMode = false) {
-    ConversionRequest request{.PcbMode = pcbMode, .LockWait = limit};
+    ConversionRequest request{.Rules = test::MarkRules(pcbMode, LayoutChoice::Counter), .LockWait = limit};
     request.Notice = [this](std::string_view line) { notices.emplace_back(line); };
     return request;
   }

@@ -58,7 +58,7 @@ void AppendTo(const std::filesystem::path& file, const std::string& bytes) {
 }
 
 Result<ReplacedList> Replace(const std::filesystem::path& list, const std::filesystem::path& work,
-                             const ConfigRecord& config, bool pcb, TestHost& host) {
+                             const ConfigRecord& config, const RuleSet& rules, TestHost& host) {
   RunFiles files{list, std::nullopt, std::nullopt, NamedFile{}};
   Result<FilePlace> place = FilePlace::Find(list, ErrorAction::Replace);
   if (!place) return place.Failure();
@@ -69,7 +69,7 @@ Result<ReplacedList> Replace(const std::filesystem::path& list, const std::files
   Result<FileDescriptor> opened = OpenOrCreate(work);
   if (!opened) return opened.Failure();
   files.WorkFile = NamedFile{std::move(opened).Value(), work};
-  return ConvertAndReplace(config, ReplacementRequest{ListRules{pcb, EntryLayout::Counter}, false}, files, host);
+  return ConvertAndReplace(config, ReplacementRequest{.Rules = rules}, files, host);
 }
 
 TEST(ListReplacementTest, BytesAppendedBeforeTheSwapEndUpAsOneRunOverTheLongerList) {
@@ -92,8 +92,11 @@ TEST(ListReplacementTest, BytesAppendedBeforeTheSwapEndUpAsOneRunOverTheLongerLi
       {"after a CR alone", "My BBS\r\n" + entry.substr(0, entry.size() - 1), "\n" + upload, 2},
       {"an empty list", "", upload, 2},
       {"after a Ctrl-Z", "My BBS\r\n" + entry + "\x1a", "SAUCE00", 2},
+      // Whether it was an old separator depends on the line after it.
+      {"after a line of a separator's shape", "My BBS\r\n" + entry + "\x1b[32;1m----\r\n", upload, 2},
   };
   for (const bool pcb : {false, true}) {
+    const RuleSet rules{.Pass = pcb ? ListPass::MarkAndColours : ListPass::Mark, .Entries = LayoutChoice::Counter};
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.Name) + (pcb ? ", pcb" : ""));
       const test_support::ScratchDirectory scratch;
@@ -101,14 +104,31 @@ TEST(ListReplacementTest, BytesAppendedBeforeTheSwapEndUpAsOneRunOverTheLongerLi
       WriteFile(list, c.List);
       TestHost host;
       host.AfterReading = [&] { AppendTo(list, c.Appended); };
-      const Result<ReplacedList> replaced = Replace(list, scratch / "files.2", config, pcb, host);
+      const Result<ReplacedList> replaced = Replace(list, scratch / "files.2", config, rules, host);
       ASSERT_TRUE(replaced.Ok()) << replaced.Failure().Message();
       EXPECT_FALSE(replaced.Value().LateFailure);
-      EXPECT_EQ(ReadFile(list), ConvertListInMemory(c.List + c.Appended, config, pcb));
+      EXPECT_EQ(ReadFile(list), ConvertListInMemory(c.List + c.Appended, config, rules));
       EXPECT_EQ(host.Conversions, c.Conversions);
       EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"FILES.BBS", "files.2"}));
     }
   }
+}
+
+// A short list's layout is chosen from all its lines: the lines it gains
+// could choose another, so the list is converted again as a whole.
+TEST(ListReplacementTest, AShortListWhoseLayoutIsChosenIsConvertedAgainWhenItGrows) {
+  ConfigRecord config{};
+  config.SetSeparatorText("----");
+  const std::string list = "My BBS\r\nFILE1.ZIP    [01]  A file\r\n";
+  const std::string appended = "README  read me\r\nMAKEFILE  build it\r\nNEWS  what is new\r\n";
+  const test_support::ScratchDirectory scratch;
+  WriteFile(scratch / "FILES.BBS", list);
+  TestHost host;
+  host.AfterReading = [&] { AppendTo(scratch / "FILES.BBS", appended); };
+  const Result<ReplacedList> replaced = Replace(scratch / "FILES.BBS", scratch / "files.2", config, RuleSet{}, host);
+  ASSERT_TRUE(replaced.Ok()) << replaced.Failure().Message();
+  EXPECT_EQ(ReadFile(scratch / "FILES.BBS"), ConvertListInMemory(list + appended, config, RuleSet{}));
+  EXPECT_EQ(host.Conversions, 2);
 }
 
 // Another file renamed over the list before the swap is the list from then
@@ -125,9 +145,9 @@ TEST(ListReplacementTest, AListRenamedOverBeforeTheSwapIsConvertedAgain) {
     WriteFile(scratch / "upload.tmp", uploaded);
     std::filesystem::rename(scratch / "upload.tmp", list);
   };
-  const Result<ReplacedList> replaced = Replace(list, scratch / "files.2", config, false, host);
+  const Result<ReplacedList> replaced = Replace(list, scratch / "files.2", config, RuleSet{}, host);
   ASSERT_TRUE(replaced.Ok()) << replaced.Failure().Message();
-  EXPECT_EQ(ReadFile(list), ConvertListInMemory(uploaded, config, false));
+  EXPECT_EQ(ReadFile(list), ConvertListInMemory(uploaded, config, RuleSet{}));
   EXPECT_EQ(host.Conversions, 2);
   EXPECT_EQ(Entries(scratch.Path()), (std::vector<std::string>{"FILES.BBS", "files.2"}));
 }

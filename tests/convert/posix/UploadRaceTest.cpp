@@ -105,7 +105,7 @@ TEST_P(UploadRaceTest, AChangeDuringTheRunIsConvertedAgainAndNotLost) {
     changed = false;
     ASSERT_EQ(Run(pcb), 0);
     EXPECT_EQ(conversions.size(), GetParam().Conversions);
-    EXPECT_EQ(ListBytes(), ConvertListInMemory(uploaded, config, pcb));
+    EXPECT_EQ(ListBytes(), ConvertListInMemory(uploaded, config, Request(pcb).Rules));
     EXPECT_EQ(WorkBytes(), ListBytes());
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
   }
@@ -160,7 +160,7 @@ TEST_F(ConversionTest, LinesAppendedWhileTheListIsConvertedAreAllInTheNewList) {
     };
     ASSERT_EQ(Run(pcb), 0);
     EXPECT_GT(checks, 1);
-    EXPECT_EQ(ListBytes(), ConvertListInMemory(expected, config, pcb));
+    EXPECT_EQ(ListBytes(), ConvertListInMemory(expected, config, Request(pcb).Rules));
     EXPECT_EQ(WorkBytes(), ListBytes());
     EXPECT_EQ(Entries(area), (std::vector<std::string>{"FILES.BBS"}));
   }

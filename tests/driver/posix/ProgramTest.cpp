@@ -68,7 +68,7 @@ class ProgramTest : public ::testing::Test {
     services.ConvertArea = [this](TextConsole& console, const Result<ConfigRecord>& config,
                                   const ConversionRequest& request, const QuillPaths&,
                                   const Area& area) -> Result<std::optional<ListCounts>> {
-      calls += request.PcbMode ? "pcb;" : "plain;";
+      calls += request.Rules.Colours() ? "pcb;" : request.Rules.Strips() ? "strip;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText())
                                  : test_support::Concat({"(", config.Failure().Message(), ")"});
@@ -299,8 +299,9 @@ TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
     EXPECT_EQ(outcome.ExitCode, 2);
     EXPECT_EQ(calls, "");
     EXPECT_EQ(opens + quietOpens, 0);
-    EXPECT_EQ(err.Text(), std::string("quill: unknown word ") + word +
-                              ": no mode and no such area (the modes are pcb, /s, ?, view; quill --help lists them)\n");
+    EXPECT_EQ(err.Text(),
+              std::string("quill: unknown word ") + word +
+                  ": no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)\n");
   }
 }
 
@@ -449,13 +450,14 @@ TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
   };
   EXPECT_EQ(Run({}).ExitCode, 1);
   const std::string reason = std::make_error_code(std::errc::permission_denied).message();
-  EXPECT_EQ(err.Text(),
-            "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
-            "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, /s, ?, view; "
-            "quill --help lists them)\n"
-            "quill: one file at a time: a and b\\2332J\n"
-            "quill: Cannot read /area\\033[2J/FILES.BBS: " +
-                reason + " - the list is unchanged.\n");
+  EXPECT_EQ(
+      err.Text(),
+      "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
+      "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, strip, /s, ?, view; "
+      "quill --help lists them)\n"
+      "quill: one file at a time: a and b\\2332J\n"
+      "quill: Cannot read /area\\033[2J/FILES.BBS: " +
+          reason + " - the list is unchanged.\n");
 }
 
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {

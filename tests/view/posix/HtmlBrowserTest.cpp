@@ -279,8 +279,8 @@ TEST_F(HtmlBrowserTest, AConvertedRealListShowsItsCanvasCellForCell) {
   fs::copy_file(fs::path(QUILL_SOURCE_DIR) / "examples/quill.cfg", scratch / "quill.cfg");
   const Result<ConfigRecord> config = LoadConfig(scratch / "quill.cfg");
   ASSERT_TRUE(config);
-  const Canvas canvas =
-      LayOutCanvas(ConvertListInMemory(test::ReadFile(list), config.Value(), true), LayoutOptions{true});
+  const Canvas canvas = LayOutCanvas(ConvertListInMemory(test::ReadFile(list), config.Value(), test::MarkRules(true)),
+                                     LayoutOptions{true});
   ASSERT_GT(canvas.Rows(), 100);
   ExpectAgreement(CheckInBrowser("gus", "pcb --preview '" + list.string() + "'", canvas));
 }

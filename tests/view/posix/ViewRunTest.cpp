@@ -18,6 +18,9 @@
 namespace quill {
 namespace {
 
+using test_support::PcbRules;
+using test_support::PlainRules;
+
 // A run with no keyboard prints the canvas; with one, the viewer shows it.
 class ViewRunTest : public test_support::ViewRunFixture {};
 
@@ -32,8 +35,8 @@ TEST_F(ViewRunTest, WithoutAKeyboardTheFilesBbsHereIsPrintedInAnyCase) {
 TEST_F(ViewRunTest, PcbCodesAreColoursOnlyInPcbMode) {
   frontend.SetHasKeyboard(false);
   test::WriteFile(scratch / "s.pcb", "@X0EA");
-  EXPECT_EQ(View({true, false, scratch / "s.pcb", {}}), 0);
-  EXPECT_EQ(View({false, false, scratch / "s.pcb", {}}), 0);
+  EXPECT_EQ(View({PcbRules, false, scratch / "s.pcb", {}}), 0);
+  EXPECT_EQ(View({PlainRules, false, scratch / "s.pcb", {}}), 0);
   EXPECT_EQ(out.Text(), "\x1b[0;93;40mA\x1b[0m\n@X0EA\n");
 }
 
@@ -43,7 +46,7 @@ TEST_F(ViewRunTest, APreviewShowsTheConversionAndLeavesTheListAlone) {
   config.SetSeparatorText("====");
   const std::string list = "AB.ZIP       [00] text\r\n" + std::string(34, ' ') + "more\r\n";
   test::WriteFile(scratch / "FILES.BBS", list);
-  EXPECT_EQ(View({false, true, {}, {}}), 0);
+  EXPECT_EQ(View({PlainRules, true, {}, {}}), 0);
   // The separator line's light green runs on, as no code ends it.
   EXPECT_EQ(out.Text(),
             "\x1b[0;92;40m====\x1b[0m\n\x1b[0;92;40mAB.ZIP       [00] text\x1b[0m\n\x1b[0;92;40m+\u00a0more\x1b[0m\n");
@@ -114,24 +117,48 @@ TEST_F(ViewRunTest, AFewBytesMakeNoMoreThanAScreenOfRows) {
 TEST_F(ViewRunTest, APcbPreviewConvertsAndShowsTheColourCodes) {
   frontend.SetHasKeyboard(false);
   test::WriteFile(scratch / "FILES.BBS", "@X0EA\r\n");
-  EXPECT_EQ(View({true, true, {}, {}}), 0);
+  EXPECT_EQ(View({PcbRules, true, {}, {}}), 0);
   EXPECT_EQ(out.Text().find("@X"), std::string::npos) << out.Text();
   EXPECT_NE(out.Text().find("A\x1b[0m\n"), std::string::npos) << out.Text();
+}
+
+// A preview takes the layout a run takes: the one the list shows, or the
+// one asked for.
+TEST_F(ViewRunTest, APreviewTakesTheLayoutARunTakes) {
+  frontend.SetHasKeyboard(false);
+  config.SetSeparatorCode("36");
+  config.SetSeparatorText("-=-");
+  test::WriteFile(scratch / "FILES.BBS", "README  read me first\r\nGAME.ZIP  a game\r\n  of the year\r\n");
+  const struct {
+    LayoutChoice Entries;
+    std::size_t Separators;
+  } cases[] = {{LayoutChoice::Auto, 2}, {LayoutChoice::Name, 1}, {LayoutChoice::Counter, 0}};
+  for (const auto& c : cases) {
+    out.Clear();
+    ViewRequest request;
+    request.Rules.Entries = c.Entries;
+    request.Preview = true;
+    EXPECT_EQ(View(request), 0);
+    const std::string text = out.Text();
+    std::size_t separators = 0;
+    for (std::size_t at = text.find("-=-"); at != std::string::npos; at = text.find("-=-", at + 1)) ++separators;
+    EXPECT_EQ(separators, c.Separators) << static_cast<int>(c.Entries) << "\n" << text;
+  }
 }
 
 TEST_F(ViewRunTest, AMissingListShowsTheNotFoundScreenAndAMissingFileFails) {
   EXPECT_EQ(View({}), 0);
   EXPECT_EQ(RowText(console.Screen(), 3).substr(0, 20), "FiLeS.BBS NoT FoUND!");
-  EXPECT_EQ(View({false, false, scratch / "absent.bbs", {}}), 1);
+  EXPECT_EQ(View({PlainRules, false, scratch / "absent.bbs", {}}), 1);
   EXPECT_NE(said.find("Cannot read " + (scratch / "absent.bbs").string() + ": No such file"), std::string::npos)
       << said;
   // A directory named stands for its list, which it lacks.
   console.ClearScreen();
-  EXPECT_EQ(View({false, false, scratch.Path(), {}}), 0);
+  EXPECT_EQ(View({PlainRules, false, scratch.Path(), {}}), 0);
   EXPECT_EQ(RowText(console.Screen(), 3).substr(0, 20), "FiLeS.BBS NoT FoUND!");
   // A FIFO is refused without waiting for a writer.
   ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
-  EXPECT_EQ(View({false, false, scratch / "fifo", {}}), 1);
+  EXPECT_EQ(View({PlainRules, false, scratch / "fifo", {}}), 1);
   EXPECT_NE(said.find("fifo: Not a regular file"), std::string::npos) << said;
 }
 
@@ -142,7 +169,7 @@ TEST_F(ViewRunTest, ADirectoryNamedShowsItsList) {
   ASSERT_TRUE(std::filesystem::create_directory(scratch / "area"));
   test::WriteFile(scratch / "area" / "files.bbs", "in the area\r\n");
   test::WriteFile(scratch / "FILES.BBS", "here\r\n");
-  EXPECT_EQ(View({false, false, scratch / "area", {}}), 0);
+  EXPECT_EQ(View({PlainRules, false, scratch / "area", {}}), 0);
   EXPECT_EQ(out.Text(), "in the area\n");
   EXPECT_EQ(said, "");
 }

@@ -1,7 +1,6 @@
 // Runs the reader and both line rules over real lists and PCBoard screens
 // and checks what the rules promise: nothing lost beyond their own cuts,
-// a rerun over their own output behaving as the marks say; and the entry
-// heads of each layout in each list.
+// a rerun over their own output giving the same bytes.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,16 +16,24 @@
 
 #include "convert/engine/BlockSource.h"
 #include "convert/engine/ColourPass.h"
+#include "convert/engine/InMemoryConversion.h"
 #include "convert/engine/LineReader.h"
+#include "convert/engine/PcbCode.h"
 #include "convert/engine/RuleRunner.h"
 #include "convert/engine/SeparatorPass.h"
+#include "convert/engine/SeparatorStream.h"
+#include "convert/engine/posix/CorpusFiles.h"
 #include "support/FileContent.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Contents;
+using test::CorpusSettings;
 using test::Lines;
+using test::ReadLines;
+using test::ReadLinesOf;
 using test::RunSeparatorPass;
 
 // The real lists come with the sources; the PCBoard screens have no stated
@@ -51,14 +58,6 @@ std::vector<fs::path> FilesIn(const fs::path& directory) {
   return files;
 }
 
-std::string Contents(const fs::path& path) { return test_support::ReadFile(path); }
-
-Lines ReadLines(const fs::path& path) {
-  const NamedFile file{FileDescriptor(::open(path.c_str(), O_RDONLY)), path};
-  EXPECT_TRUE(file.Descriptor.IsOpen()) << path;
-  return test::ReadEveryLine(file);
-}
-
 // The bytes a reader must hand on: everything before the first Ctrl-Z
 // except the line ends (every CR and every LF), counted straight from the file.
 std::size_t TextBytes(const std::string& bytes) {
@@ -78,8 +77,6 @@ Lines RoundTrip(const Lines& lines) {
   fs::remove(path);
   return back;
 }
-
-bool StartsWithTextMark(const std::string& line) { return !line.empty() && line[0] == '\x08'; }
 
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
@@ -101,14 +98,6 @@ bool IsMarkedForm(const std::string& line, const std::string& out) {
   if (out == line || out == "\x08" + line) return true;
   if (out.size() >= 2 && out[0] == '+' && out[1] == '\xFF') return KeepsTheText(line, out.substr(2));
   return out.size() >= 19 && out[18] == '\xFF' && out.substr(0, 18) + out.substr(19) == line;
-}
-
-ConfigRecord CorpusSettings() {
-  ConfigRecord config{};
-  config.SetSeparatorCode("36");
-  config.SetSeparatorText(std::string(40, '\xC4'));
-  for (int n = 1; n <= ConfigRecord::PcbColours; ++n) config.AnsiMap(n) = static_cast<std::uint8_t>(n % 9);
-  return config;
 }
 
 class CorpusRulesTest : public testing::TestWithParam<CorpusSource> {
@@ -142,42 +131,56 @@ TEST_P(CorpusRulesTest, ReaderHandsOnEveryTextByte) {
 }
 
 TEST_P(CorpusRulesTest, SeparatorRuleKeepsEveryLineInAMarkedForm) {
-  const std::string separatorLine = MakeSeparatorLine(config_);
-  for (const fs::path& path : files_) {
-    SCOPED_TRACE(path.filename().string());
-    SeparatorState state;
-    for (const std::string& line : ReadLines(path)) {
-      const SeparatorOutput out = SeparatorLineRule(line, state, separatorLine);
-      if (out.SeparatorLine) {
-        EXPECT_EQ(*out.SeparatorLine, separatorLine);
+  for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name, EntryLayout::Column1}) {
+    const SeparatorRules rules = MakeSeparatorRules(config_, layout, false);
+    for (const fs::path& path : files_) {
+      SCOPED_TRACE(path.filename().string() + " " + LayoutName(layout));
+      const Lines lines = ReadLines(path);
+      SeparatorState state;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const bool nextOpens = i + 1 < lines.size() && OpensEntry(lines[i + 1], rules);
+        SeparatorLines out;
+        SeparatorLineRule(line, nextOpens, state, out, rules);
+        if (nextOpens && IsSeparatorShaped(line, rules.Code)) {
+          EXPECT_FALSE(out.WritesOutput) << line;
+          continue;
+        }
+        ASSERT_TRUE(out.WritesOutput) << line;
+        const std::string written = std::string(out.Head) + std::string(out.Mark) + std::string(out.Tail);
+        EXPECT_FALSE(written.empty());
+        EXPECT_TRUE(IsMarkedForm(line, written)) << line;
+        EXPECT_EQ(out.WritesSeparator, OpensEntry(line, rules)) << line;
       }
-      if (IsOldSeparatorLine(line)) {
-        EXPECT_FALSE(out.OutputLine.has_value()) << line;
-        continue;
-      }
-      ASSERT_TRUE(out.OutputLine.has_value()) << line;
-      EXPECT_FALSE(out.OutputLine->empty());
-      EXPECT_TRUE(IsMarkedForm(line, *out.OutputLine)) << line;
     }
   }
 }
 
-TEST_P(CorpusRulesTest, RerunsBehaveAsTheMarksSay) {
-  const std::string separatorLine = MakeSeparatorLine(config_);
+// A line whose head a pcb run changes: the counter layout reads its
+// columns as they are, and the code there becomes a longer ANSI sequence.
+bool BeginsWithPcbCode(const Lines& lines) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return PcbCodeColour(line).has_value(); });
+}
+
+// A second run with the same settings and the same mode writes the bytes
+// the first wrote, in every layout and with auto's choice, plain and pcb;
+// but for a pcb run in the counter layout over lines that begin with a
+// code, whose heads it turns into no heads (as the DOS tool did).
+TEST_P(CorpusRulesTest, ARunOverItsOwnOutputGivesTheSameBytes) {
   for (const fs::path& path : files_) {
-    for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
-      SCOPED_TRACE(path.filename().string() + (layout == EntryLayout::Name ? " name" : " counter"));
-      const Lines first = RunSeparatorPass(ReadLines(path), config_, layout);
-      EXPECT_EQ(RoundTrip(first), first);
-      // The second run keeps everything but the separators that follow a text line.
-      Lines expected;
-      for (std::size_t i = 0; i < first.size(); ++i) {
-        if (first[i] == separatorLine && i > 0 && StartsWithTextMark(first[i - 1])) continue;
-        expected.push_back(first[i]);
+    const bool codesFirst = BeginsWithPcbCode(ReadLines(path));
+    for (const LayoutChoice layout :
+         {LayoutChoice::Auto, LayoutChoice::Counter, LayoutChoice::Name, LayoutChoice::Column1}) {
+      for (const bool pcb : {false, true}) {
+        if (pcb && codesFirst && layout == LayoutChoice::Counter) continue;
+        const RuleSet rules = test::MarkRules(pcb, layout);
+        SCOPED_TRACE(path.filename().string() + " " + testing::PrintToString(static_cast<int>(layout)) +
+                     (pcb ? " pcb" : ""));
+        const std::string first = ConvertListInMemory(Contents(path), config_, rules);
+        EXPECT_EQ(ConvertListInMemory(first, config_, rules), first);
+        EXPECT_EQ(RoundTrip(ReadLinesOf(first)), ReadLinesOf(first));
       }
-      const Lines second = RunSeparatorPass(first, config_, layout);
-      EXPECT_EQ(second, expected);
-      EXPECT_EQ(RunSeparatorPass(second, config_, layout), second);
     }
   }
 }
@@ -187,12 +190,16 @@ TEST_P(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
   std::size_t converted = 0;
   for (const fs::path& path : files_) {
     SCOPED_TRACE(path.filename().string());
-    const Lines separated = RunSeparatorPass(ReadLines(path), config_);
+    const Lines separated = RunSeparatorPass(ReadLines(path), config_, EntryLayout::Column1);
     Lines coloured;
     for (const std::string& line : separated) {
       coloured.push_back(ColourLineRule(line, selections));
       const std::string& out = coloured.back();
-      if (line.find("@X") == std::string::npos) {
+      bool holdsCode = false;
+      for (std::size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + 1)) {
+        holdsCode = holdsCode || PcbCodeColour(std::string_view(line).substr(at)).has_value();
+      }
+      if (!holdsCode) {
         EXPECT_EQ(out, line);
       } else {
         ++converted;
@@ -204,113 +211,6 @@ TEST_P(CorpusRulesTest, ColourRuleChangesOnlyLinesWithCodes) {
   // The screens are full of codes: the rule was exercised.
   if (std::string(GetParam().Name) == "PcbScreens") {
     EXPECT_GT(converted, 0u);
-  }
-}
-
-// The eight lists, their entry heads counted by hand: every line that
-// starts in column 1 with a name (a non-blank first byte) is a file of the
-// list, but for unknown1's heading and its rule of dashes ("Files: 70" it
-// says, and 70 it has); only gus_archive has its counters in columns 14 to
-// 17. Lines after night_owl's Ctrl-Z are no part of the list.
-struct ListHeads {
-  const char* File;
-  std::size_t CounterHeads;
-  std::size_t NameHeads;
-  std::vector<std::string> Heads;     // that open an entry in the Name layout
-  std::vector<std::string> NotHeads;  // headings and descriptions that must not
-};
-
-void PrintTo(const ListHeads& list, std::ostream* os) { *os << list.File; }
-
-const ListHeads EightLists[] = {
-    {"files_bbs-aminet_amiga_cdrom-walnut_creek.bbs",
-     0,
-     72,
-     {"4DBETA.LHA   4D-BBS Ser II Version 1.20D ", "EXORCIST.LHA /X-Utility "},
-     {"", " Aminet Amiga CDROM, March 1994.  Walnut Creek CDROM.", " path: \\Aminet\\comm\\bbs ",
-      " ----------------------------------------------------"}},
-    {"files_bbs-aminet_cd_10-1996.bbs",
-     0,
-     22,
-     {"8n1.lha             27K Replaces serial.device.  V37.13",
-      "AmigaFax1_42.lha   502K Fax package. 1.42 adds Class-2.0 support"},
-     {}},
-    {"files_bbs-cpm_cdrom-walnut_creek-1994.bbs",
-     0,
-     246,
-     {"AUTOBOOT.WS  ", "84KP256.LBR  256K RAM for the KayPro '84's"},
-     {" CP/M CDROM, Sep. 1994.  Walnut Creek CDROM.", " Kaypro System Files", " path: \\kaypro"}},
-    {"files_bbs-expanding_your_bbs-david_wolfe-1995.bbs",
-     0,
-     255,
-     {"1LINE14B.ZIP     55475  03-27-92  {THP}'s One Liners Door v1.4b (3-25-92) Door"},
-     {std::string(34, ' ') + "DOOR.SYS required. Supports modem speeds over",
-      std::string(34, ' ') + "BBSL21_1.ZIP and BBSL21_2.ZIP"}},
-    {"files_bbs-gus_archive-toastednet_org.bbs",
-     48,
-     48,
-     {"ZONE66G.ZIP  [00] **ZONE 66**  Add-on Gravis Ultrasound", "XWINGUPD.ZIP [00] Xwing/Tie Fighter"},
-     {" ", "\t\t  3.0 drivers that do not ship ", "\t\t  GUS Patch."}},
-    {"files_bbs-night_owl_7-1992.bbs",
-     0,
-     104,
-     {"1WOLF3D.ZIP   [0]  Wolfenstein 3-D - Shareware demo version "},
-     {std::string(31, ' ') + "| game.  Has 3-D \"fast\" game play, Soundblaster"}},
-    {"files_bbs-project_gutenberg_cdrom-walnut_creek-1994.bbs",
-     0,
-     25,
-     {"00README.TXT Readme for Project Gutenberg ",
-      "MOBY.ZIP     (ZIPPED) Moby Dick (From OBI), by Herman Mel       May 1991 "},
-     {" Project Gutenberg Etexts, 1991", " path: \\etext91 "}},
-    {"files_bbs-unknown1.bbs",
-     0,
-     70,
-     {"15_GOAT.ZIP   04/28/93 PCX Graphics of A Goat Ram", "FILES.BBS     11/14/18 11/05/18 10/27/18 10/27/18"},
-     {"Windows              Clip Art                                       Files:   70", std::string(79, '-'),
-      " PCX Graphics of A Goat Ram "}},
-};
-
-class ListEntryHeads : public testing::TestWithParam<ListHeads> {};
-
-INSTANTIATE_TEST_SUITE_P(EightLists, ListEntryHeads, testing::ValuesIn(EightLists),
-                         [](const testing::TestParamInfo<ListHeads>& info) {
-                           std::string name = info.param.File;
-                           name = name.substr(name.find('-') + 1);
-                           std::replace_if(
-                               name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                           return name.substr(0, name.size() - 4);
-                         });
-
-TEST_P(ListEntryHeads, EachFileEntryGetsItsSeparatorAndNothingElseOpensAnEntry) {
-  const ListHeads& list = GetParam();
-  const fs::path path = fs::path(QUILL_SOURCE_DIR) / "tests/data/files_bbs" / list.File;
-  const Lines lines = ReadLines(path);
-  const ConfigRecord config = CorpusSettings();
-  const std::string separatorLine = MakeSeparatorLine(config);
-  for (const EntryLayout layout : {EntryLayout::Counter, EntryLayout::Name}) {
-    SCOPED_TRACE(layout == EntryLayout::Name ? "name" : "counter");
-    SeparatorStream pass(config, layout);
-    const std::string converted = test::StreamThrough(Contents(path), pass, 0);
-    MemoryBlocks written(converted);
-    const std::size_t heads = layout == EntryLayout::Name ? list.NameHeads : list.CounterHeads;
-    EXPECT_EQ(pass.Counts().Lines, lines.size());
-    EXPECT_EQ(pass.Counts().EntryHeads, heads);
-    // Never converted before: no line in front of a head is marked, so each gets its separator.
-    EXPECT_EQ(pass.Counts().SeparatorsWritten, heads);
-    const Lines out = test::ReadEveryLine(written);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      if (out[i] != separatorLine) continue;
-      ASSERT_LT(i + 1, out.size());
-      EXPECT_TRUE(IsEntryHead(out[i + 1], layout)) << out[i + 1];
-    }
-  }
-  for (const std::string& line : list.Heads) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    EXPECT_TRUE(IsEntryHead(line, EntryLayout::Name)) << line;
-  }
-  for (const std::string& line : list.NotHeads) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-    EXPECT_FALSE(IsEntryHead(line, EntryLayout::Name)) << line;
   }
 }
 

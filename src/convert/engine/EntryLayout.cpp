@@ -1,0 +1,123 @@
+#include "convert/engine/EntryLayout.h"
+
+#include <algorithm>
+
+#include "convert/engine/PcbCode.h"
+#include "screen/ControlBytes.h"
+
+namespace quill {
+
+namespace {
+
+constexpr char Escape = static_cast<char>(ControlByte::Escape);
+constexpr std::size_t LeastRuleLength = 3;
+
+bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
+
+// What DOS, Amiga and Unix names are made of, short of the bytes that would
+// take a heading or a sentence for a name: no blank (nor FFh, the PC's
+// no-break blank), no control byte, none of the separators of paths and
+// sentences (/ \ : , ; " * ? < > | = [ ]). Bytes from 80h on are the PC's
+// accented letters, or UTF-8.
+bool IsFileNameByte(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  if (value >= 0x80) return value != 0xFF;
+  if ((value >= '0' && value <= '9') || (value >= 'A' && value <= 'Z') || (value >= 'a' && value <= 'z')) return true;
+  return std::string_view(".!#$%&'()+-@^_`{}~").find(byte) != std::string_view::npos;
+}
+
+// A byte a file name, a directory or a description may begin with: not a
+// control byte or a blank, not "+" (the continuation mark), FFh or the
+// shade, box and block graphics a heading or a frame is drawn with.
+bool MayBeginEntry(char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  if (value <= 0x20 || value == 0x7F || value == '+' || value == 0xFF) return false;
+  return value < 0xB0 || value > 0xDF;
+}
+
+bool IsRuleByte(char byte) { return std::string_view("-=_*~#.+").find(byte) != std::string_view::npos; }
+
+// An ESC "[" ... "m" sequence of digits and ";" at the start: its length, or 0.
+std::size_t SgrLength(std::string_view bytes) {
+  if (bytes.size() < 3 || bytes[0] != Escape || bytes[1] != '[') return 0;
+  const std::size_t end = bytes.find_first_not_of("0123456789;", 2);
+  return end != std::string_view::npos && bytes[end] == 'm' ? end + 1 : 0;
+}
+
+}  // namespace
+
+std::optional<EntryLayout> AskedLayout(LayoutChoice choice) {
+  switch (choice) {
+    case LayoutChoice::Counter:
+      return EntryLayout::Counter;
+    case LayoutChoice::Name:
+      return EntryLayout::Name;
+    case LayoutChoice::Column1:
+      return EntryLayout::Column1;
+    case LayoutChoice::Auto:
+      break;
+  }
+  return std::nullopt;
+}
+
+const char* LayoutName(EntryLayout layout) {
+  switch (layout) {
+    case EntryLayout::Name:
+      return "name";
+    case EntryLayout::Column1:
+      return "column1";
+    case EntryLayout::Counter:
+      break;
+  }
+  return "counter";
+}
+
+bool IsCounterHead(std::string_view line) { return line.size() >= 17 && line[13] == '[' && line[16] == ']'; }
+
+bool IsNameHead(std::string_view line) {
+  const std::string_view lead = line.substr(0, MaxFileNameLength + 1);
+  // A PCBoard code ends the name, as the ANSI sequence a pcb run makes of
+  // it would: the line is the same head, or none, before and after.
+  std::size_t length = 0;
+  while (length < lead.size() && IsFileNameByte(lead[length]) && !PcbCodeColour(lead.substr(length))) ++length;
+  if (length == 0 || length > MaxFileNameLength) return false;
+  if (length < line.size() && !IsBlank(line[length])) return false;
+  const std::string_view name = line.substr(0, length);
+  return name.front() != '.' && name.back() != '.' && name.find('.') != std::string_view::npos;
+}
+
+std::size_t LeadingColourCodes(std::string_view line) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::string_view rest = line.substr(at);
+    if (const std::size_t sgr = SgrLength(rest); sgr > 0) {
+      at += sgr;
+    } else if (PcbCodeColour(rest)) {
+      at += PcbCodeLength;
+    } else {
+      return at;
+    }
+  }
+}
+
+bool IsColumn1Head(std::string_view line) {
+  const std::string_view lead = line.substr(0, RuleLookahead);
+  const std::string_view text = lead.substr(LeadingColourCodes(lead));
+  if (text.empty() || !MayBeginEntry(text.front())) return false;
+  const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
+  return word.size() < LeastRuleLength || !std::all_of(word.begin(), word.end(), IsRuleByte);
+}
+
+bool IsEntryHead(std::string_view line, EntryLayout layout) {
+  switch (layout) {
+    case EntryLayout::Name:
+      return IsNameHead(line);
+    case EntryLayout::Column1:
+      return IsColumn1Head(line);
+    case EntryLayout::Counter:
+      break;
+  }
+  return IsCounterHead(line);
+}
+
+}  // namespace quill
