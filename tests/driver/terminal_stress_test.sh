@@ -75,6 +75,7 @@ go_to() {
   tmux_wait_settled 10 || fail "the $1 did not settle"
 }
 ABOUT_MARKER="WRiTTeN iN DeC"
+second_about_line() { pane | sed -n 7p | grep -qF "GHoSTS oF THe WiRe"; }
 
 wait_for_file() { tmux_wait_until 10 test -e "$1"; }
 
@@ -125,6 +126,11 @@ for moment in menu editor about; do
   start
   go_to "$moment"
   what="the $moment"
+  # A line the animation is done with comes back only by a repaint: wait
+  # until the second one (row 7) is under way.
+  if [ "$moment" = about ]; then
+    tmux_wait_until 10 second_about_line || fail "About animation: the second line not shown"
+  fi
 
   kill -s TSTP "$JOB"
   wait_for_file "$TMUX_WORK/stopped" || fail "SIGTSTP in $what: the program did not stop"
