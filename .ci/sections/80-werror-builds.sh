@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Build types with warnings as errors under g++ and clang, and their tests.
-# Not every pair: the sanitizer build is g++'s Debug, the fuzz build
-# clang's RelWithDebInfo, the README builds g++'s RelWithDebInfo and
-# Release, all with warnings as errors but the README's; these add the
-# types and the compiler those lack. clang's MinSizeRel build is made
-# without copy_file_range, pipe2 and libansilove, so the fallbacks are
-# built and tested as well.
+# Build types with warnings as errors under g++ and clang, each running
+# every test. Not every pair, to fit a small machine: g++'s Debug is the
+# sanitizer build and clang's RelWithDebInfo the fuzz build (both with
+# warnings as errors), and the README's blocks build g++'s RelWithDebInfo
+# and Release. clang's MinSizeRel build is made without copy_file_range,
+# pipe2 and libansilove, so the fallbacks are built and tested as well.
 source "$(dirname "$0")/../lib.sh"
 for build in g++:Release clang:Release clang:MinSizeRel; do
   name=${build%%:*}

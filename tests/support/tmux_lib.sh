@@ -63,7 +63,7 @@ exec sleep 3600
 WRAP
   rm -f "$TMUX_WORK/exit" "$TMUX_WORK/pid"
   _tmux respawn-pane -k -t test "${TMUX_ENV:-} bash --noprofile --norc $TMUX_WORK/wrapper.sh"
-  tmux_wait_until 10 test -s "$TMUX_WORK/pid"
+  tmux_wait_until 10 test -s "$TMUX_WORK/pid" || { echo "the command did not start in the pane" >&2; return 1; }
 }
 
 tmux_text() { _tmux capture-pane -p -t test; }
