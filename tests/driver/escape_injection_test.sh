@@ -32,9 +32,10 @@ text_length=$(printf "$TEXT" | wc -c)
 [ "$(stat -c %s "$ROOT/quill.cfg")" = 107 ] || { echo "bad test record"; exit 1; }
 
 tmux_begin
-# A moment's delay, so that the pipe is in place before the first byte.
-tmux_run "$TMUX_WORK" sh -c 'sleep 0.5; exec "$0" /s' "$QUILL"
+# The program starts once the pipe is in place, so it gets every byte.
+tmux_run "$TMUX_WORK" sh -c 'while [ ! -e "$1" ]; do sleep 0.05; done; exec "$0" /s' "$QUILL" "$TMUX_WORK/piped"
 _tmux pipe-pane -o -t test "cat >>'$SENT'"
+touch "$TMUX_WORK/piped"
 tmux_wait_for "SaVe & QuiT" 10 || fail "main menu not shown"
 tmux_keys Enter
 tmux_wait_for "eNTeR YouR SePeRaToR-LiNe" 10 || fail "line editor not shown"
@@ -48,8 +49,13 @@ tmux_wait_for "SaVe & QuiT" 10 || fail "main menu not back"
 tmux_keys End Enter
 tmux_wait_exit 10 || fail "Save & Quit did not end the setup"
 [ "$TMUX_EXIT_CODE" = 0 ] || fail "exit code $TMUX_EXIT_CODE"
+# The pane's output reaches the pipe in order: once a line written after
+# the program's last byte is in the file, all of the program's are.
+printf 'END OF RUN\n' >"$(tmux_tty)"
+sent_all() { grep -qF "END OF RUN" "$SENT"; }
+tmux_wait_until 10 sent_all || fail "the pipe did not get the end of the run"
 _tmux pipe-pane -t test
-sleep 0.2
+perl -0777 -pi -e 's/END OF RUN\r?\n\z//' "$SENT"
 cp "$SENT" "${QUILL_KEEP_SENT:-/dev/null}"
 [ -s "$SENT" ] || fail "nothing was recorded from the pane"
 cmp -s <(head -c 107 "$ROOT/quill.cfg" | tail -c +2 | head -c "$text_length") <(printf "$TEXT") ||

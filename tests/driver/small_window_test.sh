@@ -10,6 +10,7 @@ set -u
 quill=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 TMUX_COLUMNS=60 TMUX_ROWS=20
 source "$2/tests/support/tmux_lib.sh"
+command -v python3 >/dev/null || { echo "python3 is not installed: skipped"; exit 77; }
 source "$2/tests/driver/common.sh"
 
 export QUILL_ROOT=$scratch/root
@@ -22,12 +23,14 @@ tmux_begin
 tmux_run "$scratch/area" "$quill" /s
 tmux_wait_for "this one is 60 x 20." 10 || fail "setup in 60x20: no size notice"
 [ "$(joined)" = "$notice" ] || fail "setup in 60x20: the window shows more than the notice: $(joined)"
-# Typed blind, these would save and quit; they must be dropped.
+# Typed blind, these would save and quit; they must be dropped, now and
+# once the menu is drawn.
 tmux_keys End Enter
-sleep 0.5
-[ -f "$TMUX_WORK/exit" ] && fail "setup in 60x20: keys acted behind the notice (exit $(cat "$TMUX_WORK/exit"))"
+tmux_input_read || fail "setup in 60x20: the keys typed were not read"
 tmux_resize 80 25
 tmux_wait_for "SaVe & QuiT" 10 || fail "setup grown to 80x25: main menu not drawn"
+tmux_wait_settled || fail "setup grown to 80x25: the menu did not settle"
+[ -f "$TMUX_WORK/exit" ] && fail "setup in 60x20: keys acted behind the notice (exit $(cat "$TMUX_WORK/exit"))"
 tmux_text | grep -qF "this one is" && fail "setup grown to 80x25: the notice is still there"
 tmux_keys End Enter
 tmux_wait_exit 10 || fail "Save & Quit did not end the setup"

@@ -40,9 +40,6 @@ make_settings
 cp "$SETTINGS" "$TMUX_WORK/settings.before"
 settings_unchanged() { cmp -s "$SETTINGS" "$TMUX_WORK/settings.before"; }
 
-pane_tty() { _tmux display-message -p -t test '#{pane_tty}'; }
-# Wipes the pane behind the program's back: only a repaint brings it back.
-wipe_pane() { printf '\033[H\033[2J' >"$(pane_tty)"; }
 # The pane without trailing blanks on each row.
 pane() { tmux_text | sed 's/ *$//'; }
 
@@ -51,13 +48,14 @@ pane() { tmux_text | sed 's/ *$//'; }
 start() {
   rm -f "$TMUX_WORK/job.pid" "$TMUX_WORK/stopped" "$TMUX_WORK/go" "$TMUX_WORK/foreground"
   tmux_run "$TMUX_WORK" perl "$SOURCE/tests/driver/job_shell.pl" "$TMUX_WORK" "$QUILL" /s
-  local tries=0
-  while [ ! -s "$TMUX_WORK/job.pid" ] && [ $tries -lt 100 ]; do sleep 0.05; tries=$((tries + 1)); done
+  tmux_wait_until 10 test -s "$TMUX_WORK/job.pid" || fail "the job shell did not start the program"
   JOB=$(cat "$TMUX_WORK/job.pid")
   tmux_wait_for "SaVe & QuiT" 10 || fail "main menu not shown"
 }
 
-# Brings the setup to the moment named and waits until it is on view.
+# Brings the setup to the moment named and waits until it is on view:
+# the menu and the editor drawn whole (the bar, the editor's cursor), the
+# About screen's first line, so the animation has most of its run ahead.
 go_to() {
   case $1 in
     menu) ;;
@@ -68,19 +66,18 @@ go_to() {
       ;;
     about)
       tmux_keys Down Down Down Enter
-      # The group line is in the menu's banner as well: wait for a text
-      # only the About screen shows, a few seconds into the animation.
-      tmux_wait_for "tHe FiLeS.BBS-CoNVeRTeR" 10 || fail "About animation not under way"
+      # The group line is in the menu's banner as well: a text only the
+      # About screen shows.
+      tmux_wait_for "$ABOUT_MARKER" 10 || fail "About animation not under way"
+      return
       ;;
   esac
-  sleep 0.3  # let the screen settle (the editor's cursor, the menu bar)
+  tmux_wait_settled 10 || fail "the $1 did not settle"
 }
+ABOUT_MARKER="WRiTTeN iN DeC"
+second_about_line() { pane | sed -n 7p | grep -qF "GHoSTS oF THe WiRe"; }
 
-wait_for_file() {
-  local file=$1 tries=0
-  while [ ! -e "$file" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done
-  [ -e "$file" ]
-}
+wait_for_file() { tmux_wait_until 10 test -e "$1"; }
 
 # True when every non-blank row of the first screen is the same in the
 # second: the animation may have shown more since, but nothing is missing.
@@ -88,6 +85,18 @@ rows_kept() {
   local before=$1 after=$2
   paste -d '\n' <(printf '%s\n' "$before") <(printf '%s\n' "$after") |
     awk 'NR % 2 == 1 { want = $0; next } want != "" && $0 != want { bad = 1 } END { exit bad }'
+}
+
+# True when the pane is the screen before (for the About animation: holds
+# all of it, and perhaps more).
+repainted() {
+  if [ "$moment" = about ]; then rows_kept "$1" "$(pane)"; else [ "$(pane)" = "$1" ]; fi
+}
+
+cursor_shown_is() { [ "$(tmux_cursor_visible)" = "$1" ]; }
+
+shows_only_notice() {
+  [ "$(pane | tr '\n' ' ' | tr -s ' ')" = "quill needs a window of 80 x 25; this one is 60 x 20. Make it larger to see the screen. " ]
 }
 
 expect_ended() {
@@ -117,51 +126,46 @@ for moment in menu editor about; do
   start
   go_to "$moment"
   what="the $moment"
+  # A line the animation is done with comes back only by a repaint: wait
+  # until the second one (row 7) is under way.
+  if [ "$moment" = about ]; then
+    tmux_wait_until 10 second_about_line || fail "About animation: the second line not shown"
+  fi
 
   kill -s TSTP "$JOB"
   wait_for_file "$TMUX_WORK/stopped" || fail "SIGTSTP in $what: the program did not stop"
-  [ "$(stty -g <"$(pane_tty)")" = "$(cat "$TMUX_WORK/stty.before")" ] ||
+  tmux_sync || fail "SIGTSTP in $what: tmux did not catch up with the pane"
+  [ "$(stty -g <"$(tmux_tty)")" = "$(cat "$TMUX_WORK/stty.before")" ] ||
     fail "SIGTSTP in $what: terminal mode not given back while stopped"
   [ "$(tmux_cursor_visible)" = 1 ] || fail "SIGTSTP in $what: cursor not visible while stopped"
   expected=$(pane)  # the last screen, left on view while stopped
   case $moment in
     menu) marker="SaVe & QuiT" ;;
     editor) marker="-=[ KEEP ]=-" ;;
-    about) marker="tHe FiLeS.BBS-CoNVeRTeR" ;;
+    about) marker=$ABOUT_MARKER ;;
   esac
   grep -qF -- "$marker" <<<"$expected" || fail "SIGTSTP in $what: the last screen was not left on view"
-  wipe_pane
-  sleep 0.2
+  tmux_wipe
+  tmux_sync || fail "SIGTSTP in $what: tmux did not take the wipe"
+  tmux_stopped "$JOB" || fail "SIGTSTP in $what: a thread of the program still runs"
   [ -z "$(pane | tr -d '\n')" ] || fail "SIGTSTP in $what: still drawing while stopped"
   touch "$TMUX_WORK/go"
   wait_for_file "$TMUX_WORK/foreground" || fail "the job shell did not hand the terminal back"
   kill -s CONT "$JOB"
-  sleep 0.5
-  if [ "$moment" = about ]; then
-    rows_kept "$expected" "$(pane)" || fail "SIGCONT in $what: screen not repainted whole"
-  else
-    [ "$(pane)" = "$expected" ] || fail "SIGCONT in $what: screen not repainted whole"
-  fi
-  [ "$(tmux_cursor_visible)" = "$([ "$moment" = editor ] && echo 1 || echo 0)" ] ||
+  tmux_wait_until 10 repainted "$expected" || fail "SIGCONT in $what: screen not repainted whole"
+  tmux_wait_until 10 cursor_shown_is "$([ "$moment" = editor ] && echo 1 || echo 0)" ||
     fail "SIGCONT in $what: cursor visibility not taken back"
-  [ "$(stty -g <"$(pane_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] ||
+  [ "$(stty -g <"$(tmux_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] ||
     fail "SIGCONT in $what: raw mode not taken back"
 
   expected=$(pane)
-  wipe_pane
+  tmux_wipe
   tmux_resize 60 20
-  sleep 0.5
   # A window too small gets the notice, not a clipped screen.
-  [ "$(pane | tr '\n' ' ' | tr -s ' ')" = "quill needs a window of 80 x 25; this one is 60 x 20. Make it larger to see the screen. " ] ||
-    fail "resize to 60x20 in $what: no size notice"
-  wipe_pane
+  tmux_wait_until 10 shows_only_notice || fail "resize to 60x20 in $what: no size notice"
+  tmux_wipe
   tmux_resize 80 25
-  sleep 0.5
-  if [ "$moment" = about ]; then
-    rows_kept "$expected" "$(pane)" || fail "resize back in $what: not repainted whole"
-  else
-    [ "$(pane)" = "$expected" ] || fail "resize back to 80x25 in $what: not repainted whole"
-  fi
+  tmux_wait_until 10 repainted "$expected" || fail "resize back to 80x25 in $what: not repainted whole"
   settings_unchanged || fail "stop, continue and resize in $what changed the settings file"
 
   case $moment in

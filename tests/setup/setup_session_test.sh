@@ -32,14 +32,12 @@ menu_shown
 # (what follows the border depends on the order the cells were drawn in).
 row5() { tmux_ansi | sed -n 5p | sed 's/│[^│]*$//'; }
 # Waits until row 5 is (or, with "!", is no longer) the given line.
+row5_is() { [ "$(row5)" = "$1" ]; }
+row5_is_not() { [ "$(row5)" != "$1" ]; }
 wait_row5() {
-  local want=$1 line=$2 deadline=$((SECONDS + 10))
-  while [ $SECONDS -le $deadline ]; do
-    if [ "$want" = "=" ]; then [ "$(row5)" = "$line" ] && return 0; else [ "$(row5)" != "$line" ] && return 0; fi
-    sleep 0.05
-  done
-  return 1
+  if [ "$1" = "=" ]; then tmux_wait_until 10 row5_is "$2"; else tmux_wait_until 10 row5_is_not "$2"; fi
 }
+tmux_wait_settled || fail "the main menu did not settle"
 bar_on_first=$(row5)
 tmux_keys Down
 wait_row5 "!" "$bar_on_first" || fail "Down did not move the bar off item 1"
@@ -53,7 +51,7 @@ tmux_keys Enter
 screen_after "eNTeR YouR SePeRaToR-LiNe"
 tmux_literal "-- quill --"
 tmux_keys F1 F9 BSpace F3
-sleep 0.3
+screen_after "[-- QUILL --·■ "
 tmux_keys Enter
 menu_shown
 
@@ -64,17 +62,22 @@ tmux_keys Down Down Down Down Down Enter
 menu_shown
 
 # 3: the fifteen PCBoard colours; entries 1..7 in turn for 1 to 14, Esc
-# keeps colour 15 unmapped.
+# keeps colour 15 unmapped. Each colour's screen reads as the one before
+# but for the colour of the prompt's block on row 4: the next one is there
+# when that row is whole again and in other colours.
+row4() { tmux_ansi | sed -n 4p; }
+next_prompt() { [ "$(row4)" != "$1" ] && tmux_text | sed -n 4p | grep -qF "iNTo :"; }
 tmux_keys Down Down Enter
-for k in $(seq 1 14); do
-  screen_after "CoNVeRT PCB-CoLouR"
+prompt=""
+for k in $(seq 1 15); do
+  tmux_wait_until 10 next_prompt "$prompt" || fail "no prompt for PCB colour $k"
+  prompt=$(row4)
+  [ "$k" = 15 ] && break
   steps=$(( (k - 1) % 7 ))
   keys=()
   for _ in $(seq 1 $steps); do keys+=(Down); done
   tmux_keys "${keys[@]}" Enter
-  sleep 0.15
 done
-screen_after "CoNVeRT PCB-CoLouR"
 tmux_keys Escape
 menu_shown
 

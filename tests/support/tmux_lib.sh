@@ -5,8 +5,19 @@
 #   tmux_begin                      start the server (80x25 by default: TMUX_COLUMNS, TMUX_ROWS)
 #   tmux_run DIR COMMAND...         run COMMAND in DIR inside a wrapper shell that records
 #                                   `stty -g` before and after and the exit code
+#   tmux_wait_until SECONDS CMD...  wait until CMD succeeds, polled; false after SECONDS.
+#                                   Every wait of these tests goes through it: a test waits
+#                                   for what it can see, never for a fixed time
 #   tmux_wait_for TEXT [SECONDS]    wait until the pane shows TEXT (fixed string)
 #   tmux_wait_exit [SECONDS]        wait until the command has ended; sets TMUX_EXIT_CODE
+#   tmux_wait_settled [SECONDS]     wait until the pane, its colours and the cursor have
+#                                   stayed the same for a quarter of a second
+#   tmux_sync [SECONDS]             wait until tmux has taken in everything written to the
+#                                   pane so far (a title set through the terminal comes back)
+#   tmux_input_read [SECONDS]       wait until the program has read every key sent (python3)
+#   tmux_stopped PID                true when every thread of PID is stopped
+#   tmux_tty                        the pane's terminal device
+#   tmux_wipe                       clear the pane behind the program's back
 #   tmux_text                       the pane as plain text
 #   tmux_ansi                       the pane with its colours as escape sequences
 #   tmux_keys KEY...                tmux send-keys (names like Up, F1, Escape, Enter, C-c)
@@ -52,33 +63,89 @@ exec sleep 3600
 WRAP
   rm -f "$TMUX_WORK/exit" "$TMUX_WORK/pid"
   _tmux respawn-pane -k -t test "${TMUX_ENV:-} bash --noprofile --norc $TMUX_WORK/wrapper.sh"
-  local tries=0
-  while [ ! -s "$TMUX_WORK/pid" ] && [ $tries -lt 100 ]; do sleep 0.05; tries=$((tries + 1)); done
+  tmux_wait_until 10 test -s "$TMUX_WORK/pid" || { echo "the command did not start in the pane" >&2; return 1; }
 }
 
 tmux_text() { _tmux capture-pane -p -t test; }
 tmux_ansi() { _tmux capture-pane -p -e -t test; }
 
-tmux_wait_for() {
-  local text=$1 seconds=${2:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    tmux_text | grep -qF -- "$text" && return 0
+_tmux_now_ms() { local now=${EPOCHREALTIME/[.,]/}; echo $((now / 1000)); }
+
+tmux_wait_until() {
+  local deadline=$(($(_tmux_now_ms) + $1 * 1000))
+  shift
+  # Tried at least once, however late the shell gets to it.
+  until "$@"; do
+    [ "$(_tmux_now_ms)" -le "$deadline" ] || return 1
     sleep 0.05
   done
-  echo "timed out waiting for: $text" >&2
+}
+
+_tmux_shows() { tmux_text | grep -qF -- "$1"; }
+
+tmux_wait_for() {
+  tmux_wait_until "${2:-10}" _tmux_shows "$1" && return 0
+  echo "timed out waiting for: $1" >&2
   tmux_text >&2
   return 1
 }
 
 tmux_wait_exit() {
-  local seconds=${1:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ ! -f "$TMUX_WORK/exit" ]; do
-    [ $SECONDS -le $deadline ] || { echo "timed out waiting for the program to end" >&2; tmux_text >&2; return 1; }
-    sleep 0.05
-  done
+  tmux_wait_until "${1:-10}" test -f "$TMUX_WORK/exit" ||
+    { echo "timed out waiting for the program to end" >&2; tmux_text >&2; return 1; }
   TMUX_EXIT_CODE=$(cat "$TMUX_WORK/exit")
+}
+
+_tmux_look() { tmux_ansi; _tmux display-message -p -t test '#{cursor_x} #{cursor_y} #{cursor_flag}'; }
+# True once the pane has looked the same since at least 250 ms ago.
+_tmux_still() {
+  local look now
+  look=$(_tmux_look)
+  now=$(_tmux_now_ms)
+  if [ "$look" != "$_tmux_last_look" ]; then
+    _tmux_last_look=$look
+    _tmux_same_since=$now
+    return 1
+  fi
+  [ $((now - _tmux_same_since)) -ge 250 ]
+}
+
+tmux_wait_settled() {
+  _tmux_last_look="" _tmux_same_since=0
+  tmux_wait_until "${1:-10}" _tmux_still && return 0
+  echo "timed out waiting for the pane to stay the same" >&2
+  tmux_text >&2
+  return 1
+}
+
+tmux_tty() { _tmux display-message -p -t test '#{pane_tty}'; }
+tmux_wipe() { printf '\033[H\033[2J' >"$(tmux_tty)"; }
+
+# The terminal hands tmux its output in order, so once a title written
+# after it shows, all of it has been drawn.
+_tmux_syncs=0
+_tmux_title_is() { [ "$(_tmux display-message -p -t test '#{pane_title}')" = "$1" ]; }
+tmux_sync() {
+  _tmux_syncs=$((_tmux_syncs + 1))
+  printf '\033]2;tmux-sync-%d\033\\' "$_tmux_syncs" >"$(tmux_tty)"
+  tmux_wait_until "${1:-10}" _tmux_title_is "tmux-sync-$_tmux_syncs"
+}
+
+# The bytes typed that the program has not read yet (in raw mode, every one).
+_tmux_unread() {
+  python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' "$(tmux_tty)"
+}
+_tmux_nothing_unread() { [ "$(_tmux_unread)" = 0 ]; }
+tmux_input_read() { tmux_wait_until "${1:-10}" _tmux_nothing_unread; }
+
+tmux_stopped() {
+  local task state
+  for task in /proc/"$1"/task/*/stat; do
+    state=$(sed 's/.*) //' "$task" 2>/dev/null | cut -d' ' -f1)
+    [ "$state" = T ] || return 1
+  done
 }
 
 tmux_keys() { _tmux send-keys -t test "$@"; }

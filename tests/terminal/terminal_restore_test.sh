@@ -23,10 +23,6 @@ start_demo() {
   tmux_wait_for "bottom-row-24" 10 || fail "demo did not draw ($*)"
 }
 
-pane_tty() { _tmux display-message -p -t test '#{pane_tty}'; }
-# Wipes the pane behind the program's back, so only a repaint brings the
-# screen back.
-wipe_pane() { printf '\033[H\033[2J' >"$(pane_tty)"; }
 row() { tmux_text | sed -n "${1}p"; }
 
 expect_restored() {
@@ -50,7 +46,7 @@ tmux_ansi | grep -F "quill terminal check" | grep -qF "48;5;19" || fail "256 col
 tmux_ansi | grep -F "RED" | grep -qF "38;5;196" && fail "screen content changed the colour"
 [ "$(tmux_cursor_visible)" = 0 ] || fail "cursor not hidden while the demo runs"
 [ "$(tmux_cursor)" = "1 20" ] || fail "cursor at $(tmux_cursor), expected 1 20"
-[ "$(stty -g <"$(pane_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "terminal not in raw mode while running"
+[ "$(stty -g <"$(tmux_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "terminal not in raw mode while running"
 tmux_signal TERM
 expect_restored SIGTERM 143
 
@@ -94,29 +90,31 @@ row 20 | grep -qF "key pressed" || fail "key: final screen"
 # taken back and repainted whole when it is continued.
 TMUX_ENV="env -u COLORTERM" tmux_run "$TMUX_WORK" "$demo" --job "$TMUX_WORK/demo.pid" "$TMUX_WORK/go"
 tmux_wait_for "bottom-row-24" 10 || fail "job: demo did not draw"
-kill -s TSTP "$(cat "$TMUX_WORK/demo.pid")"
-sleep 0.5
-[ "$(stty -g <"$(pane_tty)")" = "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGTSTP: terminal mode not restored while stopped: $(stty -g <"$(pane_tty)") vs $(cat "$TMUX_WORK/stty.before")"
+job=$(cat "$TMUX_WORK/demo.pid")
+kill -s TSTP "$job"
+tmux_wait_until 10 tmux_stopped "$job" || fail "SIGTSTP: the demo did not stop"
+tmux_sync || fail "SIGTSTP: tmux did not catch up with the pane"
+[ "$(stty -g <"$(tmux_tty)")" = "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGTSTP: terminal mode not restored while stopped: $(stty -g <"$(tmux_tty)") vs $(cat "$TMUX_WORK/stty.before")"
 [ "$(tmux_cursor_visible)" = 1 ] || fail "SIGTSTP: cursor not visible while stopped"
-wipe_pane
-sleep 0.2
+tmux_wipe
+tmux_sync || fail "SIGTSTP: tmux did not take the wipe"
 tmux_text | grep -qF "quill terminal check" && fail "SIGTSTP: pane was not wiped (still running?)"
 touch "$TMUX_WORK/go"
 tmux_wait_for "bottom-row-24" 5 || fail "SIGCONT: screen not repainted"
 tmux_text | grep -qF "quill terminal check" || fail "SIGCONT: top of the screen not repainted"
 [ "$(tmux_cursor_visible)" = 0 ] || fail "SIGCONT: cursor not hidden again"
-[ "$(stty -g <"$(pane_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGCONT: raw mode not taken back"
+[ "$(stty -g <"$(tmux_tty)")" != "$(cat "$TMUX_WORK/stty.before")" ] || fail "SIGCONT: raw mode not taken back"
 tmux_keys x
 expect_restored "stop and continue" 0
 
 # Resize: a window too small shows the size notice in place of a clipped
 # screen, and the screen comes back whole when the terminal grows back.
 start_demo
-wipe_pane
+tmux_wipe
 tmux_resize 60 20
 tmux_wait_for "this one is 60 x 20." 5 || fail "resize 60x20: no size notice"
 tmux_text | grep -qF "quill terminal check" && fail "resize 60x20: the clipped screen is still shown"
-wipe_pane
+tmux_wipe
 tmux_resize 80 25
 tmux_wait_for "bottom-row-24" 5 || fail "resize 80x25: not repainted"
 row 12 | grep -qF "left|right-of-column-60" || fail "resize 80x25: row 12 not whole"
