@@ -13,18 +13,20 @@ jobs=$(nproc)
 # clang's fuzzing runtime, Google Benchmark, dpkg-shlibdeps for the
 # package, man for checking the installed page, locales for localedef,
 # the mingw-w64 cross compiler, wine and pefile for quill.exe; libansilove for
-# --png, and ansilove, libpng, Chromium and a font for the picture and page checks.
+# --png (zlib for the pictures it writes), and ansilove, libpng, Chromium and
+# fonts for the picture, page and site checks (fonts-pc: the site's VGA font).
 ci_packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev ncurses-base tmux python3
              clang libclang-rt-14-dev libbenchmark-dev dpkg-dev man-db locales
              g++-mingw-w64-x86-64-posix wine wine64 python3-pefile
-             libansilove-dev ansilove libpng-dev chromium fonts-dejavu-core)
+             libansilove-dev ansilove libpng-dev zlib1g-dev chromium fonts-dejavu-core fonts-pc)
 # The Arm cross-builds: Debian's cross compilers, each target's own
 # libraries (multiarch), qemu-user to run what is built; lintian, and
 # devscripts for hardening-check, to look at the packages.
 ci_arm_arches=(arm64 armhf)
 ci_packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user lintian devscripts file)
 for arch in "${ci_arm_arches[@]}"; do
-  ci_packages+=("libncurses-dev:$arch" "libgtest-dev:$arch" "libgmock-dev:$arch" "libpng-dev:$arch" "libstdc++6:$arch")
+  ci_packages+=("libncurses-dev:$arch" "libgtest-dev:$arch" "libgmock-dev:$arch" "libpng-dev:$arch" "libstdc++6:$arch"
+                "libansilove1:$arch")
 done
 
 # Installs what is missing of them (as root, with apt-get), and the Latin-1

@@ -16,6 +16,10 @@ zip=$(ls "$windows_dir"/quill-*.zip 2>/dev/null | head -n 1)
 
 ci_native_release
 scripts/windows-program-checks.sh "$windows_dir" "$native_dir/quill"
+# The README's scheduled task as printed, a run with no home, and areas
+# files as Windows tools write them.
+scripts/windows-nightly-checks.sh "$windows_dir" "$native_dir/quill"
+scripts/windows-areas-file-checks.sh "$windows_dir"
 
 # The zip's layout and texts, and quill.exe's version resource read back
 # with pefile (Debian's python3-pefile, in Debian's own python3).
