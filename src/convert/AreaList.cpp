@@ -73,8 +73,20 @@ AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named) {
   return check;
 }
 
-std::vector<std::filesystem::path> ReadAreaLines(std::string_view text) {
-  std::vector<std::filesystem::path> paths;
+AreaLineParts SplitAreaTitle(std::string_view line) {
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return {line, {}};
+  std::string_view path = line.substr(0, tab);
+  std::string_view title = line.substr(tab + 1);
+  // The blanks that line the two parts up are no part of either.
+  path = path.substr(0, path.find_last_not_of(" \t") + 1);
+  title.remove_prefix(std::min(title.find_first_not_of(" \t"), title.size()));
+  title = title.substr(0, title.find_last_not_of(" \t") + 1);
+  return {path, title};
+}
+
+std::vector<TitledAreaLine> ReadTitledAreaLines(std::string_view text) {
+  std::vector<TitledAreaLine> areas;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
@@ -82,8 +94,17 @@ std::vector<std::filesystem::path> ReadAreaLines(std::string_view text) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const bool blank = line.find_first_not_of(" \t") == std::string_view::npos;
     if (blank || line.starts_with('#')) continue;
-    paths.push_back(PathFromUtf8(std::string(line)));
+    const AreaLineParts parts = SplitAreaTitle(line);
+    // A title with no path before it names no area (not the current directory).
+    if (parts.Path.empty()) continue;
+    areas.push_back({PathFromUtf8(std::string(parts.Path)), std::string(parts.Title)});
   }
+  return areas;
+}
+
+std::vector<std::filesystem::path> ReadAreaLines(std::string_view text) {
+  std::vector<std::filesystem::path> paths;
+  for (TitledAreaLine& area : ReadTitledAreaLines(text)) paths.push_back(std::move(area.Path));
   return paths;
 }
 

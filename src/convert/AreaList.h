@@ -27,8 +27,25 @@ struct AreaCheck {
 // before (a directory and its list, a link) is left out.
 AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named);
 
-// The area paths of an areas file: one a line (LF or CR LF), blank lines
-// and lines that start with "#" skipped.
+// An areas-file line: the path, then optionally a TAB and the area's title
+// ("/bbs/files/games<TAB>Games and Demos"), so one file serves the nightly
+// conversion and the site. Blanks around either part are dropped; Title is
+// empty where the line gives none.
+struct AreaLineParts {
+  std::string_view Path;
+  std::string_view Title;
+};
+AreaLineParts SplitAreaTitle(std::string_view line);
+
+struct TitledAreaLine {
+  std::filesystem::path Path;
+  std::string Title;  // UTF-8 as written; empty: none given
+};
+
+// The areas of an areas file: one a line (LF or CR LF), blank lines and
+// lines that start with "#" skipped.
+std::vector<TitledAreaLine> ReadTitledAreaLines(std::string_view text);
+// The same, for a conversion, which has no use for the titles.
 std::vector<std::filesystem::path> ReadAreaLines(std::string_view text);
 
 // How much of a named list file is looked at for a NUL byte: text lists

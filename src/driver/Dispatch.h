@@ -18,6 +18,7 @@ enum class Mode {
   Setup,       // "/s"
   Help,        // "?", or "/?" as Windows programs take it
   View,        // "view" or "/v"
+  Site,        // "site": the areas as a web site
   Conversion,  // "pcb", or no mode word
 };
 
@@ -33,6 +34,9 @@ bool NamesAMode(std::string_view word);
 // True for "pcb" in any case.
 bool IsPcbWord(std::string_view word);
 
+// True for "site" in any case.
+bool IsSiteWord(std::string_view word);
+
 // Why the command line starts nothing, for BadOption and BadWord.
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);
 
@@ -44,6 +48,7 @@ struct ModeActions {
   std::function<ModeOutcome()> ShowUsage;
   std::function<ModeOutcome()> ShowVersion;
   std::function<ModeOutcome()> RunView;
+  std::function<ModeOutcome()> RunSite;
   std::function<ModeOutcome(bool pcbMode)> RunConversion;
 };
 

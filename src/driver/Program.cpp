@@ -13,6 +13,7 @@
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
 #include "driver/ProgramReport.h"
+#include "driver/SiteCommand.h"
 #include "driver/ViewCommand.h"
 #include "platform/ShownName.h"
 #include "platform/TextLines.h"
@@ -50,7 +51,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   // A page or a picture is all the viewer makes then: the terminal is left alone.
   const Mode mode = ChooseMode(line.ModeWord, options);
   ConsoleSession session(services, (options.Quiet && mode == Mode::Conversion) ||
-                                       (mode == Mode::View && WritesWebOutput(options)));
+                                       (mode == Mode::View && WritesWebOutput(options)) || mode == Mode::Site);
   try {
     // The modes that read the settings stop first where the files have no place.
     const auto unplaced = [&]() -> std::optional<ModeOutcome> {
@@ -110,6 +111,9 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
       return RunConversionCommand(ConversionContext{services, session, line, options, loadSettings, report, lines},
                                   pcbMode);
     };
+
+    // A site is files only: no screen, no settings (the lists are drawn as they are).
+    actions.RunSite = [&] { return RunSiteCommand(line.Words, options, lines); };
 
     const ModeOutcome outcome = Dispatch(line.ModeWord, options, actions);
     session.End();

@@ -41,19 +41,19 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
     {"--verbose", "-v", OptionScope::Conversion, &ProgramOptions::Verbose},
     {"--backup", "", OptionScope::Conversion, &ProgramOptions::Backup},
     {"--stdout", "", OptionScope::Conversion, &ProgramOptions::Stdout},
-    {"--entries", "", OptionScope::ConversionOrView, nullptr,
+    {"--entries", "", OptionScope::ConversionViewOrSite, nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value != "counter" && value != "name") return "option --entries takes counter or name, not " + value;
        options.NameEntries = value == "name";
        return std::string();
      }},
-    {"--areas", "", OptionScope::Conversion, nullptr,
+    {"--areas", "", OptionScope::ConversionOrSite, nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --areas needs a file name (--areas=FILE, or - for stdin)");
        options.AreasFile = value;
        return std::string();
      }},
-    {"--jobs", "-j", OptionScope::Conversion, nullptr,
+    {"--jobs", "-j", OptionScope::ConversionOrSite, nullptr,
      [](ProgramOptions& options, const std::string& value) {
        const std::optional<int> jobs = WholeNumber(value, 1, 1024);
        if (!jobs) return "option --jobs takes a number from 1 to 1024, not " + value;
@@ -65,6 +65,12 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
        const std::optional<int> seconds = WholeNumber(value, 0, 86'400);
        if (!seconds) return "option --wait takes seconds from 0 to 86400, not " + value;
        options.WaitSeconds = *seconds;
+       return std::string();
+     }},
+    {"--title", "", OptionScope::Site, nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       if (value.empty()) return std::string("option --title needs the board's title (--title=TEXT)");
+       options.Title = value;
        return std::string();
      }},
     {"--png", "", OptionScope::View, nullptr,

@@ -15,6 +15,8 @@ class FileProblemCategory final : public std::error_category {
         return "Not a regular file";
       case FileProblem::ForeignLink:
         return "Link owned by another user, not followed";
+      case FileProblem::Link:
+        return "A symbolic link, not followed";
     }
     return "Unknown problem";
   }

@@ -16,6 +16,7 @@ inline constexpr const char* ReadSettings = "Cannot read the settings file";
 inline constexpr const char* Write = "Cannot write";
 inline constexpr const char* Replace = "Cannot replace";
 inline constexpr const char* Create = "Cannot create";
+inline constexpr const char* Remove = "Cannot remove";
 inline constexpr const char* CreateIn = "Cannot create a file in";
 inline constexpr const char* MakeDirectory = "Cannot create the directory";
 inline constexpr const char* Lock = "Cannot lock";
@@ -39,6 +40,7 @@ std::error_code LastSystemError();
 enum class FileProblem {
   NotARegularFile = 1,
   ForeignLink,  // a symbolic link neither this user nor the file's owner made
+  Link,         // a symbolic link where none is followed at all
 };
 std::error_code MakeErrorCode(FileProblem problem);
 

@@ -31,4 +31,15 @@ Status CreateParentDirectories(const std::filesystem::path& file) {
   return {};
 }
 
+Status MakeDirectory(const std::filesystem::path& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) return {};
+  const std::error_code reason = LastSystemError();
+  struct stat status {};
+  if (reason == std::errc::file_exists && ::lstat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return {};
+    return Error{ErrorAction::MakeDirectory, path, std::make_error_code(std::errc::not_a_directory)};
+  }
+  return Error{ErrorAction::MakeDirectory, path, reason};
+}
+
 }  // namespace quill

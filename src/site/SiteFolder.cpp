@@ -1,0 +1,132 @@
+#include "site/SiteFolder.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+#include "platform/Directories.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeWrite.h"
+#include "platform/ShownName.h"
+#include "platform/Utf8Path.h"
+
+namespace quill {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Error LinkRefused(const fs::path& path) { return Error{ErrorAction::Write, path, MakeErrorCode(FileProblem::Link)}; }
+
+fs::file_type TypeAt(const fs::path& path) {
+  std::error_code reason;
+  return fs::symlink_status(path, reason).type();
+}
+
+// Anything in the folder at all, hidden files too.
+Result<bool> HoldsAnything(const fs::path& top) {
+  std::error_code reason;
+  const fs::directory_iterator entries(top, reason);
+  if (reason) return Error{ErrorAction::Read, top, reason};
+  return entries != fs::directory_iterator();
+}
+
+}  // namespace
+
+SiteFolder::SiteFolder(fs::path top, std::vector<ManifestRecord> previous) : top_(std::move(top)) {
+  for (ManifestRecord& record : previous) {
+    std::string path = record.Path;
+    previous_.emplace(std::move(path), std::move(record));
+  }
+}
+
+Result<SiteFolderCheck> SiteFolder::Open(const fs::path& top) {
+  std::error_code reason;
+  // The folder named may be a link (a web server's document root often
+  // is): the sysop named it. Inside it, no link is followed.
+  const fs::file_status status = fs::status(top, reason);
+  if (status.type() == fs::file_type::not_found) {
+    if (Status made = MakeDirectory(top); !made) return made.Failure();
+  } else if (status.type() != fs::file_type::directory) {
+    return SiteFolderCheck{nullptr, "not a folder: " + ShownPath(top) + " - nothing was written"};
+  }
+  const fs::path manifest = top / ManifestFile;
+  const fs::file_type manifestType = TypeAt(manifest);
+  if (manifestType == fs::file_type::not_found) {
+    const Result<bool> holds = HoldsAnything(top);
+    if (!holds) return holds.Failure();
+    if (holds.Value()) {
+      return SiteFolderCheck{nullptr, ShownPath(top) +
+                                          " holds files that quill site did not make: name a new or empty folder "
+                                          "- nothing was written"};
+    }
+    return SiteFolderCheck{std::make_unique<SiteFolder>(top, std::vector<ManifestRecord>{}), {}};
+  }
+  if (manifestType != fs::file_type::regular) {
+    return SiteFolderCheck{nullptr, ShownPath(manifest) + " is not a file quill site wrote - nothing was written"};
+  }
+  const Result<std::string> text = ReadWholeFile(manifest);
+  if (!text) return text.Failure();
+  std::optional<std::vector<ManifestRecord>> records = ParseManifest(text.Value());
+  if (!records) {
+    return SiteFolderCheck{nullptr, ShownPath(manifest) + " is not a list quill site wrote - nothing was written"};
+  }
+  return SiteFolderCheck{std::make_unique<SiteFolder>(top, std::move(*records)), {}};
+}
+
+Status SiteFolder::WriteManifest(const std::vector<ManifestRecord>& records) const {
+  return WriteFileSafely(top_ / ManifestFile, ManifestText(records));
+}
+
+Status SiteFolder::Prepare(const std::vector<std::string>& folders, const std::vector<std::string>& names) {
+  for (const std::string& folder : folders) {
+    const fs::path path = top_ / PathFromUtf8(folder);
+    if (TypeAt(path) == fs::file_type::symlink) return LinkRefused(path);
+    if (Status made = MakeDirectory(path); !made) return made;
+  }
+  std::map<std::string, ManifestRecord, std::less<>> all = previous_;
+  for (const std::string& name : names) all.try_emplace(name, ManifestRecord{name, 0, 0});
+  std::vector<ManifestRecord> records;
+  for (auto& [name, record] : all) records.push_back(record);
+  return WriteManifest(records);
+}
+
+const ManifestRecord* SiteFolder::Previous(const std::string& path) const {
+  const auto found = previous_.find(path);
+  return found == previous_.end() ? nullptr : &found->second;
+}
+
+Result<PutFile> SiteFolder::Put(const std::string& path, std::string_view bytes) const {
+  const fs::path file = top_ / PathFromUtf8(path);
+  PutFile put{ManifestRecord{path, ContentHash(bytes), bytes.size()}, false};
+  std::error_code reason;
+  const fs::file_status status = fs::symlink_status(file, reason);
+  if (status.type() == fs::file_type::symlink) return LinkRefused(file);
+  const ManifestRecord* previous = Previous(path);
+  if (previous && previous->Hash == put.Record.Hash && previous->Size == put.Record.Size &&
+      status.type() == fs::file_type::regular && fs::file_size(file, reason) == bytes.size() && !reason) {
+    return put;
+  }
+  if (Status written = WriteFileSafely(file, bytes); !written) return written.Failure();
+  put.Written = true;
+  return put;
+}
+
+Result<std::vector<std::string>> SiteFolder::Finish(std::vector<ManifestRecord> kept) const {
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
+  if (Status written = WriteManifest(kept); !written) return written.Failure();
+  std::set<std::string, std::less<>> keptNames;
+  for (const ManifestRecord& record : kept) keptNames.insert(record.Path);
+  std::vector<std::string> removed;
+  for (const auto& [name, record] : previous_) {
+    if (keptNames.contains(name)) continue;
+    const fs::path file = top_ / PathFromUtf8(name);
+    if (TypeAt(file) != fs::file_type::regular) continue;
+    std::error_code reason;
+    if (!fs::remove(file, reason) && reason) return Error{ErrorAction::Remove, file, reason};
+    removed.push_back(name);
+  }
+  return removed;
+}
+
+}  // namespace quill
