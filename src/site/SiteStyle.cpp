@@ -52,9 +52,14 @@ std::string FontFace() {
 
 }  // namespace
 
+// With the site's own face a row is its 1 em, before the face has loaded
+// too: a link to an entry scrolls to the row it keeps.
+constexpr std::string_view FontRows = "pre { line-height: 1; }\n";
+
 std::string SiteStyle(bool withFont) {
   std::string style = withFont ? FontFace() : std::string();
   style += HtmlCanvasStyle();
+  if (withFont) style += FontRows;
   std::string fitted(FittedCanvas);
   const std::string_view ems = withFont ? "40" : "48.2";
   fitted.replace(fitted.find("%EMS%"), 5, ems);
