@@ -93,6 +93,8 @@ Result<LaidOutList> LayOutList(BlockSource& source, const ListLayoutOptions& opt
   }
   layout.Finish();
   tracker.Finish();
+  // A line may start on the row past the last one the drawing has.
+  std::erase_if(tracker.entries, [&](EntryRows entry) { return entry.Head > layout.Drawing().Rows(); });
   return LaidOutList{layout.TakeDrawing(), std::move(tracker.entries)};
 }
 

@@ -19,6 +19,9 @@ nav, h1, p, form, table, ol {
   color: #aaaaaa;
 }
 nav, p { margin: 0 0 8px 0; }
+/* Heights of their own, not the face's: the drawing below stays where it
+   is when the site's face has loaded, and a link to an entry with it. */
+nav, h1 { line-height: 1.25; }
 h1 { margin: 0 0 8px 0; font-size: 20px; font-weight: normal; color: #ffffff; overflow-wrap: anywhere; }
 a { color: #55ffff; }
 a:visited { color: #55ff55; }
