@@ -86,5 +86,30 @@ TEST(AreaLinesTest, OnePathALineWithoutBlanksAndComments) {
   EXPECT_TRUE(ReadAreaLines("\r\n#x\n").empty());
 }
 
+// One areas file for the conversion and the site: a title after a TAB.
+TEST(AreaLinesTest, ATitleAfterATabIsTheAreasAndNoPartOfItsPath) {
+  struct Case {
+    const char* Line;
+    const char* Path;
+    const char* Title;
+  };
+  const Case cases[] = {
+      {"/bbs/files/games\tGames and Demos", "/bbs/files/games", "Games and Demos"},
+      {"/bbs/a b  \t  Title \t with a tab  \r", "/bbs/a b", "Title \t with a tab"},
+      {"/bbs/plain", "/bbs/plain", ""},
+      {"/bbs/empty\t", "/bbs/empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const std::vector<TitledAreaLine> titled = ReadTitledAreaLines(c.Line);
+    ASSERT_EQ(titled.size(), 1u);
+    EXPECT_EQ(titled[0].Path, fs::path(c.Path));
+    EXPECT_EQ(titled[0].Title, c.Title);
+    EXPECT_EQ(ReadAreaLines(c.Line), std::vector<fs::path>{c.Path});
+  }
+  // A title with no path names no area, not the current directory.
+  EXPECT_TRUE(ReadTitledAreaLines("\tTitle only\n").empty());
+}
+
 }  // namespace
 }  // namespace quill
