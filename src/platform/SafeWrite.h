@@ -4,6 +4,7 @@
 // never a part.
 
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "platform/Result.h"
@@ -12,5 +13,7 @@ namespace quill {
 
 // The file is created where it is missing; the Error names it.
 Status WriteFileSafely(const std::filesystem::path& file, std::string_view bytes);
+// The same for bytes in pieces, one after another, never joined in memory.
+Status WriteFileSafely(const std::filesystem::path& file, std::span<const std::string_view> pieces);
 
 }  // namespace quill

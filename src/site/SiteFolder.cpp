@@ -97,17 +97,23 @@ const ManifestRecord* SiteFolder::Previous(const std::string& path) const {
 }
 
 Result<PutFile> SiteFolder::Put(const std::string& path, std::string_view bytes) const {
+  return Put(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+Result<PutFile> SiteFolder::Put(const std::string& path, std::span<const std::string_view> pieces) const {
   const fs::path file = top_ / PathFromUtf8(path);
-  PutFile put{ManifestRecord{path, ContentHash(bytes), bytes.size()}, false};
+  std::uint64_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  PutFile put{ManifestRecord{path, ContentHash(pieces), size}, false};
   std::error_code reason;
   const fs::file_status status = fs::symlink_status(file, reason);
   if (status.type() == fs::file_type::symlink) return LinkRefused(file);
   const ManifestRecord* previous = Previous(path);
   if (previous && previous->Hash == put.Record.Hash && previous->Size == put.Record.Size &&
-      status.type() == fs::file_type::regular && fs::file_size(file, reason) == bytes.size() && !reason) {
+      status.type() == fs::file_type::regular && fs::file_size(file, reason) == size && !reason) {
     return put;
   }
-  if (Status written = WriteFileSafely(file, bytes); !written) return written.Failure();
+  if (Status written = WriteFileSafely(file, pieces); !written) return written.Failure();
   put.Written = true;
   return put;
 }

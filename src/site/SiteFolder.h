@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ class SiteFolder {
   // Writes the file (a site path) unless the last run wrote these bytes
   // and it is still there. Safe from several threads at once.
   Result<PutFile> Put(const std::string& path, std::string_view bytes) const;
+  // The same for bytes in pieces (a large file not joined in memory).
+  Result<PutFile> Put(const std::string& path, std::span<const std::string_view> pieces) const;
 
   // What the last run recorded for a path, if anything.
   const ManifestRecord* Previous(const std::string& path) const;

@@ -11,10 +11,27 @@ namespace quill {
 
 namespace {
 
+// Appended, not inserted: g++ 12 at -O3 takes an insert into a short string
+// for an overlapping copy and warns.
 std::string Counted(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(count);
+  std::string counted;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) counted += ',';
+    counted += digits[at];
+  }
+  return counted;
+}
+
+// A JSON array of strings, "[a,b,c]".
+std::string JsonArray(std::initializer_list<std::string_view> items) {
+  std::string array(1, '[');
+  for (const std::string_view item : items) {
+    if (array.size() > 1) array += ',';
+    array += JsonString(item);
+  }
+  array += ']';
+  return array;
 }
 
 std::string AreaRow(const IndexedArea& area) {
@@ -38,7 +55,7 @@ std::string DateText(std::int64_t secondsSince1970) {
   const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
   const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
   const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  std::array<char, 32> text{};
+  std::array<char, 64> text{};
   std::snprintf(text.data(), text.size(), "%04lld-%02lld-%02lld", static_cast<long long>(year),
                 static_cast<long long>(month), static_cast<long long>(day));
   return text.data();
@@ -76,22 +93,33 @@ std::string MakeIndexPage(std::string_view boardTitle, const std::vector<Indexed
 std::string SearchEntries(const std::vector<PageEntry>& entries) {
   std::string text;
   for (const PageEntry& entry : entries) {
-    text += "[" + JsonString(entry.Anchor) + "," + JsonString(entry.Name) + "," + JsonString(entry.Text) + "],\n";
+    text += JsonArray({entry.Anchor, entry.Name, entry.Text});
+    text += ",\n";
   }
   return text;
 }
 
 // Each area with its entries: [title, page, [[anchor, name, text], ...]].
 // A trailing comma is fine in a script's array literal, and not a hole.
-std::string MakeSearchIndex(const std::vector<IndexedArea>& areas, const std::vector<std::string>& entries) {
-  std::string text = "\"use strict\";\nwindow.QuillSearch = [\n";
-  for (std::size_t at = 0; at < areas.size(); ++at) {
-    text += "[" + JsonString(areas[at].Title) + "," + JsonString(areas[at].Page) + ",[\n";
-    if (at < entries.size()) text += entries[at];
-    text += "]],\n";
+SearchIndexText MakeSearchIndex(const std::vector<IndexedArea>& areas, const std::vector<std::string>& entries) {
+  SearchIndexText index;
+  index.Frame.reserve(areas.size() + 2);
+  index.Frame.emplace_back("\"use strict\";\nwindow.QuillSearch = [\n");
+  for (const IndexedArea& area : areas) {
+    std::string start = JsonArray({area.Title, area.Page});
+    start.back() = ',';
+    start += "[\n";
+    index.Frame.push_back(std::move(start));
   }
-  text += "];\n";
-  return text;
+  index.Frame.emplace_back("];\n");
+  index.Pieces.push_back(index.Frame.front());
+  for (std::size_t at = 0; at < areas.size(); ++at) {
+    index.Pieces.push_back(index.Frame[at + 1]);
+    if (at < entries.size()) index.Pieces.push_back(entries[at]);
+    index.Pieces.push_back("]],\n");
+  }
+  index.Pieces.push_back(index.Frame.back());
+  return index;
 }
 
 }  // namespace quill

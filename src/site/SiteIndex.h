@@ -30,8 +30,14 @@ std::string MakeIndexPage(std::string_view boardTitle, const std::vector<Indexed
 
 // One area's entries in the search index: each entry's anchor, name and text.
 std::string SearchEntries(const std::vector<PageEntry>& entries);
-// The whole index, from the areas and their SearchEntries in the same order.
-std::string MakeSearchIndex(const std::vector<IndexedArea>& areas, const std::vector<std::string>& entries);
+// The whole index, from the areas and their SearchEntries in the same
+// order, as pieces to write one after another: the entries are not copied
+// (the pieces view them, and stay valid while they do).
+struct SearchIndexText {
+  std::vector<std::string> Frame;        // what stands around each area's entries
+  std::vector<std::string_view> Pieces;  // into Frame and the entries
+};
+SearchIndexText MakeSearchIndex(const std::vector<IndexedArea>& areas, const std::vector<std::string>& entries);
 
 // "2024-05-01"
 std::string DateText(std::int64_t secondsSince1970);

@@ -35,11 +35,15 @@ bool ReadNumber(std::string_view& rest, int base, Number& value) {
 
 }  // namespace
 
-std::uint64_t ContentHash(std::string_view bytes) {
+std::uint64_t ContentHash(std::string_view bytes) { return ContentHash(std::span<const std::string_view>(&bytes, 1)); }
+
+std::uint64_t ContentHash(std::span<const std::string_view> pieces) {
   std::uint64_t hash = 14'695'981'039'346'656'037ULL;
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= 1'099'511'628'211ULL;
+  for (const std::string_view bytes : pieces) {
+    for (const char byte : bytes) {
+      hash ^= static_cast<unsigned char>(byte);
+      hash *= 1'099'511'628'211ULL;
+    }
   }
   return hash;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ struct ManifestRecord {
   bool operator==(const ManifestRecord&) const = default;
 };
 
-// A hash of the bytes (64-bit FNV-1a): what a rerun compares.
+// A hash of the bytes (64-bit FNV-1a): what a rerun compares; of bytes in
+// pieces, the hash of the pieces one after another.
 std::uint64_t ContentHash(std::string_view bytes);
+std::uint64_t ContentHash(std::span<const std::string_view> pieces);
 
 // A name this program gives a file of a site: letters, digits, "-", "_"
 // and "." in one folder at most, no part that starts with ".". A list read

@@ -188,18 +188,22 @@ SiteReport RunSite(const SiteRequest& request, const std::vector<SiteArea>& area
     searchEntries.push_back(std::move(outcome.SearchEntries));
   }
 
-  std::vector<std::pair<std::string, std::string>> files{{std::string(StyleFile), SiteStyle(font.has_value())},
-                                                         {std::string(SearchScriptFile), std::string(SearchScript())},
-                                                         {std::string(SearchIndexFile),
-                                                          MakeSearchIndex(indexed, searchEntries)},
-                                                         {std::string(IndexFile),
-                                                          MakeIndexPage(request.BoardTitle, indexed)}};
+  // The search index in pieces: it holds every entry of the board.
+  const SearchIndexText searchIndex = MakeSearchIndex(indexed, searchEntries);
+  const Result<PutFile> putIndex = folder.Put(std::string(SearchIndexFile), searchIndex.Pieces);
+  if (!putIndex) return stopped(putIndex.Failure());
+  tally.Count(putIndex.Value());
+  const std::string style = SiteStyle(font.has_value());
+  const std::string index = MakeIndexPage(request.BoardTitle, indexed);
+  std::vector<std::pair<std::string_view, std::string_view>> files{{StyleFile, style},
+                                                                   {SearchScriptFile, SearchScript()},
+                                                                   {IndexFile, index}};
   if (font) {
-    files.emplace_back(std::string(SiteFontFile), font->Font);
-    files.emplace_back(std::string(FontLicenceFile), font->Licence);
+    files.emplace_back(SiteFontFile, font->Font);
+    files.emplace_back(FontLicenceFile, font->Licence);
   }
   for (const auto& [name, bytes] : files) {
-    const Result<PutFile> put = folder.Put(name, bytes);
+    const Result<PutFile> put = folder.Put(std::string(name), bytes);
     if (!put) return stopped(put.Failure());
     tally.Count(put.Value());
   }

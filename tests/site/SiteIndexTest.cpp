@@ -72,7 +72,10 @@ TEST(SiteIndexTest, TheSearchIndexHoldsEachAreaWithItsEntries) {
                                           {"Empty", "areas/empty.html", 0, 0, 0}};
   const std::vector<PageEntry> entries = {{"DOOM.ZIP", "DOOM.ZIP", "Doom \"shareware\""},
                                           {"A%20B", "A B", "</script>"}};
-  const std::string index = MakeSearchIndex(areas, {SearchEntries(entries), SearchEntries({})});
+  const std::vector<std::string> areaEntries = {SearchEntries(entries), SearchEntries({})};
+  const SearchIndexText pieces = MakeSearchIndex(areas, areaEntries);
+  std::string index;
+  for (const std::string_view piece : pieces.Pieces) index += piece;
   EXPECT_EQ(index,
             "\"use strict\";\nwindow.QuillSearch = [\n"
             "[\"Games\",\"areas/games.html\",[\n"
