@@ -15,6 +15,7 @@
 #include "convert/ConversionRun.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
+#include "toolkit/Thousands.h"
 
 namespace quill {
 
@@ -40,7 +41,5 @@ BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings,
 
 // "1,247 lines, 255 entries, 255 separators, 992 continuation lines, 0 colour codes"
 std::string CountsText(const ListCounts& counts);
-// A count with its thousands parted by commas.
-std::string Thousands(std::size_t count);
 
 }  // namespace quill

@@ -5,23 +5,12 @@
 
 #include "site/JsonText.h"
 #include "site/SitePageParts.h"
+#include "toolkit/Thousands.h"
 #include "view/HtmlPage.h"
 
 namespace quill {
 
 namespace {
-
-// Appended, not inserted: g++ 12 at -O3 takes an insert into a short string
-// for an overlapping copy and warns.
-std::string Counted(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  std::string counted;
-  for (std::size_t at = 0; at < digits.size(); ++at) {
-    if (at > 0 && (digits.size() - at) % 3 == 0) counted += ',';
-    counted += digits[at];
-  }
-  return counted;
-}
 
 // A JSON array of strings, "[a,b,c]".
 std::string JsonArray(std::initializer_list<std::string_view> items) {
@@ -36,7 +25,7 @@ std::string JsonArray(std::initializer_list<std::string_view> items) {
 
 std::string AreaRow(const IndexedArea& area) {
   return "<tr><td class=\"t\"><a href=\"" + HtmlText(area.Page) + "\">" + HtmlText(area.Title) +
-         "</a></td><td class=\"n\" data-label=\"files\">" + Counted(area.Entries) +
+         "</a></td><td class=\"n\" data-label=\"files\">" + Thousands(area.Entries) +
          "</td><td class=\"n\" data-label=\"size\">" + SizeText(area.Bytes) +
          "</td><td class=\"n\" data-label=\"date\">" + DateText(area.ModifiedSeconds) + "</td></tr>\n";
 }
@@ -63,8 +52,8 @@ std::string DateText(std::int64_t secondsSince1970) {
 
 std::string SizeText(std::uint64_t bytes) {
   constexpr std::uint64_t Kilo = 1024;
-  if (bytes < Kilo) return Counted(bytes) + (bytes == 1 ? " byte" : " bytes");
-  if (bytes < Kilo * Kilo) return Counted((bytes + Kilo / 2) / Kilo) + " KB";
+  if (bytes < Kilo) return Thousands(bytes) + (bytes == 1 ? " byte" : " bytes");
+  if (bytes < Kilo * Kilo) return Thousands((bytes + Kilo / 2) / Kilo) + " KB";
   std::array<char, 32> text{};
   std::snprintf(text.data(), text.size(), "%.1f MB", static_cast<double>(bytes) / static_cast<double>(Kilo * Kilo));
   return text.data();
@@ -79,7 +68,7 @@ std::string MakeIndexPage(std::string_view boardTitle, const std::vector<Indexed
       "<form id=\"search\" role=\"search\" hidden>\n<label for=\"q\">Find a file by its name or words of its "
       "description:</label><br>\n<input id=\"q\" type=\"search\" autocomplete=\"off\" spellcheck=\"false\">\n"
       "</form>\n<p id=\"found\" hidden></p>\n<ol id=\"hits\" hidden></ol>\n";
-  html += "<p>" + Counted(areas.size()) + (areas.size() == 1 ? " area, " : " areas, ") + Counted(entries) +
+  html += "<p>" + Thousands(areas.size()) + (areas.size() == 1 ? " area, " : " areas, ") + Thousands(entries) +
           (entries == 1 ? " file" : " files") + "</p>\n";
   html += "<table>\n<thead><tr><th>Area</th><th>Files</th><th>Size</th><th>Date</th></tr></thead>\n<tbody>\n";
   for (const IndexedArea& area : areas) html += AreaRow(area);
