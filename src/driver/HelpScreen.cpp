@@ -32,6 +32,7 @@ const auto UsageLines = std::to_array<std::string_view>({
     "       quill /s        set up the separator line and the colours",
     HelpWordUsageLine,
     "       quill view      the list as callers see it: [pcb] [--preview] [FILE]",
+    "       quill site OUT  the areas as a web site in OUT: [pcb] [AREA...]",
     "       -q, --quiet     anywhere: conversions draw nothing, print only failures",
     "       -v -j N --backup --stdout --entries=name --wait=S: see the manual",
     "",
