@@ -25,7 +25,10 @@ std::vector<std::string> IndexRows(const std::string& index) {
   return rows;
 }
 
-const fs::file_time_type LongAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+// In whole seconds, which every file system keeps as they are (Windows
+// keeps 100 ns, not the clock's nanoseconds).
+const fs::file_time_type LongAgo =
+    std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
 
 // The site's files whose time is no longer LongAgo: those a run wrote.
 std::vector<std::string> Rewritten(const SiteBoard& board) {
