@@ -3,7 +3,8 @@
 # no binfmt_misc to start an Arm program directly) they are given a wrapper
 # of the same name in emulated/ that starts it under the emulator; the
 # terminal demo, which a script finds beside quill, gets one there too.
-# QUILL_TEST_PROGRAM is what the scripts take as the program.
+# QUILL_TEST_PROGRAM is what the scripts and the tests that start the
+# program (QUILL_BINARY) take as the program.
 set(QUILL_TEST_PROGRAM $<TARGET_FILE:quill>)
 if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)

@@ -50,7 +50,13 @@ file(WRITE ${QUILL_PACKAGING_DIR}/copyright "${copyright} ${licence}\n")
 install(FILES ${QUILL_PACKAGING_DIR}/quill.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUILL_PACKAGING_DIR}/copyright ${QUILL_PACKAGING_DIR}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Each override there says why.
+# The nightly job as a systemd timer and service and as a cron.d file, for
+# the sysop to copy and name the board's account in; nothing is enabled.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/examples/quill-nightly.service
+              ${PROJECT_SOURCE_DIR}/packaging/examples/quill-nightly.timer ${PROJECT_SOURCE_DIR}/packaging/examples/quill.cron
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Each override there says why. Only the .deb carries them (the archives
+# are written again without share/lintian).
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME quill)
 
@@ -94,4 +100,6 @@ if(QUILL_ANSILOVE_SONAME)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libansilove1 (>= 1.3), fonts-pc")
 endif()
 
+# Reproducible: the source's date, not the build's (cmake/Reproducible.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/Reproducible.cmake)
 include(CPack)

@@ -12,33 +12,15 @@ elseif(QUILL_TESTS)
   add_subdirectory(${QUILL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   include(GoogleTest)
 
-  file(GLOB test_support_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
-  add_library(quill_test_support STATIC ${test_support_sources})
-  target_include_directories(quill_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(quill_test_support PUBLIC quill_screen)
+  quill_test_support()
 
   # A layer's tests that run here: those in its folder and in its windows/
   # and windowsconsole/ folders (the ones that need POSIX files, terminals
-  # or signals are in its posix/ folder).
-  function(quill_windows_tests folder)
-    get_filename_component(layer ${folder} NAME)
-    quill_layer_files(test_sources ${PROJECT_SOURCE_DIR}/tests/${folder} *Test.cpp)
-    if(NOT test_sources)
-      return()
-    endif()
-    add_executable(quill_${layer}_tests ${test_sources})
-    target_link_libraries(quill_${layer}_tests PRIVATE quill_${layer} quill_test_support GTest::gtest_main GTest::gmock)
-    target_compile_definitions(quill_${layer}_tests PRIVATE
-      QUILL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      QUILL_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus")
-    # Listed under wine once per build of the program (each listing starts
-    # wine, a few seconds).
-    gtest_discover_tests(quill_${layer}_tests TEST_PREFIX "${layer}." DISCOVERY_TIMEOUT 120)
-  endfunction()
-
+  # or signals are in its posix/ folder). Each listing starts wine, a few
+  # seconds.
   get_property(layer_folders GLOBAL PROPERTY QUILL_LAYER_FOLDERS)
   foreach(folder ${layer_folders})
-    quill_windows_tests(${folder})
+    quill_layer_tests(${folder} 120)
   endforeach()
 endif()
 
@@ -86,4 +68,8 @@ set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME quill-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)  # the folder of that name
 set(CPACK_STRIP_FILES TRUE)  # the debug information is most of its size
+# Reproducible: quill.exe's header and the zip carry the source's date
+# (cmake/Reproducible.cmake), which the linker reads as SOURCE_DATE_EPOCH.
+include(${CMAKE_CURRENT_LIST_DIR}/Reproducible.cmake)
+set_target_properties(quill PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;SOURCE_DATE_EPOCH=${QUILL_SOURCE_DATE}")
 include(CPack)

@@ -21,8 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # libgcc, libstdc++ and winpthread linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Debian's wine script picks wine64 when the 32-bit loader is absent.
-find_program(QUILL_WINE NAMES wine wine64)
+# A wine that runs 64-bit programs: Debian keeps wine64 off PATH, and its
+# `wine` starts the 32-bit loader wherever wine32 is installed too.
+find_program(QUILL_WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine)
+find_program(QUILL_WINE NAMES wine)
 if(QUILL_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILL_WINE})
 endif()

@@ -23,12 +23,14 @@ namespace {
 using namespace quill;
 using quill::fuzz::InputReader;
 
-bool HasRule(std::uint8_t code, bool anyChars) {
-  if (anyChars ? ((code >= 0x20 && code <= 0x3A) || code >= 0x56) : (code >= '0' && code <= '9')) return true;
+bool HasRule(Key key, bool anyChars) {
+  const std::uint8_t code = key.Code;
+  if (!key.Extended) {
+    if (anyChars ? code >= 0x20 : (code >= '0' && code <= '9')) return true;
+    return code == 0x08 || code == 0x0D;
+  }
   if (code >= 0x3B && code <= 0x43) return true;
   switch (code) {
-    case 0x08:
-    case 0x0D:
     case 0x47:
     case 0x53:
       return true;
@@ -49,12 +51,14 @@ void CheckKeyStep(InputReader& input) {
   const std::size_t most = static_cast<std::size_t>(std::max<int>(length, 0));
   const std::int16_t highest = std::max<std::int16_t>(length, 1);
   for (const std::uint8_t code : input.Bytes(input.Byte())) {
+    // The high bit of the next byte makes the key an extended one.
+    const Key key = (input.Byte() & 0x80) != 0 ? Key::Scan(code) : Key::Char(code);
     const std::string before = text.substr(0, most);
     const std::int16_t cursorBefore = cursor;
-    ApplyEditKey(text, cursor, length, anyChars, code);
+    ApplyEditKey(text, cursor, length, anyChars, key);
     FUZZ_CHECK(text.size() <= most);
     FUZZ_CHECK(cursor >= 1 && cursor <= highest);
-    if (!HasRule(code, anyChars)) FUZZ_CHECK(text == before && cursor == cursorBefore);
+    if (!HasRule(key, anyChars)) FUZZ_CHECK(text == before && cursor == cursorBefore);
   }
 }
 

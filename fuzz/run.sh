@@ -31,7 +31,7 @@ cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build/fuzz-buil
 
 max_len() {
   case $1 in
-    LineRulesFuzz | CanvasLayoutFuzz) echo 16384 ;;  # lists and screens are longer than key scripts
+    LineRulesFuzz | CanvasLayoutFuzz | HtmlPageFuzz) echo 16384 ;;  # lists and screens are longer than key scripts
     *) echo 4096 ;;
   esac
 }

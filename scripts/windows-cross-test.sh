@@ -17,16 +17,15 @@ jobs=${JOBS:-$(nproc)}
 
 missing=()
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=("x86_64-w64-mingw32-g++-posix (g++-mingw-w64-x86-64-posix)")
-wine --version >/dev/null 2>&1 || missing+=("wine (wine and wine64)")
+source scripts/wine-prefix.sh
+[ -n "$QUILL_WINE" ] || missing+=("wine (wine and wine64)")
 source scripts/missing-tools.sh
 stop_if_missing "windows cross-build"
 
-source scripts/wine-prefix.sh
-
 echo "== cross-build in $buildDir"
-cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake -DQUILL_TESTS=ON ${QUILL_WERROR:+-DQUILL_WERROR=$QUILL_WERROR}
+cmake -S . -B "$buildDir" --toolchain cmake/mingw-w64-x86_64.cmake -DQUILL_TESTS=ON -DQUILL_WINE="$QUILL_WINE" ${QUILL_WERROR:+-DQUILL_WERROR=$QUILL_WERROR}
 cmake --build "$buildDir" -j "$jobs"
-echo "== tests under $(wine --version)"
+echo "== tests under $("$QUILL_WINE" --version) ($QUILL_WINE)"
 # Right after a rebuild wine now and then fails to start one test process
 # (a different test each time, passing when run again); a test that fails
 # three times in a row is a real failure.

@@ -40,13 +40,23 @@ std::optional<QuillPaths> RootPaths(std::optional<std::string> root) {
   return QuillPaths{base / "quill.cfg", base / "files.2", false, base};
 }
 
-// cmd's set keeps quotes: set QUILL_ROOT="C:\My Board" gives them too, and
-// no Windows name can hold a double quote.
-std::optional<std::string> WithoutQuotes(std::optional<std::string> value) {
-  if (value && value->size() >= 2 && value->front() == '"' && value->back() == '"') {
-    *value = value->substr(1, value->size() - 2);
+std::string WithoutEndBlanks(const std::string& value) {
+  const std::size_t first = value.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return value.substr(first, value.find_last_not_of(" \t") - first + 1);
+}
+
+// cmd's set keeps what stands up to the &&: the blank of
+// `set QUILL_ROOT=C:\BBS\QUILL && quill`, and the quotes of
+// set QUILL_ROOT="C:\My Board". No Windows name ends in a blank or holds a
+// double quote, so neither can be meant.
+std::optional<std::string> AsCmdSetIt(std::optional<std::string> value) {
+  if (!value) return value;
+  *value = WithoutEndBlanks(*value);
+  if (value->size() >= 2 && value->front() == '"' && value->back() == '"') {
+    *value = WithoutEndBlanks(value->substr(1, value->size() - 2));
   }
-  if (value && value->empty()) return std::nullopt;
+  if (value->empty()) return std::nullopt;
   return value;
 }
 
@@ -60,21 +70,25 @@ bool IsAbsoluteFolder(const std::string& folder) {
 
 // A Windows folder variable, else the profile's folder of that name; a
 // relative one is ignored, as the XDG rules ignore a relative base.
-std::filesystem::path WindowsFolder(const EnvironmentLookup& lookup, const char* name, const char* belowProfile) {
+// Nothing where neither is set: the current directory is the file area.
+std::optional<std::filesystem::path> WindowsFolder(const EnvironmentLookup& lookup, const char* name,
+                                                   const char* belowProfile) {
   const std::optional<std::string> folder = NonEmpty(lookup, name);
   if (folder && IsAbsoluteFolder(*folder)) return PathFromUtf8(*folder);
   if (const std::optional<std::string> profile = NonEmpty(lookup, "USERPROFILE")) {
     return PathFromUtf8(*profile) / "AppData" / belowProfile;
   }
-  return ".";
+  return std::nullopt;
 }
 
 }  // namespace
 
 QuillPaths ResolveWindowsPaths(const EnvironmentLookup& lookup) {
-  if (std::optional<QuillPaths> root = RootPaths(WithoutQuotes(NonEmpty(lookup, "QUILL_ROOT")))) return *root;
-  return {WindowsFolder(lookup, "APPDATA", "Roaming") / "quill" / "quill.cfg",
-          WindowsFolder(lookup, "LOCALAPPDATA", "Local") / "quill" / "files.2", true};
+  if (std::optional<QuillPaths> root = RootPaths(AsCmdSetIt(NonEmpty(lookup, "QUILL_ROOT")))) return *root;
+  const std::optional<std::filesystem::path> roaming = WindowsFolder(lookup, "APPDATA", "Roaming");
+  const std::optional<std::filesystem::path> local = WindowsFolder(lookup, "LOCALAPPDATA", "Local");
+  if (!roaming || !local) return {{}, {}, true, std::nullopt, true};
+  return {*roaming / "quill" / "quill.cfg", *local / "quill" / "files.2", true};
 }
 
 QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
@@ -90,7 +104,13 @@ QuillPaths ResolvePaths(const EnvironmentLookup& lookup) {
 }
 
 std::string FilesPlaceProblem(const QuillPaths& paths) {
-  if (paths.NoHome) return "no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory";
+  if (paths.NoHome) {
+    if (SystemPathRules() == PathRules::Windows) {
+      return "no folder to keep the settings in: set APPDATA and LOCALAPPDATA (or USERPROFILE), or QUILL_ROOT to a "
+             "folder";
+    }
+    return "no home directory to keep the settings in: set HOME, or QUILL_ROOT to a directory";
+  }
   if (paths.Root && !IsDirectory(*paths.Root)) {
     return "QUILL_ROOT names no directory: " + ShownPath(*paths.Root) +
            " (it stands for the drive that holds quill.cfg and files.2)";

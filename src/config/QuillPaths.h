@@ -20,7 +20,7 @@ struct QuillPaths {
   // QUILL_ROOT, when it is set.
   std::optional<std::filesystem::path> Root{};
   // Neither HOME nor the user database names a home directory (and the XDG
-  // variables do not place both files): the files have no place of their
+  // variables do not place both files; on Windows, no folder variable): the files have no place of their
   // own, and putting them in the current directory, the file area, would
   // show them to callers.
   bool NoHome = false;
@@ -37,7 +37,9 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 QuillPaths ResolvePaths(const EnvironmentLookup& lookup);
 // Windows: QUILL_ROOT as above, else %APPDATA%\quill\quill.cfg (roaming,
 // as settings are) and %LOCALAPPDATA%\quill\files.2 (this machine's
-// scratch); USERPROFILE stands in for either where it is unset.
+// scratch); USERPROFILE stands in for either where it is unset, and with
+// none of them the files have no place (NoHome). Blanks at the ends of
+// QUILL_ROOT, and quotes around it, are dropped.
 QuillPaths ResolveWindowsPaths(const EnvironmentLookup& lookup);
 // The same from the process environment, by this system's rules.
 QuillPaths ResolvePaths();

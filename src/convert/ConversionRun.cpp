@@ -29,6 +29,7 @@
 #include "screen/ScreenModel.h"
 #include "screen/TextColours.h"
 #include "screen/WordWrap.h"
+#include "text/CutAtStart.h"
 #include "toolkit/VideoHelpers.h"
 
 namespace quill {
@@ -36,8 +37,8 @@ namespace quill {
 namespace {
 
 constexpr const char* Unchanged = " - the list is unchanged.";
-constexpr const char* WriteAction = "Cannot write";
-constexpr const char* ReplaceAction = "Cannot replace";
+constexpr const char* WriteAction = ErrorAction::Write;
+constexpr const char* ReplaceAction = ErrorAction::Replace;
 // The first conversion, and one more for each upload that lands meanwhile.
 constexpr int MostConversions = 1 + 3;
 // From this size on, letting go of the old list is worth a thread.
@@ -335,9 +336,7 @@ Error Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
 // The area's path on the screen's last row, cut at its start where it is
 // long, so its end shows.
 void ShowAreaName(TextConsole& console, const Area& area) {
-  std::string name = Utf8ToCp437(PathToUtf8(*area.List));
-  constexpr std::size_t Room = ScreenModel::Columns - 1;
-  if (name.size() > Room) name = "..." + name.substr(name.size() - (Room - 3));
+  const std::string name = CutAtStart(Utf8ToCp437(PathToUtf8(*area.List)), ScreenModel::Columns - 1);
   const std::uint8_t attr = console.CurrentAttr();
   console.SetCurrentAttr(TextColour::LightGrey);
   console.MoveTo(1, ScreenModel::Rows);
@@ -412,9 +411,10 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
                      const QuillPaths& paths, const std::filesystem::path& listDirectory) {
-  const Result<std::optional<ListCounts>> converted =
-      ConvertArea(console, settings, request, paths, Area{listDirectory, FindListFile(listDirectory)});
+  const Area area = AreaInDirectory(listDirectory);
+  const Result<std::optional<ListCounts>> converted = ConvertArea(console, settings, request, paths, area);
   if (!converted) return converted.Failure();
+  if (area.NotRegular) return Error{ErrorAction::Read, *area.NotRegular, MakeErrorCode(FileProblem::NotARegularFile)};
   return {};
 }
 

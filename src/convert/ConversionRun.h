@@ -56,7 +56,8 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
 // directory, and the names in messages stay bare). Ok for the finished run
 // and for the not-found screen; the Error, with its failure line on the
 // screen, when the list could not be rewritten (it is then unchanged),
-// settings that could not be read included.
+// settings that could not be read included, and after the not-found screen
+// when the list's name is there as no regular file.
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
                      const QuillPaths& paths, const std::filesystem::path& listDirectory);
 

@@ -44,7 +44,7 @@ Result<NamedFile> Take(const std::function<Result<FileDescriptor>()>& open, cons
       if (locked.Value()) break;
       waiter.CheckInterrupt();
       const std::chrono::nanoseconds waited = MonotonicNow() - start;
-      if (waited >= limit) return Error{"Cannot lock", path, HeldTooLong()};
+      if (waited >= limit) return Error{ErrorAction::Lock, path, HeldTooLong()};
       if (!noticed && waited >= NoticeAfter) {
         noticed = true;
         waiter.StillWaiting(notice);

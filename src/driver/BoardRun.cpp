@@ -35,19 +35,23 @@ std::string EntryHeadWarning(const Area& area, EntryLayout layout) {
 // The report's lines for one area, in the order they came.
 void Report(const Area& area, const AreaResult& result, const BoardRequest& request, BoardReport& report) {
   const std::string name = AreaName(area);
-  if (!result.Outcome) {
+  const auto failed = [&](const std::string& why) {
     report.ExitCode = 1;
-    const std::string why = UnchangedListLine(result.Outcome.Failure());
     if (request.Lines) report.Lines.push_back(name + ": failed: " + why);
     report.Warnings.push_back(why);
-    return;
-  }
+  };
+  if (!result.Outcome) return failed(UnchangedListLine(result.Outcome.Failure()));
+  if (area.NotRegular) return failed(ShownPath(*area.NotRegular) + " is not a regular file");
   const std::optional<ListCounts>& counts = result.Outcome.Value();
   if (!counts) {
     if (request.Lines) report.Lines.push_back(name + ": no list");
-    if (request.AreasNamed) report.Warnings.push_back("no list in " + name + " (no FILES.BBS in any spelling)");
+    // Alone and on view, the not-found screen says it.
+    if (request.AreasNamed || request.Quiet) {
+      report.Warnings.push_back("no list in " + name + " (no FILES.BBS in any spelling)");
+    }
     return;
   }
+  report.Converted = true;
   if (request.Lines) report.Lines.push_back(name + ": converted: " + CountsText(*counts));
   if (FoundNoEntry(*counts)) report.Warnings.push_back(EntryHeadWarning(area, request.Conversion.Entries));
 }

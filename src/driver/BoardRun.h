@@ -28,12 +28,14 @@ struct BoardRequest {
   bool AreasNamed = false;       // false: the current directory alone, as the DOS tool had it
   bool Lines = false;            // a line per area for standard output
   int Jobs = 1;                  // areas at once; only without a terminal
+  bool Quiet = false;            // no screen: a missing list is said, the current directory's too
 };
 
 struct BoardReport {
   int ExitCode = 0;                   // 1 when an area failed
   std::vector<std::string> Lines;     // for standard output, in the order named
   std::vector<std::string> Warnings;  // and failures, for standard error, in the order named
+  bool Converted = false;             // a list was converted
 };
 
 BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings, const BoardRequest& request,

@@ -26,9 +26,11 @@ Result<std::vector<std::filesystem::path>> NamedAreas(const ConversionContext& c
   for (const std::string& word : context.Line.Words) named.push_back(PathFromUtf8(word));
   if (!context.Options.AreasFile) return named;
   const std::string& file = *context.Options.AreasFile;
-  const Result<std::string> text = file == "-" ? ReadStandardInput() : ReadWholeFile(PathFromUtf8(file));
+  const bool piped = file == "-";
+  const Result<std::string> text = piped ? ReadStandardInput() : ReadWholeFile(PathFromUtf8(file));
   if (!text) return text.Failure();
-  for (std::filesystem::path& path : ReadAreaLines(text.Value())) named.push_back(std::move(path));
+  for (std::filesystem::path& path : ReadAreaLines(text.Value(), piped ? NameBytesFrom::Console : NameBytesFrom::File))
+    named.push_back(std::move(path));
   return named;
 }
 
@@ -42,7 +44,9 @@ ConversionRequest RequestOf(const ConversionContext& context, bool pcbMode) {
 ModeOutcome ToStandardOutput(const ConversionContext& context, const Area& area, bool pcbMode) {
   const Result<ConfigRecord> settings = context.LoadSettings();
   if (!settings) return FailedOutcome(1, settings.Failure().Message());
+  if (area.NotRegular) return FailedOutcome(1, ShownPath(*area.NotRegular) + " is not a regular file");
   if (!area.List) return ModeOutcome{0, {"no list in " + ShownPath(area.Named.empty() ? "." : area.Named)}};
+  context.SettingsUsed();
   const ConversionRequest request = RequestOf(context, pcbMode);
   const Result<ListCounts> written =
       WriteConvertedList(*area.List, settings.Value(), ListRules{pcbMode, request.Entries}, StandardOutputFile());
@@ -92,6 +96,7 @@ ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode)
   HideCursor(console);
   BoardRequest board{RequestOf(context, pcbMode), !named.Value().empty(), false, 1};
   board.Lines = !context.Options.Quiet && (context.Options.Verbose || (several && !console.HasKeyboard()));
+  board.Quiet = context.Options.Quiet;
   if (!console.HasKeyboard()) board.Jobs = Jobs(context.Options);
   // Where the run's screen is on view, its notices wait for the terminal to be put back.
   board.Conversion.Notice = [&context, &console](std::string_view notice) {
@@ -104,6 +109,7 @@ ModeOutcome RunConversionCommand(const ConversionContext& context, bool pcbMode)
   BoardReport report =
       RunBoard(console, settings, board, context.Services.Paths, check.Areas, context.Services.ConvertArea);
   for (std::string& line : report.Lines) context.Lines.push_back(std::move(line));
+  if (report.Converted) context.SettingsUsed();
   return ModeOutcome{report.ExitCode, std::move(report.Warnings)};
 }
 

@@ -22,6 +22,9 @@ struct ConversionContext {
   const CommandLine& Line;
   const ProgramOptions& Options;
   std::function<Result<ConfigRecord>()> LoadSettings;
+  // A list was converted with what LoadSettings gave: a missing settings
+  // file is said then, and only then.
+  std::function<void()> SettingsUsed;
   ProgramReport& Report;            // the notices of a run, said or held
   std::vector<std::string>& Lines;  // for standard output, once the terminal is back
 };

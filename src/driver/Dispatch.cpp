@@ -101,27 +101,4 @@ std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options
   }
 }
 
-ModeOutcome Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions) {
-  switch (ChooseMode(modeWord, options)) {
-    case Mode::BadOption:
-    case Mode::BadWord:
-      return actions.Refuse();
-    case Mode::Usage:
-      return actions.ShowUsage();
-    case Mode::Version:
-      return actions.ShowVersion();
-    case Mode::Setup:
-      return actions.RunSetup();
-    case Mode::Help:
-      return actions.ShowHelp();
-    case Mode::View:
-      return actions.RunView();
-    case Mode::Site:
-      return actions.RunSite();
-    case Mode::Conversion:
-      break;
-  }
-  return actions.RunConversion(IsPcbWord(modeWord));
-}
-
 }  // namespace quill

@@ -1,12 +1,10 @@
 #pragma once
-// Which mode the command line starts, and starting it.
+// Which mode the command line starts.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "driver/ProgramOptions.h"
-#include "toolkit/ModeOutcome.h"
 
 namespace quill {
 
@@ -39,19 +37,5 @@ bool IsSiteWord(std::string_view word);
 
 // Why the command line starts nothing, for BadOption and BadWord.
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);
-
-// Each returns what its mode came to: the program's exit code and its lines.
-struct ModeActions {
-  std::function<ModeOutcome()> Refuse;
-  std::function<ModeOutcome()> RunSetup;
-  std::function<ModeOutcome()> ShowHelp;
-  std::function<ModeOutcome()> ShowUsage;
-  std::function<ModeOutcome()> ShowVersion;
-  std::function<ModeOutcome()> RunView;
-  std::function<ModeOutcome()> RunSite;
-  std::function<ModeOutcome(bool pcbMode)> RunConversion;
-};
-
-ModeOutcome Dispatch(std::string_view modeWord, const ProgramOptions& options, const ModeActions& actions);
 
 }  // namespace quill

@@ -1,14 +1,17 @@
 #include "driver/HelpScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/HelpText.h"
-#include "platform/Utf8Path.h"
-#include "screen/Cp437.h"
+#include "driver/ProgramOptions.h"
+#include "platform/ShownName.h"
 #include "screen/TextColours.h"
 #include "toolkit/Banner.h"
+#include "view/PngPicture.h"
 
 namespace quill {
 
@@ -26,21 +29,42 @@ constexpr auto HelpLines = std::to_array<std::string_view>({
 constexpr std::string_view ContactLine = "CoNTaCT Me aT LANTERNS BBS =8) ";
 
 const auto UsageLines = std::to_array<std::string_view>({
-    "Usage: quill           convert FILES.BBS in the current directory",
-    "       quill pcb       convert, and turn PCBoard @X colour codes into ANSI",
-    "       quill pcb AREA  the areas named, directories or lists; --areas=FILE",
-    "       quill /s        set up the separator line and the colours",
+    "Usage: quill [pcb] [AREA...]   convert the FILES.BBS of each area (here by default);",
+    "                               pcb also turns PCBoard @X colour codes into ANSI",
+    "       quill /s                set up the separator line and the colours",
     HelpWordUsageLine,
-    "       quill view      the list as callers see it: [pcb] [--preview] [FILE]",
-    "       quill site OUT  the areas as a web site in OUT: [pcb] [AREA...]",
-    "       -q, --quiet     anywhere: conversions draw nothing, print only failures",
-    "       -v -j N --backup --stdout --entries=name --wait=S: see the manual",
-    "",
+    "       quill view [pcb] [AREA] the list of an area (or a file) as callers see it",
+    "       quill site OUT [pcb] [AREA...]",
+    "                               the areas as a web site in the folder OUT",
 });
 
-// File names are bytes in the locale's encoding (UTF-8 here); the screen
-// shows code page 437.
-std::string PathForScreen(const std::filesystem::path& path) { return Utf8ToCp437(PathToUtf8(path)); }
+// The column the options' lines start in.
+constexpr std::size_t OptionTextColumn = 31;
+
+struct ScopeHeading {
+  OptionScope Scope;
+  std::string_view Heading;
+};
+constexpr auto ScopeHeadings = std::to_array<ScopeHeading>({
+    {OptionScope::Any, "Options, in any mode and anywhere on the line:"},
+    {OptionScope::Conversion, "Options of a conversion:"},
+    {OptionScope::ConversionOrView, "Options of a conversion and of view --preview:"},
+    {OptionScope::ConversionOrSite, "Options of a conversion and of site:"},
+    {OptionScope::ConversionViewOrSite, "Options of a conversion, of view --preview and of site:"},
+    {OptionScope::View, "Options of view:"},
+    {OptionScope::Site, "Options of site:"},
+});
+
+// "  -j, --jobs=N" and the option's line in its column.
+std::string OptionLine(const OptionHelp& option) {
+  std::string line = option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+  line += option.Long;
+  if (!option.ValueName.empty()) line += "=" + std::string(option.ValueName);
+  line.append(line.size() < OptionTextColumn - 1 ? OptionTextColumn - 1 - line.size() : 1, ' ');
+  line += option.Line;
+  if (option.Long == "--png" && !PngPicturesBuiltIn()) line += " (not in this build)";
+  return line;
+}
 
 }  // namespace
 
@@ -57,15 +81,27 @@ void ShowHelpScreen(TextConsole& console) {
   console.SetForeground(PlainColour);
 }
 
-void ShowUsage(TextConsole& console, const QuillPaths& paths) {
-  ShowHelpScreen(console);
-  console.WriteLine();
-  for (const std::string_view line : UsageLines) console.WriteLine(line);
-  console.WriteLine("Settings file: " + PathForScreen(paths.SettingsFile));
-  console.WriteLine("Working file:  " + PathForScreen(paths.WorkFile));
-  console.WriteLine(paths.OwnDirectories ? "Set QUILL_ROOT to a directory to keep both there instead."
-                                         : "Both are in QUILL_ROOT, as the environment sets it.");
-  console.WriteLine(ManualPointerLine);
+std::string UsageText(const QuillPaths& paths) {
+  std::string text;
+  const auto add = [&text](std::string_view line) { text.append(line).push_back('\n'); };
+  for (const std::string_view line : UsageLines) add(line);
+  const std::vector<OptionHelp> options = OptionHelpList();
+  for (const ScopeHeading& scope : ScopeHeadings) {
+    const auto inScope = [&scope](const OptionHelp& option) { return option.Scope == scope.Scope; };
+    if (std::none_of(options.begin(), options.end(), inScope)) continue;
+    add("");
+    add(scope.Heading);
+    for (const OptionHelp& option : options) {
+      if (option.Scope == scope.Scope) add(OptionLine(option));
+    }
+  }
+  add("");
+  add("Settings file: " + ShownPath(paths.SettingsFile));
+  add("Working file:  " + ShownPath(paths.WorkFile));
+  add(paths.OwnDirectories ? "Set QUILL_ROOT to a directory to keep both there instead."
+                           : "Both are in QUILL_ROOT, as the environment sets it.");
+  add(ManualPointerLine);
+  return text;
 }
 
 }  // namespace quill

@@ -1,6 +1,8 @@
 #pragma once
-// The help screen of "?", and the longer help of --help with the ways to
-// call the program and the files it uses.
+// The help screen of "?", and the text of --help: the ways to call the
+// program, its options (from the table that reads them) and its files.
+
+#include <string>
 
 #include "config/QuillPaths.h"
 #include "screen/TextConsole.h"
@@ -11,8 +13,7 @@ namespace quill {
 // with light grey in effect. Waits for nothing.
 void ShowHelpScreen(TextConsole& console);
 
-// The help screen, then from row 9 in light grey how to call the program
-// and where its files are.
-void ShowUsage(TextConsole& console, const QuillPaths& paths);
+// UTF-8 lines, each ended by "\n"; control bytes of a file name escaped.
+std::string UsageText(const QuillPaths& paths);
 
 }  // namespace quill

@@ -27,53 +27,61 @@ struct OptionRow {
   std::string_view Long;
   std::string_view Short;  // empty: none
   OptionScope Scope;
+  std::string_view ValueName;  // what the value stands for, in --help; empty for a switch
+  std::string_view Help;       // one line of --help
   bool ProgramOptions::*Flag = nullptr;
   ValueReader ReadValue = nullptr;
   Value Takes() const { return ReadValue ? Value::Required : Value::None; }
 };
 
 constexpr auto OptionTable = std::to_array<OptionRow>({
-    {"--quiet", "-q", OptionScope::Any, &ProgramOptions::Quiet},
-    {"--help", "-h", OptionScope::Any, &ProgramOptions::Help},
-    {"--version", "", OptionScope::Any, &ProgramOptions::Version},
-    {"--preview", "", OptionScope::View, &ProgramOptions::Preview},
-    {"--html", "", OptionScope::View, &ProgramOptions::Html},
-    {"--verbose", "-v", OptionScope::Conversion, &ProgramOptions::Verbose},
-    {"--backup", "", OptionScope::Conversion, &ProgramOptions::Backup},
-    {"--stdout", "", OptionScope::Conversion, &ProgramOptions::Stdout},
-    {"--entries", "", OptionScope::ConversionViewOrSite, nullptr,
+    {"--quiet", "-q", OptionScope::Any, "", "draw nothing (the nightly job): only failures and warnings",
+     &ProgramOptions::Quiet},
+    {"--help", "-h", OptionScope::Any, "", "this help", &ProgramOptions::Help},
+    {"--version", "", OptionScope::Any, "", "the version", &ProgramOptions::Version},
+    {"--preview", "", OptionScope::View, "", "what a conversion would make of the list", &ProgramOptions::Preview},
+    {"--html", "", OptionScope::View, "", "one HTML page on standard output instead", &ProgramOptions::Html},
+    {"--verbose", "-v", OptionScope::Conversion, "", "a line per area on standard output", &ProgramOptions::Verbose},
+    {"--backup", "", OptionScope::Conversion, "", "keep the old list as NAME.BAK beside it", &ProgramOptions::Backup},
+    {"--stdout", "", OptionScope::Conversion, "", "the converted list on standard output; no file touched",
+     &ProgramOptions::Stdout},
+    {"--entries", "", OptionScope::ConversionViewOrSite, "counter|name",
+     "which lines are entry heads (default counter)", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value != "counter" && value != "name") return "option --entries takes counter or name, not " + value;
        options.NameEntries = value == "name";
        return std::string();
      }},
-    {"--areas", "", OptionScope::ConversionOrSite, nullptr,
+    {"--areas", "", OptionScope::ConversionOrSite, "FILE", "more areas, one a line of FILE (- for standard input)",
+     nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --areas needs a file name (--areas=FILE, or - for stdin)");
        options.AreasFile = value;
        return std::string();
      }},
-    {"--jobs", "-j", OptionScope::ConversionOrSite, nullptr,
+    {"--jobs", "-j", OptionScope::ConversionOrSite, "N",
+     "without a terminal or for site, N areas at once (default: the cores)", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        const std::optional<int> jobs = WholeNumber(value, 1, 1024);
        if (!jobs) return "option --jobs takes a number from 1 to 1024, not " + value;
        options.Jobs = *jobs;
        return std::string();
      }},
-    {"--wait", "", OptionScope::Conversion, nullptr,
+    {"--wait", "", OptionScope::Conversion, "SECONDS", "the longest wait for another run (default 600)", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        const std::optional<int> seconds = WholeNumber(value, 0, 86'400);
        if (!seconds) return "option --wait takes seconds from 0 to 86400, not " + value;
        options.WaitSeconds = *seconds;
        return std::string();
      }},
-    {"--title", "", OptionScope::Site, nullptr,
+    {"--title", "", OptionScope::Site, "TEXT", "the board's title on the site's pages (default \"File areas\")",
+     nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --title needs the board's title (--title=TEXT)");
        options.Title = value;
        return std::string();
      }},
-    {"--png", "", OptionScope::View, nullptr,
+    {"--png", "", OptionScope::View, "OUT.png", "a PNG picture in the VGA font instead", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --png needs a file name (--png=OUT.png)");
        options.PngFile = value;
@@ -123,6 +131,12 @@ ProgramOptions ReadOptions(const std::vector<OptionWord>& options) {
 bool TakesNextWord(std::string_view option) {
   const OptionRow* row = FindOption(option);
   return row && row->Takes() == Value::Required && option == row->Short;
+}
+
+std::vector<OptionHelp> OptionHelpList() {
+  std::vector<OptionHelp> list;
+  for (const OptionRow& row : OptionTable) list.push_back({row.Long, row.Short, row.ValueName, row.Scope, row.Help});
+  return list;
 }
 
 ReadCommand ReadArguments(const std::vector<std::string>& arguments) {

@@ -45,6 +45,17 @@ ProgramOptions ReadOptions(const std::vector<OptionWord>& options);
 // For ParseCommandLine: the short options whose value may be the next word.
 bool TakesNextWord(std::string_view option);
 
+// One option of the table, as --help lists it.
+struct OptionHelp {
+  std::string_view Long;       // "--jobs"
+  std::string_view Short;      // "-j", or empty
+  std::string_view ValueName;  // "N", or empty for a switch
+  OptionScope Scope;
+  std::string_view Line;  // what it does, one line
+};
+// Every option the program reads, in the table's order.
+std::vector<OptionHelp> OptionHelpList();
+
 // The arguments after the program name, words and options read.
 struct ReadCommand {
   CommandLine Line;

@@ -29,9 +29,11 @@ Result<NamedAreas> ReadNamedAreas(const std::vector<std::string>& words, const P
   if (!options.AreasFile) return named;
   named.FromFile = true;
   const std::string& file = *options.AreasFile;
-  const Result<std::string> text = file == "-" ? ReadStandardInput() : ReadWholeFile(PathFromUtf8(file));
+  const bool piped = file == "-";
+  const Result<std::string> text = piped ? ReadStandardInput() : ReadWholeFile(PathFromUtf8(file));
   if (!text) return text.Failure();
-  for (TitledAreaLine& area : ReadTitledAreaLines(text.Value())) named.Areas.push_back(std::move(area));
+  for (TitledAreaLine& area : ReadTitledAreaLines(text.Value(), piped ? NameBytesFrom::Console : NameBytesFrom::File))
+    named.Areas.push_back(std::move(area));
   return named;
 }
 

@@ -53,7 +53,8 @@ class FileOutput final : public OutputWriter {
 inline constexpr std::size_t StandardOutputBuffer = 4096;
 
 // Standard output takes bytes as they are (a list, a page), in large
-// writes; the caller flushes before anything else writes to it.
+// writes; the caller flushes before anything else writes to it. A Windows
+// console is given them in its own characters, as standard error is.
 std::unique_ptr<OutputWriter> OpenStandardOutput();
 
 // Standard error takes text lines, each written at once: on Windows their

@@ -14,9 +14,13 @@
 
 namespace quill {
 
-// True when path names a regular file, symbolic links followed. Nothing is
-// opened.
-bool IsRegularFile(const std::filesystem::path& path);
+// What a path names, symbolic links followed: nothing (a dangling link
+// too), a regular file, a directory, or something else (a FIFO, a socket,
+// a device). Nothing is opened.
+enum class FileKind { Missing, Regular, Directory, Other };
+FileKind KindOfFile(const std::filesystem::path& path);
+
+inline bool IsRegularFile(const std::filesystem::path& path) { return KindOfFile(path) == FileKind::Regular; }
 
 // path with its last part spelt as the directory holds it: where names
 // know no case (Windows), "FILES.BBS" may be stored as "Files.Bbs", and a
@@ -49,18 +53,24 @@ inline Result<std::string> ReadUpTo(const FileDescriptor& file, const std::files
   return bytes;
 }
 
-// The whole of a regular file, opened as OpenRegularFile does.
-inline Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  Result<FileDescriptor> file = OpenRegularFile(path);
-  if (!file) return file.Failure();
+// Everything from the file's current position to its end (a pipe's: until
+// its writer is done).
+inline Result<std::string> ReadToEnd(const FileDescriptor& file, const std::filesystem::path& path) {
   constexpr std::size_t BlockSize = 1 << 20;
   std::string whole;
   for (;;) {
-    Result<std::string> block = ReadUpTo(file.Value(), path, BlockSize);
+    Result<std::string> block = ReadUpTo(file, path, BlockSize);
     if (!block) return block.Failure();
     whole += block.Value();
     if (block.Value().size() < BlockSize) return whole;
   }
+}
+
+// The whole of a regular file, opened as OpenRegularFile does.
+inline Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  Result<FileDescriptor> file = OpenRegularFile(path);
+  if (!file) return file.Failure();
+  return ReadToEnd(file.Value(), path);
 }
 
 }  // namespace quill

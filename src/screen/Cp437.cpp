@@ -2,26 +2,9 @@
 
 #include <algorithm>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  if (codePoint < 0x80) {
-    out.push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
-
-}  // namespace
 
 char32_t Cp437Glyph(std::uint8_t byte) { return Cp437GlyphTable[byte]; }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 

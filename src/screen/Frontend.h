@@ -62,8 +62,12 @@ class Frontend {
   virtual void Finish(const ScreenModel& screen) = 0;
 
   // How many rows a surface may have to fill the window now: the screen's
-  // where the window is no taller, too small for the screen, or unknown.
+  // where the window is too small or unknown.
   virtual int SurfaceRows() const { return ScreenModel::Rows; }
+  // The fewest rows the window may have for what is shown from now on, the
+  // screen's by default. A part that fills any window (the viewer) asks for
+  // fewer; a window with fewer shows the size notice in its place.
+  virtual void SetFewestRows(int /*rows*/) {}
   // Shows surface in place of the screen, in the colours of the screen's
   // palette and with its cursor; the next Present shows the screen again.
   // Where there is no taller window, the surface's first rows go out as

@@ -45,8 +45,9 @@ void ScreenModel::ClearScreen() {
 }
 
 void ScreenModel::SetForeground(std::uint8_t colour) {
-  const std::uint8_t foreground = colour > 15 ? static_cast<std::uint8_t>((colour & 0x0F) | TextColour::Blink) : colour;
-  attr_ = static_cast<std::uint8_t>((attr_ & 0x70) | foreground);
+  const std::uint8_t foreground =
+      colour > 15 ? static_cast<std::uint8_t>((colour & TextColour::ForegroundBits) | TextColour::Blink) : colour;
+  attr_ = static_cast<std::uint8_t>((attr_ & TextColour::BackgroundBits) | foreground);
 }
 
 void ScreenModel::SetBackground(std::uint8_t colour) {

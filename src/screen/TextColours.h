@@ -27,4 +27,9 @@ inline constexpr std::uint8_t White = 15;
 // (LightRed + Blink) it asks SetForeground for a blinking one.
 inline constexpr std::uint8_t Blink = 0x80;
 
+// The parts of an attribute byte below the blink bit: the foreground
+// colour 0..15 and the background colour 0..7 times 16.
+inline constexpr std::uint8_t ForegroundBits = 0x0F;
+inline constexpr std::uint8_t BackgroundBits = 0x70;
+
 }  // namespace quill::TextColour

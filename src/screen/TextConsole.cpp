@@ -91,6 +91,11 @@ std::uint8_t TextConsole::WaitKey() {
   }
 }
 
+Key TextConsole::WaitKeyPress() {
+  const std::uint8_t code = WaitKey();
+  return code == 0 ? Key::Scan(WaitKey()) : Key::Char(code);
+}
+
 bool TextConsole::KeyWaiting() {
   CheckInterrupt();
   if (scanCodePending_ || pushedBack_) return true;

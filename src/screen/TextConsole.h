@@ -10,6 +10,7 @@
 
 #include "screen/Clock.h"
 #include "screen/Frontend.h"
+#include "screen/KeyCodes.h"
 #include "screen/PacedSteps.h"
 #include "screen/ScreenModel.h"
 #include "screen/VideoHardware.h"
@@ -35,6 +36,8 @@ class TextConsole {
   void WriteLine(std::string_view text = {});
   // A character, or 0 for an extended key whose scan code the next call gives.
   std::uint8_t WaitKey();
+  // The same, an extended key's 0 and scan code read as one key.
+  Key WaitKeyPress();
   bool KeyWaiting();
   // Returns that long after the last pause ended, the time spent drawing
   // since included, so that a run of pauses keeps its time.

@@ -33,18 +33,19 @@ constexpr int LowestFieldColumn = 2;
 constexpr int HighestFieldColumn = ScreenModel::Columns - 1;
 constexpr int HighestBracketColumn = ScreenModel::Columns - 3;
 
+// Bytes 20h to FFh are text; below them only Backspace and Enter act.
 bool IsTextCharacter(std::uint8_t code, bool anyChars) {
   if (!anyChars) return code >= '0' && code <= '9';
-  return (code >= 0x20 && code <= 0x3A) || code >= 0x56;
+  return code >= 0x20;
 }
 
 std::uint8_t UpperCase(std::uint8_t code) {
   return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 'a' + 'A') : code;
 }
 
-std::optional<std::uint8_t> FunctionKeySymbol(std::uint8_t code) {
-  if (code < ScanCode::F1 || code > ScanCode::F9) return std::nullopt;
-  return FunctionKeySymbols[code - ScanCode::F1];
+std::optional<std::uint8_t> FunctionKeySymbol(std::uint8_t scanCode) {
+  if (scanCode < ScanCode::F1 || scanCode > ScanCode::F9) return std::nullopt;
+  return FunctionKeySymbols[scanCode - ScanCode::F1];
 }
 
 // The text before the position, the new character, then the characters
@@ -124,39 +125,52 @@ void DrawField(TextConsole& console, int x, int y, int length, const std::string
   console.WriteChar(']');
 }
 
+// Each gives the cursor position after the key; a key with no rule changes
+// nothing.
+int ApplyTypedByte(std::string& text, int position, int length, bool anyChars, std::uint8_t code) {
+  if (IsTextCharacter(code, anyChars)) {
+    Insert(text, position, length, UpperCase(code));
+    return position + 1;
+  }
+  if (code == KeyChar::Backspace && position > 1) {
+    RemoveAt(text, position - 1);
+    text.append(BackspaceBlanks, ' ');
+    return position - 1;
+  }
+  // Enter, a Backspace at the start and the other control bytes.
+  return position;
+}
+
+int ApplyExtendedKey(std::string& text, int position, int length, bool anyChars, std::uint8_t scanCode) {
+  if (const auto symbol = FunctionKeySymbol(scanCode)) {
+    Insert(text, position, length, *symbol);
+    return position + 1;
+  }
+  // Moving along the field is only for free text.
+  switch (scanCode) {
+    case ScanCode::Home:
+      return 1;
+    case ScanCode::Left:
+      return anyChars ? position - 1 : position;
+    case ScanCode::Right:
+      return anyChars ? position + 1 : position;
+    case ScanCode::End:
+      return anyChars ? length : position;
+    case ScanCode::Delete:
+      RemoveAt(text, position);
+      text.append(position == 1 ? DeleteBlanksAtStart : DeleteBlanksElsewhere, ' ');
+      return position;
+    default:
+      return position;  // Alt and Shift keys, F10, the other movement keys
+  }
+}
+
 }  // namespace
 
-void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, bool anyChars, std::uint8_t keyCode) {
-  int position = cursor;
-  bool clamp = true;
-  if (IsTextCharacter(keyCode, anyChars)) {
-    Insert(text, position, length, UpperCase(keyCode));
-    ++position;
-  } else if (const auto symbol = FunctionKeySymbol(keyCode)) {
-    Insert(text, position, length, *symbol);
-    ++position;
-  } else if (keyCode == KeyChar::Backspace) {
-    clamp = false;
-    if (position > 1) {
-      RemoveAt(text, position - 1);
-      text.append(BackspaceBlanks, ' ');
-      --position;
-    }
-  } else if (keyCode == ScanCode::Home) {
-    position = 1;
-  } else if (keyCode == ScanCode::Left && anyChars) {
-    --position;
-  } else if (keyCode == ScanCode::Right && anyChars) {
-    ++position;
-  } else if (keyCode == ScanCode::End && anyChars) {
-    position = length;
-  } else if (keyCode == ScanCode::Delete) {
-    RemoveAt(text, position);
-    text.append(position == 1 ? DeleteBlanksAtStart : DeleteBlanksElsewhere, ' ');
-  }
-  // Enter and every other code leave text and cursor as they are.
-  if (clamp) position = Clamp(position, length);
-  cursor = static_cast<std::int16_t>(position);
+void ApplyEditKey(std::string& text, std::int16_t& cursor, std::int16_t length, bool anyChars, Key key) {
+  const int position = key.Extended ? ApplyExtendedKey(text, cursor, length, anyChars, key.Code)
+                                    : ApplyTypedByte(text, cursor, length, anyChars, key.Code);
+  cursor = static_cast<std::int16_t>(Clamp(position, length));
   const auto kept = static_cast<std::size_t>(std::max<int>(length, 0));
   if (text.size() > kept) text.resize(kept);
 }
@@ -169,9 +183,9 @@ void EditLine(TextConsole& console, std::int16_t x, std::int16_t y, std::int16_t
   for (;;) {
     DrawField(console, x, y, length, text);
     console.MoveTo(x + cursor - 1, y);
-    const std::uint8_t keyCode = console.WaitKey();
-    ApplyEditKey(text, cursor, length, anyChars, keyCode);
-    if (keyCode == KeyChar::Enter) return;
+    const Key key = console.WaitKeyPress();
+    ApplyEditKey(text, cursor, length, anyChars, key);
+    if (key == Key::Char(KeyChar::Enter)) return;
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
@@ -27,13 +26,8 @@ constexpr auto LegendLabels = std::array{
     Cp437("≡[F06]≡ : "), Cp437("≡[F07]≡ : "), Cp437("≡[F08]≡ : "), Cp437("≡[F09]≡ : "),
 };
 static_assert(LegendLabels[0].Size == 10 && LegendLabels[8].Size == 10);
-// The last two rows show the half blocks the other way round from what F8
-// and F9 insert; the screen has always looked like this.
-constexpr auto LegendSymbols = [] {
-  auto symbols = FunctionKeySymbols;
-  std::swap(symbols[7], symbols[8]);
-  return symbols;
-}();
+// The legend shows what each key inserts.
+constexpr auto LegendSymbols = FunctionKeySymbols;
 static_assert(LegendSymbols.size() == LegendLabels.size());
 
 constexpr std::int16_t FieldColumn = 4;

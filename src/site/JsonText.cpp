@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace quill {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screen/Cp437.h"
-#include "screen/Utf8.h"
 #include "terminal/BuiltInKeySequences.h"
+#include "text/Utf8.h"
 
 // How the bytes are cut into keys:
 // - ESC + one byte, CSI (ESC [ parameters, intermediates, final byte 40h-7Eh),

@@ -20,7 +20,8 @@ SignalWatch WatchOrExit() {
 
 }  // namespace
 
-PlainTextFrontend::PlainTextFrontend(std::optional<NativeFile> output) : signals_(WatchOrExit()), outputFd_(output) {}
+PlainTextFrontend::PlainTextFrontend(std::optional<NativeFile> output, GlyphEncoding glyphs)
+    : signals_(WatchOrExit()), outputFd_(output), glyphs_(std::move(glyphs)) {}
 
 std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
   if (wait) throw ProgramExit{1, StopRequest::None, "quill: this mode needs a terminal to read keys"};
@@ -30,7 +31,9 @@ std::optional<Key> PlainTextFrontend::ReadKey(bool wait) {
 void PlainTextFrontend::Finish(const ScreenModel& screen) {
   if (finished_ || !outputFd_) return;
   finished_ = true;
-  if (const std::error_code error = WriteAll(*outputFd_, WithTextLineEnds(ScreenText(screen)))) {
+  const std::string text =
+      ScreenText(screen, [this](std::string& out, std::uint8_t glyph) { glyphs_.Append(out, glyph); });
+  if (const std::error_code error = WriteAll(*outputFd_, WithTextLineEnds(text))) {
     ExitWithFailure(Error{"cannot write the screen", {}, error});
   }
 }

@@ -104,7 +104,8 @@ TerminalColour TerminalColours::Resolve(Rgb6 colour, bool background) const {
 }
 
 CellStyle TerminalColours::StyleOf(const ScreenModel& screen, std::uint8_t attr) const {
-  return CellStyle{Resolve(screen.TextColour(attr & 0x0F), false), Resolve(screen.TextColour((attr >> 4) & 0x07), true),
+  return CellStyle{Resolve(screen.TextColour(attr & TextColour::ForegroundBits), false),
+                   Resolve(screen.TextColour((attr & TextColour::BackgroundBits) >> 4), true),
                    (attr & TextColour::Blink) != 0};
 }
 
@@ -117,7 +118,8 @@ std::array<CellStyle, 256> TerminalColours::StyleTable(const ScreenModel& screen
   }
   std::array<CellStyle, 256> table{};
   for (std::size_t attr = 0; attr < table.size(); ++attr) {
-    table[attr] = CellStyle{foregrounds[attr & 0x0F], backgrounds[(attr >> 4) & 0x07], (attr & TextColour::Blink) != 0};
+    table[attr] = CellStyle{foregrounds[attr & TextColour::ForegroundBits],
+                            backgrounds[(attr & TextColour::BackgroundBits) >> 4], (attr & TextColour::Blink) != 0};
   }
   return table;
 }

@@ -63,15 +63,17 @@ class TerminalFrontend final : public Frontend {
   // and its mode is put back all the same. A failure of the terminal
   // elsewhere ends the program (ProgramExit, exit code 1).
   void Finish(const ScreenModel& screen) override;
-  // The window's rows where it is large enough for the screen.
+  // The window's rows where it is large enough for what is shown.
   int SurfaceRows() const override;
+  void SetFewestRows(int rows) override;
   void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
   void Send(std::string_view bytes);
   void TakeSignalEffects();
-  // In place of the screen while the window is smaller than 80x25; sent
-  // once per size.
+  // Narrower than the screen, or with fewer rows than what is shown needs.
+  bool TooSmall() const;
+  // In place of the screen while the window is too small; sent once per size.
   void ShowSizeNotice();
   // The rendered bytes, or the notice where the window is too small.
   void Show(const std::string& bytes);
@@ -92,6 +94,7 @@ class TerminalFrontend final : public Frontend {
   bool outputLost_ = false;  // a write failed while the run was being stopped
   bool finished_ = false;
   bool noticeShown_ = false;  // the size notice stands for the current size
+  int fewestRows_ = ScreenModel::Rows;
 
   // A surface in place of the screen, and a resize it has not heard of.
   bool surfaceShown_ = false;

@@ -3,17 +3,16 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ShownName.h"
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
-#include "screen/Utf8.h"
 #include "terminal/TerminalColours.h"
+#include "text/Utf8.h"
 
 namespace quill {
 
 namespace {
 
-constexpr std::uint8_t ForegroundBits = 0x0F;
-constexpr std::uint8_t BackgroundBits = 0x70;
 constexpr int TextColours = 16;
 constexpr int BackgroundColours = 8;
 
@@ -91,9 +90,19 @@ void AppendGlyph(std::string& out, std::uint8_t glyph) {
   AppendEscaped(out, Cp437Glyph(glyph), utf8);
 }
 
+// The file name as the title, shown as messages show it and with every
+// byte that is not UTF-8 escaped too: the page is UTF-8 whatever the name.
+std::string TitleText(std::string_view title) {
+  std::string text;
+  for (const char byte : ShownUtf8Name(title)) {
+    AppendEscaped(text, static_cast<unsigned char>(byte), std::string_view(&byte, 1));
+  }
+  return text;
+}
+
 bool BlankOnBlack(Cell cell) {
   const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
-  return blankGlyph && (cell.Attr & BackgroundBits) == 0;
+  return blankGlyph && (cell.Attr & TextColour::BackgroundBits) == 0;
 }
 
 }  // namespace
@@ -116,7 +125,8 @@ std::string HtmlText(std::string_view utf8) {
 std::string HtmlCanvasStyle() { return std::string(CanvasRules) + ColourRules(); }
 
 std::string HtmlClassesOf(std::uint8_t attr) {
-  std::string classes = {'f', HexDigit(attr & ForegroundBits), ' ', 'b', HexDigit((attr & BackgroundBits) >> 4)};
+  std::string classes = {'f', HexDigit(attr & TextColour::ForegroundBits), ' ', 'b',
+                         HexDigit((attr & TextColour::BackgroundBits) >> 4)};
   if ((attr & TextColour::Blink) != 0) classes += " k";
   return classes;
 }
@@ -140,7 +150,7 @@ std::string HtmlRowText(const Canvas& canvas, int row) {
 Status WriteHtmlPage(const Canvas& canvas, std::string_view title, OutputWriter& out) {
   // A parser drops the line end right after <pre>; this one is there to be
   // dropped, so that a blank first row stays.
-  const std::string head = std::string(PageStart) + HtmlText(title) + "</title>\n<style>\n" + HtmlCanvasStyle() +
+  const std::string head = std::string(PageStart) + TitleText(title) + "</title>\n<style>\n" + HtmlCanvasStyle() +
                            "</style>\n</head>\n<body>\n<pre>\n";
   if (const Status written = out.Write(head); !written) return written;
   for (int row = 1; row <= canvas.Rows(); ++row) {

@@ -33,8 +33,8 @@ std::string HtmlClassesOf(std::uint8_t attr);
 // left out, the page being black behind them.
 std::string HtmlRowText(const Canvas& canvas, int row);
 
-// The whole page, flushed; title is UTF-8 text. The Error when the output
-// could not take it all.
+// The whole page, flushed; title is a name, any bytes (shown as ShownUtf8Name
+// shows them). The Error when the output could not take it all.
 Status WriteHtmlPage(const Canvas& canvas, std::string_view title, OutputWriter& out);
 
 }  // namespace quill

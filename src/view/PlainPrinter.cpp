@@ -11,7 +11,6 @@ namespace quill {
 
 namespace {
 
-constexpr std::uint8_t BackgroundBits = 0x70;
 constexpr std::string_view Reset = "\x1b[0m";
 
 const std::array<CellStyle, 256>& Styles() {
@@ -21,7 +20,7 @@ const std::array<CellStyle, 256>& Styles() {
 
 bool BlankOnBlack(Cell cell) {
   const bool blankGlyph = cell.Glyph == ' ' || cell.Glyph == 0x00 || cell.Glyph == 0xFF;
-  return blankGlyph && (cell.Attr & (BackgroundBits | TextColour::Blink)) == 0;
+  return blankGlyph && (cell.Attr & (TextColour::BackgroundBits | TextColour::Blink)) == 0;
 }
 
 }  // namespace

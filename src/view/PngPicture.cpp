@@ -1,5 +1,6 @@
 #include "view/PngPicture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -7,6 +8,8 @@
 #include "platform/SafeWrite.h"
 #include "platform/SharedLibrary.h"
 #include "screen/TextColours.h"
+#include "view/PalettePng.h"
+#include "view/Zlib.h"
 
 #ifdef QUILL_HAVE_ANSILOVE
 #include <ansilove.h>
@@ -15,6 +18,13 @@
 namespace quill {
 
 namespace {
+
+constexpr int GlyphHeight = 16;
+constexpr int GlyphWidth = 8;
+// Drawn a band of rows at a time: libansilove holds its whole picture in
+// memory, 10 KB a row of cells, so a band is 10 MB however tall the canvas.
+constexpr int PngBandRows = 1024;
+constexpr std::size_t BandPixels = std::size_t{PngBandRows} * GlyphHeight * Canvas::Columns * GlyphWidth;
 
 #ifdef QUILL_HAVE_ANSILOVE
 // libansilove, opened when a picture is asked for: linked in, it and the
@@ -84,6 +94,22 @@ class AnsiloveDrawing {
   ansilove_options options_{};
   std::uint8_t* initialBuffer_ = nullptr;
 };
+
+// Rows first..last of the canvas as text memory, blinking cells as they
+// are when on: without the blink bit, as libansilove would draw a black
+// background dark grey. Rows past the drawing are blank.
+std::string BandCells(const Canvas& canvas, int first, int last) {
+  std::string cells;
+  cells.reserve(static_cast<std::size_t>(last - first + 1) * Canvas::Columns * 2);
+  for (int row = first; row <= last; ++row) {
+    for (int column = 1; column <= Canvas::Columns; ++column) {
+      const Cell cell = canvas.At(column, row);
+      cells += static_cast<char>(cell.Glyph);
+      cells += static_cast<char>(cell.Attr & ~TextColour::Blink);
+    }
+  }
+  return cells;
+}
 #endif
 
 }  // namespace
@@ -115,21 +141,27 @@ PngPicture DrawPngPicture(const Canvas& canvas) {
             std::to_string(canvas.Rows()) + " rows, more than a picture can have (" +
                 std::to_string(PngPictureRowLimit) + ")"};
   }
-  std::string cells = TextModeCells(canvas);
-  // A still picture shows a blinking cell as it is when on; without its
-  // blink bit, as libansilove would draw a black one dark grey.
-  for (std::size_t attr = 1; attr < cells.size(); attr += 2)
-    cells[attr] = static_cast<char>(cells[attr] & ~TextColour::Blink);
-  if (cells.empty()) {
-    for (int column = 1; column <= Canvas::Columns; ++column) {
-      cells += static_cast<char>(Canvas::Blank.Glyph);
-      cells += static_cast<char>(Canvas::Blank.Attr);
-    }
-  }
   const Ansilove* library = Ansilove::Loaded();
   if (!library) return {{}, std::string("libansilove (") + QUILL_ANSILOVE_SONAME + ") is not installed"};
-  AnsiloveDrawing drawing(*library, cells);
-  return drawing.Draw();
+  const Zlib* zlib = Zlib::Loaded();
+  if (!zlib) return {{}, std::string("zlib (") + QUILL_ZLIB_SONAME + ") is not installed"};
+  // An empty canvas is one blank row.
+  const int rows = std::max(canvas.Rows(), 1);
+  std::optional<PalettePngWriter> picture;
+  for (int first = 1; first <= rows; first += PngBandRows) {
+    std::string cells = BandCells(canvas, first, std::min(rows, first + PngBandRows - 1));
+    const PngPicture band = AnsiloveDrawing(*library, cells).Draw();
+    if (!band.Problem.empty()) return band;
+    const ReadPalettePicture drawn = ReadPalettePng(*zlib, band.Bytes, BandPixels);
+    if (!drawn.Problem.empty()) return {{}, "libansilove drew " + drawn.Problem};
+    const PaletteRows& pixels = drawn.Picture;
+    if (!picture)
+      picture.emplace(*zlib, pixels.Width, static_cast<unsigned>(rows) * GlyphHeight, pixels.Palette,
+                      pixels.Resolution);
+    if (std::string problem = picture->AddRows(pixels); !problem.empty()) return {{}, "libansilove drew " + problem};
+  }
+  if (std::string problem = picture->Finish(); !problem.empty()) return {{}, "the picture has " + problem};
+  return {picture->Bytes(), {}};
 #else
   static_cast<void>(canvas);
   return {{}, "this quill was built without libansilove"};

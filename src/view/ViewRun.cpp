@@ -4,6 +4,7 @@
 
 #include "convert/NotFoundScreen.h"
 #include "convert/engine/ListFile.h"
+#include "platform/Directories.h"
 #include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
@@ -54,17 +55,22 @@ ModeOutcome WritePicture(const Canvas& canvas, const std::filesystem::path& pngF
 ModeOutcome RunView(TextConsole& console, const ConfigRecord& config, const ViewRequest& request, OutputWriter& out,
                     const ModeNotice& notice) {
   if (request.PngFile && !PngPicturesBuiltIn()) {
-    return FailedOutcome(UsageExitCode,
-                         "--png is not available: it needs libansilove (the libansilove1 package) and a quill built "
-                         "with it");
+    return FailedOutcome(UsageExitCode, std::string(PngUnavailableLine));
   }
+  // Only the setup and the conversion need the whole 80x25 screen.
+  console.Output().SetFewestRows(ViewerFewestRows);
   std::optional<std::filesystem::path> file = request.File;
-  if (!file) file = FindListFile(request.ListDirectory);
+  std::filesystem::path directory = request.ListDirectory;
+  // A directory stands for its list, as an area does for a conversion.
+  if (file && IsDirectory(*file)) {
+    directory = *file;
+    file.reset();
+  }
+  if (!file) file = FindListFile(directory);
   if (!file && (request.Html || request.PngFile)) {
     // Not the screen a terminal shows: a page or a picture of it would
     // stand in for the list.
-    return FailedOutcome(FailureExitCode,
-                         "no FILES.BBS in " + ShownPath(request.ListDirectory.empty() ? "." : request.ListDirectory));
+    return FailedOutcome(FailureExitCode, "no FILES.BBS in " + ShownPath(directory.empty() ? "." : directory));
   }
   if (!file) {
     ShowNotFoundScreen(console);

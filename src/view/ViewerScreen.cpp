@@ -76,10 +76,7 @@ Key Viewer::ReadKey() {
   return ReadConsoleKey();
 }
 
-Key Viewer::ReadConsoleKey() {
-  const std::uint8_t code = console_.WaitKey();
-  return code == 0 ? Key::Scan(console_.WaitKey()) : Key::Char(code);
-}
+Key Viewer::ReadConsoleKey() { return console_.WaitKeyPress(); }
 
 void Viewer::Show(const std::string& status) {
   TallSurface surface(console_.Output().SurfaceRows());
@@ -188,14 +185,17 @@ void Viewer::Find(bool forward) {
 
 void Viewer::LeaveScreen() {
   ScreenModel& screen = console_.Screen();
-  for (int row = 1; row < ScreenModel::Rows; ++row) {
-    for (int column = 1; column <= ScreenModel::Columns; ++column)
-      screen.SetCell(column, row, Drawing().At(column, position_.FirstRow() + row - 1));
+  // A window shorter than the screen keeps its own rows on view.
+  const int lastRow = std::min(console_.Output().SurfaceRows(), ScreenModel::Rows);
+  for (int row = 1; row <= ScreenModel::Rows; ++row) {
+    for (int column = 1; column <= ScreenModel::Columns; ++column) {
+      screen.SetCell(column, row,
+                     row < lastRow ? Drawing().At(column, position_.FirstRow() + row - 1)
+                                   : Cell{' ', ScreenModel::StartupAttr});
+    }
   }
-  for (int column = 1; column <= ScreenModel::Columns; ++column)
-    screen.SetCell(column, ScreenModel::Rows, Cell{' ', ScreenModel::StartupAttr});
   console_.SetCurrentAttr(ScreenModel::StartupAttr);
-  console_.MoveTo(1, ScreenModel::Rows);
+  console_.MoveTo(1, lastRow);
 }
 
 void Viewer::Run() {

@@ -17,6 +17,10 @@
 
 namespace quill {
 
+// The viewer works in any window of the screen's width and at least these
+// rows: the status row and a few of the file.
+inline constexpr int ViewerFewestRows = 5;
+
 // One frame: canvas rows from firstRow on every row of the surface but the
 // last, each occurrence of folded (a text FoldCase made) marked, and
 // status (80 CP437 bytes) on the last row. The canvas's bytes are glyphs
@@ -24,9 +28,9 @@ namespace quill {
 void DrawViewer(TallSurface& surface, const Canvas& canvas, int firstRow, std::string_view folded,
                 std::string_view status);
 
-// Shows the file until Esc or q; the window's first rows stay on view
-// afterwards as the screen, with its last row cleared and the cursor at
-// its start. name and note (CP437) go on the status row.
+// Shows the file until Esc or q; the window's first rows (25 at most) stay
+// on view afterwards as the screen, with the last of them cleared and the
+// cursor at its start. name and note (CP437) go on the status row.
 void RunViewer(TextConsole& console, std::string_view name, CanvasFeed& feed, std::string_view note = {});
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/ScreenModel.h"
+#include "text/CutAtStart.h"
 
 namespace quill {
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr std::size_t Width = ScreenModel::Columns;
 constexpr std::string_view KeysText = "  / Search  q Quit ";
-constexpr std::string_view CutMark = "...";
 constexpr std::size_t MinNameRoom = 12;
 
 // Built with appends only: g++ 12 at -O3 warns falsely on a literal + std::string.
@@ -21,14 +21,6 @@ std::string PlaceText(const ViewerPlace& place) {
   if (!place.Complete) text += '+';
   if (place.Cut) text += " (cut)";
   return text.append(" ").append(std::to_string(place.PerCent)).append("%");
-}
-
-// The end of text in at most room bytes, its start given up for the mark.
-std::string KeepEnd(std::string_view text, std::size_t room) {
-  if (text.size() <= room) return std::string(text);
-  if (room <= CutMark.size()) return std::string(text.substr(text.size() - room));
-  std::string kept(CutMark);
-  return kept.append(text.substr(text.size() - (room - CutMark.size())));
 }
 
 }  // namespace
@@ -45,14 +37,14 @@ std::string GroupedNumber(long long number) {
 
 std::string ViewerStatusText(std::string_view left, const ViewerPlace& place, std::string_view note) {
   std::string right = PlaceText(place).append(KeysText);
-  right = KeepEnd(right, Width);
+  right = CutAtStart(right, Width);
   // One blank before the name and at least one after it.
   const std::size_t room = Width - right.size() > 2 ? Width - right.size() - 2 : 0;
   std::string row;
   if (room >= note.size() + MinNameRoom) {
-    row.append(" ").append(KeepEnd(left, room - note.size())).append(note);
+    row.append(" ").append(CutAtStart(left, room - note.size())).append(note);
   } else if (room > 0) {
-    row.append(" ").append(KeepEnd(left, room));
+    row.append(" ").append(CutAtStart(left, room));
   }
   row.append(Width - std::min(row.size() + right.size(), Width), ' ');
   row += right;
@@ -61,7 +53,7 @@ std::string ViewerStatusText(std::string_view left, const ViewerPlace& place, st
 }
 
 std::string ViewerPromptText(std::string_view text) {
-  std::string row = KeepEnd(text, Width);
+  std::string row = CutAtStart(text, Width);
   row.resize(Width, ' ');
   return row;
 }

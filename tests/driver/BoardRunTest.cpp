@@ -120,7 +120,30 @@ TEST_F(BoardRunTest, TheCurrentDirectoryAloneIsNoBoard) {
   const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, Areas({"none"}), Scripted());
   EXPECT_EQ(report.ExitCode, 0);
   EXPECT_TRUE(report.Warnings.empty());  // the not-found screen says it
+  EXPECT_FALSE(report.Converted);
   EXPECT_FALSE(seen["none"].SeveralAreas);
+  // With no screen to say it, it is said.
+  request.Quiet = true;
+  const BoardReport quiet = RunBoard(console, ConfigRecord{}, request, paths, {Area{"", std::nullopt}}, Scripted());
+  EXPECT_EQ(quiet.ExitCode, 0);
+  EXPECT_EQ(quiet.Warnings, std::vector<std::string>{"no list in . (no FILES.BBS in any spelling)"});
+  EXPECT_FALSE(quiet.Converted);
+}
+
+TEST_F(BoardRunTest, AListNameThatIsNoRegularFileFailsItsAreaAlone) {
+  const fs::path fifo = scratch / "fifo" / "FILES.BBS";
+  std::vector<Area> areas = Areas({"a"});
+  areas.push_back(Area{"fifo", std::nullopt, fifo});
+  for (const bool alone : {true, false}) {
+    SCOPED_TRACE(alone ? "alone" : "with another area");
+    BoardRequest request{ConversionRequest{}, !alone, true, 1};
+    const std::vector<Area> named = alone ? std::vector<Area>{areas[1]} : areas;
+    const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, named, Scripted());
+    EXPECT_EQ(report.ExitCode, 1);
+    EXPECT_EQ(report.Warnings, std::vector<std::string>{fifo.string() + " is not a regular file"});
+    EXPECT_EQ(report.Lines.back(), "fifo: failed: " + fifo.string() + " is not a regular file");
+    EXPECT_EQ(report.Converted, !alone);
+  }
 }
 
 TEST(ThousandsTest, CommasPartTheThousands) {

@@ -10,45 +10,29 @@
 namespace quill {
 namespace {
 
-// What a run started, as the recording actions saw it.
+// The mode a command line starts, named as the cases below write it.
 std::string Started(const std::vector<std::string>& arguments) {
-  std::string started;
-  ModeActions actions;
-  actions.Refuse = [&] {
-    started += "refused;";
-    return ModeOutcome{2};
-  };
-  actions.RunSetup = [&] {
-    started += "setup;";
-    return ModeOutcome{0};
-  };
-  actions.ShowHelp = [&] {
-    started += "help;";
-    return ModeOutcome{0};
-  };
-  actions.ShowUsage = [&] {
-    started += "usage;";
-    return ModeOutcome{0};
-  };
-  actions.ShowVersion = [&] {
-    started += "version;";
-    return ModeOutcome{0};
-  };
-  actions.RunView = [&] {
-    started += "view;";
-    return ModeOutcome{0};
-  };
-  actions.RunSite = [&] {
-    started += "site;";
-    return ModeOutcome{0};
-  };
-  actions.RunConversion = [&](bool pcbMode) {
-    started += pcbMode ? "pcb conversion;" : "plain conversion;";
-    return ModeOutcome{0};
-  };
   const ReadCommand command = ReadArguments(arguments);
-  Dispatch(command.Line.ModeWord, command.Options, actions);
-  return started;
+  switch (ChooseMode(command.Line.ModeWord, command.Options)) {
+    case Mode::BadOption:
+    case Mode::BadWord:
+      return "refused;";
+    case Mode::Usage:
+      return "usage;";
+    case Mode::Version:
+      return "version;";
+    case Mode::Setup:
+      return "setup;";
+    case Mode::Help:
+      return "help;";
+    case Mode::View:
+      return "view;";
+    case Mode::Site:
+      return "site;";
+    case Mode::Conversion:
+      break;
+  }
+  return IsPcbWord(command.Line.ModeWord) ? "pcb conversion;" : "plain conversion;";
 }
 
 TEST(DispatchTest, FirstWordPicksExactlyOneMode) {

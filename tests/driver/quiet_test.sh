@@ -47,13 +47,16 @@ out=$(cd "$scratch/piped" && QUILL_ROOT=$scratch/root "$quill" pcb -q 2>&1 </dev
 status=$?
 [ "$status" = 0 ] && [ -z "$out" ] || fail "quill pcb -q | cat: exit code $status, printed: $out"
 
-# No list: nothing, exit code 0, as without -q.
-mkdir -p "$scratch/none"
-on_tty none "$scratch/none" "$scratch/root" -q
+# No list: nothing on the terminal, exit code 0 as without -q, and the one
+# line that says so (no screen does); a missing settings file is not worth
+# a word where nothing is converted.
+mkdir -p "$scratch/none" "$scratch/noroot"
+on_tty none "$scratch/none" "$scratch/noroot" -q
 status=$?
 [ "$status" = 0 ] || fail "quill -q without a list: exit code $status"
 empty none.tty
-empty none.err
+[ "$(cat "$scratch/none.err")" = "quill: no list in . (no FILES.BBS in any spelling)" ] ||
+  fail "quill -q without a list said: $(cat "$scratch/none.err")"
 
 # A failure (the working file cannot be created: a directory has its
 # name): exit code 1 both ways, one line on standard error, nothing on the

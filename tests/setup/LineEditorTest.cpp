@@ -10,15 +10,31 @@
 #include "screen/ScreenDump.h"
 #include "screen/TextConsole.h"
 #include "support/HeadlessFrontend.h"
+#include "support/KeyNames.h"
 #include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
 
 namespace quill {
 namespace {
 
-constexpr std::uint8_t Ext = 0;  // the code that opens an extended key
-constexpr std::uint8_t Bs = KeyChar::Backspace;
-constexpr std::uint8_t Enter = KeyChar::Enter;
+using test_support::End;
+using test_support::Enter;
+using test_support::Home;
+using test_support::Left;
+using test_support::Right;
+constexpr Key Bs = test_support::Backspace;
+constexpr Key Del = test_support::Delete;
+constexpr Key ShiftF3 = Key::Scan(ScanCode::ShiftF1 + 2);
+const Key AltX = Key::Scan(AltLetterScanCode('x'));
+
+constexpr Key F(int number) { return Key::Scan(static_cast<std::uint8_t>(ScanCode::F1 + number - 1)); }
+
+// The keys that type these bytes.
+std::vector<Key> Typed(std::string_view bytes) {
+  std::vector<Key> keys;
+  for (const char byte : bytes) keys.push_back(Key::Char(static_cast<std::uint8_t>(byte)));
+  return keys;
+}
 
 std::string Blanks(std::size_t count) { return std::string(count, ' '); }
 
@@ -26,7 +42,7 @@ struct KeyCase {
   const char* Name;
   std::string Start;
   std::int16_t StartCursor;
-  std::vector<std::uint8_t> Codes;  // WaitKey codes, extended keys as 0 and scan code
+  std::vector<Key> Keys;
   std::string Expected;
   std::int16_t ExpectedCursor;
   bool AnyChars = true;
@@ -35,92 +51,72 @@ struct KeyCase {
 
 const std::vector<KeyCase>& KeyCases() {
   static const std::vector<KeyCase> cases = {
-      {"typing inserts at the cursor, which starts on the first character", "ABC", 1, {'x'}, "XABC", 2},
-      {"only a to z are upper-cased", "", 1, {'a', 'z', 0x84, 0xE1, '~'}, "AZ\x84\xE1~", 6},
-      {"semicolon inserts what F1 inserts", "", 1, {';', Ext, ScanCode::F1}, "\xFA\xFA", 3},
-      {"capital A inserts what F7 inserts", "", 1, {'A', Ext, ScanCode::F7}, "\xC4\xC4", 3},
+      {"typing inserts at the cursor, which starts on the first character", "ABC", 1, Typed("x"), "XABC", 2},
+      {"only a to z are upper-cased", "", 1, Typed("az\x84\xE1~"), "AZ\x84\xE1~", 6},
+      {"capitals are typed as themselves", "", 1, Typed("LANTERN BBS"), "LANTERN BBS", 12},
+      {"every capital and ;<=>?@ is text", "", 1, Typed(";<=>?@ABCDGHKMOSU"), ";<=>?@ABCDGHKMOSU", 18},
+      {"every byte from 20h to FFh is text", "", 1, Typed("\x20\x3A\x3B\x55\x56\x7F\x80\xFF"),
+       "\x20\x3A\x3B\x55\x56\x7F\x80\xFF", 9},
       {"F1 to F9 insert their symbols, F8 the upper half block",
        "",
        1,
-       {Ext, 0x3B, Ext, 0x3C, Ext, 0x3D, Ext, 0x3E, Ext, 0x3F, Ext, 0x40, Ext, 0x41, Ext, 0x42, Ext, 0x43},
+       {F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9)},
        "\xFA\xF9\xFE\xEC\xED\xDB\xC4\xDF\xDC",
        10},
-      {"text ranges end at 3Ah and start again at 56h", "", 1, {0x1F, ' ', ':', 'U', 'V', 0xFF}, " :V\xFF", 5},
-      {"capital S acts as Delete", "ABCD", 1, {'S'}, "BCD ", 1},
-      {"capital G acts as Home", "ABCD", 3, {'G'}, "ABCD", 1},
-      {"capital K acts as Left", "ABCD", 3, {'K'}, "ABCD", 2},
-      {"capital M acts as Right", "ABCD", 3, {'M'}, "ABCD", 4},
-      {"capital O acts as End, the end of the field", "ABCD", 3, {'O'}, "ABCD", 72},
-      {"ignored codes change nothing",
+      {"control bytes other than Backspace and Enter do nothing", "ABCD", 2, Typed("\x01\x07\x09\x0A\x1B\x1F"), "ABCD",
+       2},
+      {"extended keys without a rule do nothing",
        "ABCD",
        2,
-       {'D', 'H', 'T', Ext, ScanCode::Up, Ext, ScanCode::Down, Ext, ScanCode::F10, Ext, ScanCode::Insert,
-        KeyChar::Escape, KeyChar::Tab, 0x01, Ext, ScanCode::PageUp},
+       {AltX, ShiftF3, Key::Scan(ScanCode::Up), Key::Scan(ScanCode::Down), Key::Scan(ScanCode::F10),
+        Key::Scan(ScanCode::Insert), Key::Scan(ScanCode::PageUp), Key::Scan(ScanCode::PageDown),
+        Key::Scan(ScanCode::AltF1), Key::Scan(ScanCode::CtrlF1), Key::Scan(0x44 + 1), Key::Scan(0x55), Key::Scan(0x20),
+        Key::Scan(0xFF)},
        "ABCD",
        2},
-      {"Shift+F3 inserts V", "", 1, {Ext, 0x56}, "V", 2},
-      {"Alt+X inserts a hyphen", "", 1, {Ext, AltLetterScanCode('x')}, "-", 2},
-      {"a full field at the last position replaces the last character",
-       std::string(72, '1'),
-       72,
-       {'2', '3'},
-       std::string(71, '1') + "3",
-       72},
-      {"inserting into a full field drops the last character",
-       std::string(71, '1') + "9",
-       1,
-       {'z'},
-       "Z" + std::string(71, '1'),
-       2},
+      {"a full field at the last position replaces the last character", std::string(72, '1'), 72, Typed("23"),
+       std::string(71, '1') + "3", 72},
+      {"inserting into a full field drops the last character", std::string(71, '1') + "9", 1, Typed("z"),
+       "Z" + std::string(71, '1'), 2},
       {"past the end of the text a character is appended without a gap",
        "AB",
        1,
-       {Ext, ScanCode::Right, Ext, ScanCode::Right, Ext, ScanCode::Right, Ext, ScanCode::Right, '1'},
+       {Right, Right, Right, Right, Key::Char('1')},
        "AB1",
        6},
-      {"Delete at 1 appends one blank", "ABCD", 1, {Ext, ScanCode::Delete}, "BCD ", 1},
-      {"Delete elsewhere appends seven blanks", "ABCD", 2, {Ext, ScanCode::Delete}, "ACD" + Blanks(7), 2},
-      {"Delete past the end only appends blanks", "AB", 5, {Ext, ScanCode::Delete}, "AB" + Blanks(7), 5},
-      {"Delete on an empty text gives one blank", "", 1, {Ext, ScanCode::Delete}, " ", 1},
+      {"Delete at 1 appends one blank", "ABCD", 1, {Del}, "BCD ", 1},
+      {"Delete elsewhere appends seven blanks", "ABCD", 2, {Del}, "ACD" + Blanks(7), 2},
+      {"Delete past the end only appends blanks", "AB", 5, {Del}, "AB" + Blanks(7), 5},
+      {"Delete on an empty text gives one blank", "", 1, {Del}, " ", 1},
       {"End then Delete on 70 characters is cut to 72",
        std::string(70, '7'),
        1,
-       {Ext, ScanCode::End, Ext, ScanCode::Delete},
+       {End, Del},
        std::string(70, '7') + Blanks(2),
        72},
-      {"Delete on a full field keeps 72",
-       std::string(72, '7'),
-       2,
-       {Ext, ScanCode::Delete},
-       std::string(71, '7') + " ",
-       2},
+      {"Delete on a full field keeps 72", std::string(72, '7'), 2, {Del}, std::string(71, '7') + " ", 2},
       {"Backspace removes before the cursor and appends five blanks", "ABCD", 3, {Bs}, "ACD" + Blanks(5), 2},
       {"Backspace just past the end removes the last character", "AB", 3, {Bs}, "A" + Blanks(5), 2},
       {"Backspace further past the end only appends blanks", "AB", 5, {Bs}, "AB" + Blanks(5), 4},
       {"Backspace at 1 changes nothing", "ABCD", 1, {Bs}, "ABCD", 1},
-      {"Left at 1 stays", "ABCD", 1, {Ext, ScanCode::Left}, "ABCD", 1},
-      {"Right at the end of the field stays", "ABCD", 72, {Ext, ScanCode::Right}, "ABCD", 72},
-      {"Home goes to 1", "ABCD", 4, {Ext, ScanCode::Home}, "ABCD", 1},
+      {"Left at 1 stays", "ABCD", 1, {Left}, "ABCD", 1},
+      {"Left, Right", "ABCD", 3, {Left, Left, Right}, "ABCD", 2},
+      {"Right at the end of the field stays", "ABCD", 72, {Right}, "ABCD", 72},
+      {"Home goes to 1", "ABCD", 4, {Home}, "ABCD", 1},
+      {"End goes to the end of the field, not of the text", "ABCD", 2, {End}, "ABCD", 72},
       {"Enter changes nothing", "ABC", 2, {Enter}, "ABC", 2},
       {"a text longer than the field is cut after the first key", "ABCDEFGH", 1, {Enter}, "ABCDE", 1, true, 5},
-      {"digits only: other text is not inserted", "", 1, {'a', '5', 'x', ' ', ':', '9', 0xFF}, "59", 3, false},
-      {"digits only: the symbols still insert", "", 1, {Ext, ScanCode::F1, ';', 'A'}, "\xFA\xFA\xC4", 4, false},
+      {"digits only: other text is not inserted", "", 1, Typed("a5x :9\xFF;A"), "59", 3, false},
+      {"digits only: the symbols still insert", "", 1, {F(1), F(7)}, "\xFA\xC4", 3, false},
       {"digits only: Home, Delete and Backspace work",
        "1234",
        3,
-       {Bs, Ext, ScanCode::Delete, Ext, ScanCode::Home},
+       {Bs, Del, Home},
        "14" + Blanks(5) + Blanks(7),
        1,
        false},
-      {"digits only: capital S still deletes", "1234", 1, {'S'}, "234 ", 1, false},
-      {"digits only: Left, Right and End do nothing",
-       "1234",
-       3,
-       {Ext, ScanCode::Left, Ext, ScanCode::Right, Ext, ScanCode::End, 'K', 'M', 'O'},
-       "1234",
-       3,
-       false},
-      {"a field of length 0 keeps nothing", "ABC", 1, {'1', Ext, ScanCode::End, Ext, ScanCode::Right}, "", 1, true, 0},
+      {"digits only: Left, Right and End do nothing", "1234", 3, {Left, Right, End}, "1234", 3, false},
+      {"a field of length 0 keeps nothing", "ABC", 1, {Key::Char('1'), End, Right}, "", 1, true, 0},
       {"a negative length keeps nothing", "ABC", 1, {Enter}, "", 1, true, -4},
   };
   return cases;
@@ -131,8 +127,8 @@ TEST(ApplyEditKeyTest, KeyRules) {
     SCOPED_TRACE(keyCase.Name);
     std::string text = keyCase.Start;
     std::int16_t cursor = keyCase.StartCursor;
-    for (const std::uint8_t code : keyCase.Codes) {
-      ApplyEditKey(text, cursor, keyCase.L, keyCase.AnyChars, code);
+    for (const Key key : keyCase.Keys) {
+      ApplyEditKey(text, cursor, keyCase.L, keyCase.AnyChars, key);
       EXPECT_LE(text.size(), static_cast<std::size_t>(std::max<int>(keyCase.L, 0)));
     }
     EXPECT_EQ(text, keyCase.Expected);
@@ -147,12 +143,14 @@ class EditLineTest : public ::testing::Test {
   TextConsole console{frontend, clock};
 };
 
-TEST_F(EditLineTest, ExtendedKeysFromTheKeyboardFollowTheSameRules) {
+// Through the console an extended key comes as a 0 and its scan code: the
+// scan code must not then count as the character of the same value.
+TEST_F(EditLineTest, AnExtendedKeyIsNeverTakenForTheCharacterOfItsScanCode) {
   std::string text = "AB";
-  frontend.PushKeys({Key::Scan(ScanCode::F1), Key::Scan(0x56), Key::Scan(AltLetterScanCode('x')),
-                     Key::Scan(ScanCode::Home), Key::Char('S'), Key::Char(KeyChar::Enter)});
+  frontend.PushKeys(
+      {F(1), ShiftF3, AltX, Home, Key::Char('S'), Key::Char(';'), Key::Char('@'), Del, Key::Char(KeyChar::Enter)});
   EditLine(console, 4, 7, 72, true, text);
-  EXPECT_EQ(text, "V-AB ");
+  EXPECT_EQ(text, "S;@AB" + Blanks(7));
   EXPECT_EQ(frontend.KeysLeft(), 0u);
 }
 

@@ -41,7 +41,7 @@ TEST_F(SeparatorEditorTest, ScreenShowsPromptLegendAndField) {
 
   const std::string legendIndent(34, ' ');
   const std::string legend[] = {"≡[F01]≡ : ·", "≡[F02]≡ : ∙", "≡[F03]≡ : ■", "≡[F04]≡ : ∞", "≡[F05]≡ : φ",
-                                "≡[F06]≡ : █", "≡[F07]≡ : ─", "≡[F08]≡ : ▄", "≡[F09]≡ : ▀"};
+                                "≡[F06]≡ : █", "≡[F07]≡ : ─", "≡[F08]≡ : ▀", "≡[F09]≡ : ▄"};
   std::string expected = "\n              eNTeR YouR SePeRaToR-LiNe...PReSS eNTeR iF FiNiSHeD!\n\n";
   expected += "  [X·ABC" + std::string(67, ' ') + "]\n\n\n";
   for (const std::string& line : legend) expected += legendIndent + line + "\n";
@@ -66,6 +66,15 @@ TEST_F(SeparatorEditorTest, TheRecordGetsTheEditedText) {
   EditSeparatorLine(console, record);
   EXPECT_EQ(record.SeparatorText(), std::string("X\xDF\xDC") + "ABC");
   EXPECT_EQ(frontend.KeysLeft(), 0u);
+}
+
+TEST_F(SeparatorEditorTest, TheFieldShowsCapitalsAndPunctuationAsTyped) {
+  frontend.PushText("-=Lantern ;<=>?@");
+  frontend.PushKeys({Key::Scan(AltLetterScanCode('x')), Key::Scan(ScanCode::ShiftF1 + 2), Key::Scan(ScanCode::F7),
+                     Key::Char(KeyChar::Enter)});
+  EditSeparatorLine(console, record);
+  EXPECT_EQ(record.SeparatorText(), "-=LANTERN ;<=>?@\xC4");
+  EXPECT_EQ(RowText(console.Screen(), 7).substr(0, 23), "  [-=LANTERN ;<=>?@─ ");
 }
 
 TEST_F(SeparatorEditorTest, AFullTextStaysAtSeventyTwoCharacters) {

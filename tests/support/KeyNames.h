@@ -13,6 +13,8 @@ inline constexpr Key PageUp = Key::Scan(ScanCode::PageUp);
 inline constexpr Key PageDown = Key::Scan(ScanCode::PageDown);
 inline constexpr Key Home = Key::Scan(ScanCode::Home);
 inline constexpr Key End = Key::Scan(ScanCode::End);
+inline constexpr Key Delete = Key::Scan(ScanCode::Delete);
+inline constexpr Key Backspace = Key::Char(KeyChar::Backspace);
 inline constexpr Key Enter = Key::Char(KeyChar::Enter);
 inline constexpr Key Esc = Key::Char(KeyChar::Escape);
 

@@ -9,6 +9,7 @@
 #include "convert/ConversionTestSupport.h"
 #include "support/HeadlessFrontend.h"
 #include "support/MemoryOutput.h"
+#include "text/Utf8.h"
 #include "view/CanvasLayout.h"
 #include "view/PictureTestSupport.h"
 #include "view/ViewRun.h"
@@ -56,8 +57,32 @@ TEST(HtmlPageTest, NothingInTheFileOrItsNameBecomesMarkup) {
                 "&amp;amp; &lt;!-- --&gt;</span>\n"),
             std::string::npos)
       << page;
-  // The escape byte of the name is left out; the name is the title.
-  EXPECT_NE(page.find("<title>a&lt;b&gt;&quot;&amp;'.bbs</title>"), std::string::npos) << page;
+  // The name is the title, its escape byte shown as messages show it.
+  EXPECT_NE(page.find("<title>a&lt;b&gt;&quot;&amp;'\\033.bbs</title>"), std::string::npos) << page;
+}
+
+// The page says it is UTF-8: a name in another set, or a name that is
+// anyone's bytes, must not make it otherwise.
+TEST(HtmlPageTest, TheTitleIsUtf8WhateverTheNameHolds) {
+  const struct {
+    std::string_view Name;
+    std::string_view Title;
+  } cases[] = {
+      {"FILES\xFF\xFE.BBS", "FILES\\377\\376.BBS"},
+      {"caf\xE9.bbs", "caf\\351.bbs"},                            // Latin-1
+      {"caf\xC3\xA9.bbs", "caf\xC3\xA9.bbs"},                     // UTF-8 stays
+      {"x\xC2\x9B\xE2\x80\xAEy", "x\\302\\233\\342\\200\\256y"},  // CSI, a right-to-left override
+      {"\xE2\x82<", "\\342\\202&lt;"},                            // a cut sequence before markup
+  };
+  for (const auto& c : cases) {
+    const std::string page = Page(Canvas{}, c.Name);
+    EXPECT_NE(page.find("<title>" + std::string(c.Title) + "</title>"), std::string::npos) << page;
+    for (std::size_t at = 0; at < page.size();) {
+      const Utf8Step step = DecodeUtf8(std::string_view(page).substr(at));
+      ASSERT_EQ(step.Kind, Utf8Step::Outcome::Character) << "at byte " << at << " of\n" << page;
+      at += step.Length;
+    }
+  }
 }
 
 TEST(HtmlPageTest, EachRunOfOneAttributeIsOneSpan) {

@@ -282,6 +282,30 @@ TEST(ViewerScreenTest, EscAndQLeaveWithTheCanvasOnViewAndTheStatusRowCleared) {
   }
 }
 
+// PuTTY's and xterm's 80x24: 23 rows of the file and the status row, and
+// the same 23 rows left on view with the cursor on the row below them.
+TEST(ViewerScreenTest, AWindowOf24RowsShows23RowsAndTheStatusRow) {
+  HeadlessFrontend frontend;
+  frontend.SetSurfaceRows(24);
+  frontend.PushKeys({PageDown, Quit});
+  UnpacedClock clock;
+  TextConsole console(frontend, clock);
+  FeedOf fixture(NumberedRows(100));
+  RunViewer(console, "FILES.BBS", fixture.Feed());
+  const std::vector<TallSurface>& surfaces = frontend.SurfacesAtKeys();
+  ASSERT_EQ(surfaces.size(), 2u);
+  const Shown first = ShownOn(surfaces[0]);
+  EXPECT_EQ(first.Rows, 24);
+  EXPECT_EQ(first.Top, "row 1");
+  EXPECT_EQ(first.Bottom, "row 23");
+  EXPECT_TRUE(first.Status.ends_with("Row 1 of 100 23%  / Search  q Quit")) << first.Status;
+  EXPECT_EQ(ShownOn(surfaces[1]).Top, "row 24");  // a page is 23 rows
+  EXPECT_EQ(Trimmed(RowText(console.Screen(), 1)), "row 24");
+  EXPECT_EQ(Trimmed(RowText(console.Screen(), 23)), "row 46");
+  EXPECT_EQ(Trimmed(RowText(console.Screen(), 24)), "");
+  EXPECT_EQ(console.CursorRow(), 24);
+}
+
 TEST(ViewerScreenTest, CtrlBreakEndsTheViewerAsEverywhere) {
   HeadlessFrontend frontend;
   frontend.PushKey(Down);

@@ -96,7 +96,7 @@ tmux_resize 100 30
 tmux_wait_for "Row $((deep_rows - 38)) of $deep_rows $(((deep_rows - 10) * 100 / deep_rows))%" || fail "the smaller window shows no fewer rows"
 [ "$(tmux_text | sed -n 30p | grep -c "Row ")" = 1 ] || fail "the status row is not the last row after a resize"
 tmux_resize 70 30
-tmux_wait_for "needs a window of 80 x 25" || fail "no size notice in a narrow window"
+tmux_wait_for "needs a window of 80 x 5;" || fail "no size notice in a narrow window"
 tmux_resize 100 40
 tmux_wait_for "Row $((deep_rows - 38)) of $deep_rows 100%" || fail "the viewer did not come back"
 tmux_keys q

@@ -33,16 +33,35 @@ std::vector<std::string> OtherSpellings(const std::filesystem::path& directory) 
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// Takes name as the list when it is one, or else as the first name of a
+// list that is there as something else.
+bool Consider(const std::filesystem::path& name, ListLookup& lookup) {
+  const FileKind kind = KindOfFile(name);
+  if (kind == FileKind::Regular) {
+    lookup = ListLookup{StoredSpelling(name), std::nullopt};
+    return true;
+  }
+  if (kind != FileKind::Missing && !lookup.NotRegular) lookup.NotRegular = StoredSpelling(name);
+  return false;
+}
 }  // namespace
 
-std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
+ListLookup LookUpListFile(const std::filesystem::path& directory) {
+  ListLookup lookup;
+  // The directory is read only when neither usual spelling is a list: an
+  // area may hold thousands of files.
   for (const std::string_view name : {UpperName, LowerName}) {
-    if (IsRegularFile(directory / name)) return StoredSpelling(directory / name);
+    if (Consider(directory / name, lookup)) return lookup;
   }
   for (const std::string& name : OtherSpellings(directory)) {
-    if (IsRegularFile(directory / PathFromUtf8(name))) return StoredSpelling(directory / PathFromUtf8(name));
+    if (Consider(directory / PathFromUtf8(name), lookup)) return lookup;
   }
-  return std::nullopt;
+  return lookup;
+}
+
+std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory) {
+  return LookUpListFile(directory).List;
 }
 
 }  // namespace quill

@@ -16,4 +16,13 @@ namespace quill {
 // one (the result is then the bare name).
 std::optional<std::filesystem::path> FindListFile(const std::filesystem::path& directory);
 
+struct ListLookup {
+  std::optional<std::filesystem::path> List;  // as FindListFile finds it
+  // No list, but the first name of one (in the same order) that is there
+  // as something else: a directory, a FIFO, a device. A dangling link is
+  // not there.
+  std::optional<std::filesystem::path> NotRegular;
+};
+ListLookup LookUpListFile(const std::filesystem::path& directory);
+
 }  // namespace quill

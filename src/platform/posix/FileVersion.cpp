@@ -5,7 +5,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = "Cannot read";
+constexpr const char* ReadAction = ErrorAction::Read;
 
 FileVersion VersionFrom(const struct stat& status) {
   return FileVersion{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),

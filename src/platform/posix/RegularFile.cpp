@@ -8,9 +8,11 @@
 
 namespace quill {
 
-bool IsRegularFile(const std::filesystem::path& path) {
+FileKind KindOfFile(const std::filesystem::path& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (::stat(path.c_str(), &status) != 0) return FileKind::Missing;
+  if (S_ISREG(status.st_mode)) return FileKind::Regular;
+  return S_ISDIR(status.st_mode) ? FileKind::Directory : FileKind::Other;
 }
 
 std::filesystem::path StoredSpelling(const std::filesystem::path& path) { return path; }

@@ -5,7 +5,7 @@
 namespace quill {
 
 namespace {
-constexpr const char* ReadAction = "Cannot read";
+constexpr const char* ReadAction = ErrorAction::Read;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::uint64_t Join(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }

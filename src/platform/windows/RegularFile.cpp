@@ -6,27 +6,20 @@
 
 namespace quill {
 
-namespace {
-
-// A name the file system holds as a file: no directory, and no device
-// (CON, NUL, COM1 and the like answer to every directory).
-bool NamesPlainFile(const std::filesystem::path& path) {
+FileKind KindOfFile(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-}  // namespace
-
-bool IsRegularFile(const std::filesystem::path& path) {
-  if (!NamesPlainFile(path)) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::Directory;
+  // CON, NUL, COM1 and the like answer to every directory.
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return FileKind::Other;
   // The device names pass the attribute test on some systems; only a disk
   // file opened for nothing tells for sure.
   const HANDLE probe = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (probe == INVALID_HANDLE_VALUE) return true;  // there, but locked away: found, the read says why
+  if (probe == INVALID_HANDLE_VALUE) return FileKind::Regular;  // there, but locked away: found, the read says why
   const bool disk = ::GetFileType(probe) == FILE_TYPE_DISK;
   ::CloseHandle(probe);
-  return disk;
+  return disk ? FileKind::Regular : FileKind::Other;
 }
 
 std::filesystem::path StoredSpelling(const std::filesystem::path& path) {

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "platform/WriteAll.h"
@@ -99,6 +101,10 @@ class Win32Console final : public WindowsConsole {
     CONSOLE_SCREEN_BUFFER_INFOEX info{};
     info.cbSize = sizeof info;
     if (!::GetConsoleScreenBufferInfoEx(output_, &info)) return;
+    // Setting the table is a change of the buffer, and a console may send
+    // a size change for it (wine does, every time): only a real change of
+    // colours is made, or each repaint after a size change asks for another.
+    if (std::equal(colours.begin(), colours.end(), std::begin(info.ColorTable))) return;
     for (std::size_t i = 0; i < colours.size(); ++i) info.ColorTable[i] = colours[i];
     // The window read back is one cell smaller than the one to set.
     ++info.srWindow.Right;
@@ -128,7 +134,8 @@ class Win32Console final : public WindowsConsole {
     DWORD got = 0;
     if (!::ReadConsoleInputW(input_, &record, 1, &got) || got == 0) return std::nullopt;
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      TakeOrigin();
+      // Only a buffer or window that really changed moves what is shown.
+      if (!TakeOrigin()) return std::nullopt;
       return ConsoleInput{ConsoleInput::Kind::Resize};
     }
     if (record.EventType != KEY_EVENT) return std::nullopt;
@@ -165,9 +172,17 @@ class Win32Console final : public WindowsConsole {
 
  private:
   // The emulated screen sits at the top left of the console's window.
-  void TakeOrigin() {
+  // True when the window or the buffer is not what it was at the last look.
+  bool TakeOrigin() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (::GetConsoleScreenBufferInfo(output_, &info)) origin_ = COORD{info.srWindow.Left, info.srWindow.Top};
+    if (!::GetConsoleScreenBufferInfo(output_, &info)) return true;
+    const SMALL_RECT& window = info.srWindow;
+    const bool changed = window.Left != window_.Left || window.Top != window_.Top || window.Right != window_.Right ||
+                         window.Bottom != window_.Bottom || info.dwSize.X != buffer_.X || info.dwSize.Y != buffer_.Y;
+    window_ = window;
+    buffer_ = info.dwSize;
+    origin_ = COORD{window.Left, window.Top};
+    return changed;
   }
 
   HANDLE input_;
@@ -182,6 +197,8 @@ class Win32Console final : public WindowsConsole {
   bool coloursChanged_ = false;
   bool restored_ = false;
   COORD origin_{0, 0};
+  SMALL_RECT window_{};
+  COORD buffer_{};
 };
 
 }  // namespace

@@ -22,7 +22,9 @@ ConsoleDevices OpenConsoleDevices() {
       return ConsoleDevices{std::move(frontend).Value(), std::make_unique<SteadyClock>()};
     }
   }
-  return ConsoleDevices{std::make_unique<PlainTextFrontend>(environment.OutputFd), std::make_unique<UnpacedClock>()};
+  return ConsoleDevices{std::make_unique<PlainTextFrontend>(environment.OutputFd,
+                                                            GlyphEncodingFor(environment.Charset)),
+                        std::make_unique<UnpacedClock>()};
 }
 
 }  // namespace quill

@@ -90,16 +90,24 @@ void TerminalFrontend::TakeSignalEffects() {
   renderer_.SetSize(CurrentSize());
   noticeShown_ = false;
   if (resized && surfaceShown_) resizeToReport_ = true;
-  if (TooSmallForScreen(renderer_.Size()))
+  if (TooSmall())
     ShowSizeNotice();
   else
     Send(renderer_.Redraw());
 }
 
+bool TerminalFrontend::TooSmall() const { return TooSmallForScreen(renderer_.Size(), fewestRows_); }
+
+void TerminalFrontend::SetFewestRows(int rows) {
+  // A notice on view named the size needed before.
+  if (rows != fewestRows_) noticeShown_ = false;
+  fewestRows_ = rows;
+}
+
 void TerminalFrontend::ShowSizeNotice() {
   if (noticeShown_) return;
   noticeShown_ = true;
-  Send(SizeNotice(renderer_.Size()));
+  Send(SizeNotice(renderer_.Size(), fewestRows_));
 }
 
 void TerminalFrontend::Present(const ScreenModel& screen) {
@@ -111,7 +119,7 @@ void TerminalFrontend::Present(const ScreenModel& screen) {
 }
 
 int TerminalFrontend::SurfaceRows() const {
-  if (TooSmallForScreen(renderer_.Size())) return ScreenModel::Rows;
+  if (TooSmall()) return ScreenModel::Rows;
   return renderer_.Size().Rows;
 }
 
@@ -124,7 +132,7 @@ void TerminalFrontend::PresentSurface(const ScreenModel& screen, const TallSurfa
 }
 
 void TerminalFrontend::Show(const std::string& bytes) {
-  if (!TooSmallForScreen(renderer_.Size())) {
+  if (!TooSmall()) {
     Send(bytes);
     return;
   }
@@ -141,7 +149,7 @@ void TerminalFrontend::Bell() {
 bool TerminalFrontend::SignalPending() const { return ctrlBreak_ || hungUp_ || signals_.StopPending(); }
 
 std::optional<Key> TerminalFrontend::TakeKey() {
-  if (resizeToReport_ && !SignalPending() && !TooSmallForScreen(renderer_.Size())) {
+  if (resizeToReport_ && !SignalPending() && !TooSmall()) {
     resizeToReport_ = false;
     return Key::Scan(WindowResizedScanCode);
   }
@@ -155,7 +163,7 @@ std::optional<Key> TerminalFrontend::TakeKey() {
     }
     // Keys typed while the size notice stands would act on a screen nobody
     // sees: they are dropped, so a read waits until the window is large.
-    if (!TooSmallForScreen(renderer_.Size())) return key;
+    if (!TooSmall()) return key;
   }
   return std::nullopt;
 }
@@ -218,7 +226,7 @@ void TerminalFrontend::Finish(const ScreenModel& screen) {
   // A window too small keeps the notice: a clipped screen says less. A
   // write that fails leaves nothing more to show; the mode below is
   // restored regardless.
-  if (!outputLost_ && !TooSmallForScreen(renderer_.Size())) static_cast<void>(session_.Write(renderer_.Render(screen)));
+  if (!outputLost_ && !TooSmall()) static_cast<void>(session_.Write(renderer_.Render(screen)));
   signals_.ForgetTerminal();
   // False only where the terminal is gone, with nobody left to tell.
   static_cast<void>(session_.Restore());

@@ -28,7 +28,8 @@ ConsoleDevices OpenConsoleDevices() {
                             std::make_unique<SteadyClock>()};
     }
   }
-  return ConsoleDevices{std::make_unique<PlainTextFrontend>(StandardOutputFile()), std::make_unique<UnpacedClock>()};
+  return ConsoleDevices{std::make_unique<PlainTextFrontend>(StandardOutputFile(), PrintedGlyphEncoding()),
+                        std::make_unique<UnpacedClock>()};
 }
 
 }  // namespace quill

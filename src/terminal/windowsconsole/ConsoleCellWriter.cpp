@@ -15,7 +15,8 @@ constexpr int BlockCursorPercent = 50;
 
 ConsoleCell ConsoleCellOf(Cell cell, bool blinkOff) {
   auto attr = static_cast<std::uint8_t>(cell.Attr & ~TextColour::Blink);
-  if (blinkOff && (cell.Attr & TextColour::Blink) != 0) attr = static_cast<std::uint8_t>((attr & 0x70) | (attr >> 4));
+  if (blinkOff && (cell.Attr & TextColour::Blink) != 0)
+    attr = static_cast<std::uint8_t>((attr & TextColour::BackgroundBits) | (attr >> 4));
   return ConsoleCell{static_cast<char16_t>(Cp437Glyph(cell.Glyph)), attr};
 }
 

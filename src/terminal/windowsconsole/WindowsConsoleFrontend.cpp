@@ -16,6 +16,7 @@ namespace {
 
 using KeyChar::CtrlC;
 constexpr TerminalSize ScreenSize{ScreenModel::Columns, ScreenModel::Rows};
+constexpr Key ResizeKey = Key::Scan(WindowResizedScanCode);
 
 // Forced or probed; the probe's escape bytes are written only where the
 // mode held, and VT processing stays on only for the VT path.
@@ -55,18 +56,26 @@ WindowsConsoleFrontend::~WindowsConsoleFrontend() {
   console_->Restore();
 }
 
-bool WindowsConsoleFrontend::TooSmall() const { return TooSmallForScreen(TerminalSize{window_.Columns, window_.Rows}); }
+bool WindowsConsoleFrontend::TooSmall() const {
+  return TooSmallForScreen(TerminalSize{window_.Columns, window_.Rows}, fewestRows_);
+}
+
+void WindowsConsoleFrontend::SetFewestRows(int rows) {
+  // A notice on view named the size needed before.
+  if (rows != fewestRows_) noticeShown_ = false;
+  fewestRows_ = rows;
+}
 
 void WindowsConsoleFrontend::ShowSizeNotice() {
   if (noticeShown_) return;
   noticeShown_ = true;
   const TerminalSize size{window_.Columns, window_.Rows};
   if (path_ == ConsoleOutputPath::Vt) {
-    Send(SizeNotice(size));
+    Send(SizeNotice(size, fewestRows_));
     return;
   }
   // The window blank in light grey on black, the notice from its top left.
-  const std::vector<std::string> rows = SizeNoticeRows(size);
+  const std::vector<std::string> rows = SizeNoticeRows(size, fewestRows_);
   for (int row = 0; row < window_.Rows; ++row) {
     std::vector<ConsoleCell> cells(static_cast<std::size_t>(std::max(window_.Columns, 0)), ConsoleCell{});
     if (row < static_cast<int>(rows.size())) {
@@ -119,7 +128,10 @@ void WindowsConsoleFrontend::ShowSurface(const ScreenModel& screen, const TallSu
 }
 
 // Asked anew each time: a console window may change its size with no event.
-int WindowsConsoleFrontend::SurfaceRows() const { return std::max(console_->WindowSize().Rows, ScreenModel::Rows); }
+int WindowsConsoleFrontend::SurfaceRows() const {
+  const ConsoleWindowSize window = console_->WindowSize();
+  return TooSmallForScreen(TerminalSize{window.Columns, window.Rows}, fewestRows_) ? ScreenModel::Rows : window.Rows;
+}
 
 void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const TallSurface& surface) {
   if (finished_) return;
@@ -130,8 +142,10 @@ void WindowsConsoleFrontend::PresentSurface(const ScreenModel& screen, const Tal
 void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   shown_ = &screen;
   if (ShowNoticeIfTooSmall()) return;
+  // A window of fewer rows (the viewer's last screen) shows those that fit.
+  const int rowsShown = std::min(ScreenModel::Rows, window_.Rows);
   if (path_ == ConsoleOutputPath::Vt) {
-    RenderRows(ScreenModel::Rows);
+    RenderRows(rowsShown);
     const std::string bytes = renderer_.Render(screen);
     if (!bytes.empty()) Send(bytes);
     return;
@@ -140,6 +154,7 @@ void WindowsConsoleFrontend::Show(const ScreenModel& screen) {
   const ConsoleFrame frame = cells_.Plan(screen);
   if (frame.Colours) console_->SetColourTable(*frame.Colours);
   for (const CellRun& run : frame.Runs) {
+    if (run.Row >= rowsShown) continue;
     const std::size_t start = static_cast<std::size_t>(run.Row * ScreenModel::Columns + run.First);
     console_->WriteCells(run.Row, run.First,
                          std::span<const ConsoleCell>(cells_.Cells())
@@ -186,37 +201,50 @@ void WindowsConsoleFrontend::TurnBlink() {
   Show(*shown_);
 }
 
-bool WindowsConsoleFrontend::TakeInput(bool wait) {
-  const std::optional<ConsoleInput> input = console_->ReadInput(InputTimeout(wait));
-  if (wait) TurnBlink();
-  if (!input) return false;
-  if (input->What == ConsoleInput::Kind::Resize) {
-    // The console may have dropped or moved what it showed.
-    window_ = console_->WindowSize();
-    noticeShown_ = false;
-    renderer_.Invalidate();
-    cells_.Invalidate();
-    if (surface_ && shown_ != nullptr) {
-      // The surface is drawn again for the new height by its owner.
-      ShowSurface(*shown_, *surface_);
-      keys_.push_back(Key::Scan(WindowResizedScanCode));
-    } else if (shown_ != nullptr) {
-      Show(*shown_);
-    }
-    return true;
+void WindowsConsoleFrontend::Resized() {
+  // The console may have dropped or moved what it showed.
+  window_ = console_->WindowSize();
+  noticeShown_ = false;
+  renderer_.Invalidate();
+  cells_.Invalidate();
+  if (surface_ && shown_ != nullptr) {
+    // The surface is drawn again for the new height by its owner, once
+    // for any number of changes it has not read yet.
+    ShowSurface(*shown_, *surface_);
+    if (std::find(keys_.begin(), keys_.end(), ResizeKey) == keys_.end()) keys_.push_back(ResizeKey);
+  } else if (shown_ != nullptr) {
+    Show(*shown_);
   }
-  const std::optional<Key> key = TranslateConsoleKey(input->Key);
-  if (!key) return true;
+}
+
+void WindowsConsoleFrontend::TakeKey(const ConsoleInput& input) {
+  const std::optional<Key> key = TranslateConsoleKey(input.Key);
+  if (!key) return;
   if (*key == Key::Char(CtrlC)) {
     // Ctrl-C as a key (the console did not take it as a signal) is
     // Ctrl-Break all the same.
     ctrlBreak_ = true;
-    return true;
+    return;
   }
   // Keys typed while the size notice stands would act on a screen nobody
   // sees: they are dropped.
-  if (TooSmall()) return true;
-  for (int i = 0; i < input->Repeat; ++i) keys_.push_back(*key);
+  if (TooSmall()) return;
+  for (int i = 0; i < input.Repeat; ++i) keys_.push_back(*key);
+}
+
+bool WindowsConsoleFrontend::TakeInput(bool wait) {
+  std::optional<ConsoleInput> input = console_->ReadInput(InputTimeout(wait));
+  if (wait) TurnBlink();
+  if (!input) return false;
+  // A dragged window sends a burst of size changes: one repaint for all
+  // that are queued, not one each with the keys waiting behind them.
+  bool resized = false;
+  while (input && input->What == ConsoleInput::Kind::Resize) {
+    resized = true;
+    input = console_->ReadInput(std::chrono::milliseconds(0));
+  }
+  if (resized) Resized();
+  if (input) TakeKey(*input);
   return true;
 }
 

@@ -67,8 +67,9 @@ class WindowsConsoleFrontend final : public Frontend {
   void DiscardKeys() override;
   // Never throws; the console is put back whatever happens.
   void Finish(const ScreenModel& screen) override;
-  // The console window's rows, where it has more than the screen.
+  // The console window's rows, where it is large enough for what is shown.
   int SurfaceRows() const override;
+  void SetFewestRows(int rows) override;
   void PresentSurface(const ScreenModel& screen, const TallSurface& surface) override;
 
  private:
@@ -85,8 +86,11 @@ class WindowsConsoleFrontend final : public Frontend {
   // The renderer's idea of the window: the screen's size, or a surface's.
   void RenderRows(int rows);
   void LeaveSurface();
-  // Takes one input; false when nothing came.
+  // Takes one input, and every size change queued with it; false when
+  // nothing came.
   bool TakeInput(bool wait);
+  void Resized();
+  void TakeKey(const ConsoleInput& input);
   // How long a read may wait: for ever, or until the blink's next turn.
   std::optional<std::chrono::milliseconds> InputTimeout(bool wait);
   // Turns the blink when its time has come, and shows the cells it turned.
@@ -104,6 +108,7 @@ class WindowsConsoleFrontend final : public Frontend {
   std::optional<std::chrono::nanoseconds> blinkTurn_;  // while cells blink
   bool blinkOff_ = false;
   bool noticeShown_ = false;
+  int fewestRows_ = ScreenModel::Rows;
   bool ctrlBreak_ = false;  // Ctrl-C read as a key
   bool finished_ = false;
   std::optional<TallSurface> surface_;  // on view instead of the screen; for the repaint too

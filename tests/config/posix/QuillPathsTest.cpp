@@ -100,11 +100,22 @@ TEST(QuillPathsTest, WindowsEnvironmentsGiveTheseFiles) {
        "/profile/AppData/Roaming/quill/quill.cfg",
        "/profile/AppData/Local/quill/files.2"},
       {"QUILL_ROOT wins", {{"QUILL_ROOT", "/dos/c"}, {"APPDATA", "/roam"}}, "/dos/c/quill.cfg", "/dos/c/files.2"},
-      {"nothing at all: the current directory", {}, "./quill/quill.cfg", "./quill/files.2"},
       {"QUILL_ROOT set with cmd's quotes",
        {{"QUILL_ROOT", "\"C:/My Board\""}},
        "C:/My Board/quill.cfg",
        "C:/My Board/files.2"},
+      {"the blank cmd keeps before &&",
+       {{"QUILL_ROOT", "C:\\BBS\\QUILL "}},
+       "C:\\BBS\\QUILL/quill.cfg",
+       "C:\\BBS\\QUILL/files.2"},
+      {"blanks at both ends, outside and inside the quotes",
+       {{"QUILL_ROOT", " \t\" C:/My Board \"  "}},
+       "C:/My Board/quill.cfg",
+       "C:/My Board/files.2"},
+      {"only blanks is unset",
+       {{"QUILL_ROOT", "   "}, {"APPDATA", "/roam"}, {"LOCALAPPDATA", "/local"}},
+       "/roam/quill/quill.cfg",
+       "/local/quill/files.2"},
       {"a relative folder is ignored",
        {{"APPDATA", "roam"}, {"LOCALAPPDATA", "C:local"}, {"USERPROFILE", "C:\\Users\\sysop"}},
        "C:\\Users\\sysop/AppData/Roaming/quill/quill.cfg",
@@ -119,7 +130,26 @@ TEST(QuillPathsTest, WindowsEnvironmentsGiveTheseFiles) {
     const QuillPaths paths = ResolveWindowsPaths(LookupIn(c.Variables));
     EXPECT_EQ(paths.SettingsFile.generic_string(), c.SettingsFile);
     EXPECT_EQ(paths.WorkFile.generic_string(), c.WorkFile);
-    EXPECT_EQ(paths.OwnDirectories, !c.Variables.contains("QUILL_ROOT"));
+    EXPECT_EQ(paths.OwnDirectories, !paths.Root);
+    EXPECT_FALSE(paths.NoHome);
+  }
+}
+
+TEST(QuillPathsTest, WindowsWithoutAFolderForEitherFileHasNoPlaceForThem) {
+  // Not the current directory: that is the file area, callers would see them.
+  const Environment environments[] = {
+      {},
+      {{"HOME", "/h"}},
+      {{"APPDATA", "/roam"}},
+      {{"LOCALAPPDATA", "/local"}, {"QUILL_ROOT", "  "}},
+      {{"APPDATA", "roam"}, {"LOCALAPPDATA", "local"}},
+  };
+  for (const Environment& environment : environments) {
+    const QuillPaths paths = ResolveWindowsPaths(LookupIn(environment));
+    EXPECT_TRUE(paths.NoHome) << paths.SettingsFile << " " << paths.WorkFile;
+    EXPECT_TRUE(paths.SettingsFile.empty());
+    EXPECT_TRUE(paths.WorkFile.empty());
+    EXPECT_FALSE(FilesPlaceProblem(paths).empty());
   }
 }
 

@@ -52,9 +52,12 @@ TEST_F(ConversionTest, ADirectoryOfTheNameIsPassedOverForAFileOfAnotherSpelling)
 }
 
 // The not-found screen: the run stops before anything is created or faded.
+// Where the list's name is there as something else than a regular file,
+// the run has failed too.
 struct MissingCase {
   const char* Name;
   void (*Make)(const std::filesystem::path& area);
+  int ExitCode = 0;
 };
 
 class NotFoundTest : public ConversionTest, public ::testing::WithParamInterface<MissingCase> {};
@@ -62,7 +65,7 @@ class NotFoundTest : public ConversionTest, public ::testing::WithParamInterface
 TEST_P(NotFoundTest, ShowsTheNotFoundScreenAndCreatesNothing) {
   GetParam().Make(area);
   const std::vector<std::string> before = Entries(area);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), GetParam().ExitCode);
   EXPECT_EQ(Entries(area), before);
   EXPECT_TRUE(Entries(root).empty());
   EXPECT_EQ(clock.Retraces(), 0);
@@ -88,15 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"NoList", [](const std::filesystem::path& area) { WriteFile(area / "FILES.BAK", "x"); }},
         MissingCase{"Directory",
-                    [](const std::filesystem::path& area) { std::filesystem::create_directory(area / "FILES.BBS"); }},
-        MissingCase{"Fifo",
-                    [](const std::filesystem::path& area) {
-                      ASSERT_EQ(::mkfifo((area / "FILES.BBS").c_str(), 0644), 0);
-                    }},
+                    [](const std::filesystem::path& area) { std::filesystem::create_directory(area / "FILES.BBS"); },
+                    1},
+        MissingCase{
+            "Fifo",
+            [](const std::filesystem::path& area) { ASSERT_EQ(::mkfifo((area / "FILES.BBS").c_str(), 0644), 0); }, 1},
         MissingCase{"Device",
                     [](const std::filesystem::path& area) {
                       std::filesystem::create_symlink("/dev/zero", area / "FILES.BBS");
-                    }},
+                    },
+                    1},
         MissingCase{"DanglingLink",
                     [](const std::filesystem::path& area) {
                       std::filesystem::create_symlink("gone", area / "FILES.BBS");

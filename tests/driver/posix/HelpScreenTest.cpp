@@ -7,10 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "driver/ProgramOptions.h"
 #include "screen/ScreenDump.h"
 #include "support/HeadlessFrontend.h"
 #include "support/RowAttrs.h"
 #include "support/VirtualClock.h"
+#include "view/PngPicture.h"
 
 namespace quill {
 namespace {
@@ -100,22 +102,32 @@ TEST_F(HelpScreenTest, MatchesTheSnapshotCellForCell) {
   EXPECT_EQ(frontend.KeysLeft(), 0u);  // it reads no key (an empty script would throw)
 }
 
-TEST_F(HelpScreenTest, UsageFollowsTheHelpScreenFromRowNineInLightGrey) {
-  DirtyTheScreen();
-  const QuillPaths paths{"/home/op/.config/quill/quill.cfg", "/srv/\xc3\xa9t\xc3\xa9/files.2", true};
-  ShowUsage(console, paths);
-  ExpectRowsAsSnapshot(8);
-
-  const std::string text = ScreenText(console.Screen());
-  EXPECT_EQ(RowText(console.Screen(), 9).rfind("Usage: quill ", 0), 0u) << RowText(console.Screen(), 9);
-  for (const char* needed : {"quill pcb", "quill /s", "quill '?'", "Settings file: /home/op/.config/quill/quill.cfg",
-                             "Working file:  /srv/\xc3\xa9t\xc3\xa9/files.2", "QUILL_ROOT", "man quill"}) {
+// The option lines come from the table that reads the options, so --help
+// cannot lag behind it: each option once, with its short form and value.
+TEST(UsageTextTest, ListsEveryOptionOfTheTableWithItsShortFormAndValue) {
+  const QuillPaths paths{"/home/op/.config/quill/quill.cfg", "/srv/\xc3\xa9t\xc3\xa9\x1b[2J/files.2", true};
+  const std::string text = UsageText(paths);
+  EXPECT_EQ(text.rfind("Usage: quill ", 0), 0u) << text;
+  for (const OptionHelp& option : OptionHelpList()) {
+    SCOPED_TRACE(std::string(option.Long));
+    std::string start = option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+    start += std::string(option.Long) + (option.ValueName.empty() ? "" : "=" + std::string(option.ValueName)) + " ";
+    const std::size_t at = text.find("\n" + start);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    EXPECT_NE(line.find(option.Line), std::string::npos) << line;
+    EXPECT_EQ(text.find("\n" + start, at + 1), std::string::npos) << "listed twice";
+  }
+  EXPECT_NE(text.find("\n  -j, --jobs=N "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n      --entries=counter|name "), std::string::npos) << text;
+  EXPECT_EQ(text.find("(not in this build)") != std::string::npos, !PngPicturesBuiltIn()) << text;
+  // The files in use, a control byte in a name escaped.
+  for (const char* needed : {"Settings file: /home/op/.config/quill/quill.cfg",
+                             "Working file:  /srv/\xc3\xa9t\xc3\xa9\\033[2J/files.2", "QUILL_ROOT", "man quill"}) {
     EXPECT_NE(text.find(needed), std::string::npos) << needed << "\n" << text;
   }
-  // Every cell from row 9 down is light grey on black.
-  for (int row = 9; row <= ScreenModel::Rows; ++row) EXPECT_EQ(RowAttrs(console.Screen(), row), BlankAttrs) << row;
-  EXPECT_EQ(console.CursorColumn(), 1);
-  EXPECT_GT(console.CursorRow(), 9);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(text.ends_with("\n"));
 }
 
 }  // namespace

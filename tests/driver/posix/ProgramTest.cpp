@@ -9,9 +9,12 @@
 #include <stdexcept>
 
 #include "config/ConfigFile.h"
+#include "convert/ConversionRun.h"
+#include "driver/HelpScreen.h"
 #include "screen/ProgramExit.h"
 #include "screen/ScreenDump.h"
 #include "support/Concat.h"
+#include "support/FileContent.h"
 #include "support/HeadlessFrontend.h"
 #include "support/MemoryOutput.h"
 #include "support/ScratchDirectory.h"
@@ -262,9 +265,12 @@ TEST_F(ProgramTest, QuietConversionRunsOnTheQuietConsoleWhereverTheOptionStands)
 
 TEST_F(ProgramTest, QuietLeavesTheHelpAndTheVersionAsTheyAre) {
   EXPECT_EQ(Run({"-q", "?"}).ExitCode, 0);
+  EXPECT_EQ(opens, 1);
   EXPECT_EQ(Run({"--help", "-q"}).ExitCode, 0);
+  EXPECT_EQ(out.Text(), UsageText(services.Paths));
+  out.Clear();
   EXPECT_EQ(Run({"-q", "--version"}).ExitCode, 0);
-  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(opens, 1);  // the help and the version are text: no terminal is touched
   EXPECT_EQ(quietOpens, 0);
   EXPECT_EQ(out.Text(), std::string("quill ") + QUILL_VERSION + "\n");
 }
@@ -350,8 +356,57 @@ TEST_F(ProgramTest, TheViewersAndStandardOutputsLinesComeBeforeTheHeldWarnings) 
   EXPECT_EQ(err.Text(), "quill: Cannot read " + absent + ": " +
                             std::make_error_code(std::errc::no_such_file_or_directory).message() + "\n" + noSettings);
   err.Clear();
+  // No list: nothing to warn of.
   EXPECT_EQ(Run({"--stdout", scratch.Path().string()}).ExitCode, 0);
-  EXPECT_EQ(err.Text(), "quill: no list in " + scratch.Path().string() + "\n" + noSettings);
+  EXPECT_EQ(err.Text(), "quill: no list in " + scratch.Path().string() + "\n");
+}
+
+// The separators are blank only in a list that is converted: where none
+// is, the missing settings file is not worth a word.
+TEST_F(ProgramTest, AMissingSettingsFileIsSaidOnlyWhereAListIsConverted) {
+  services.ConvertArea = ConvertArea;
+  const std::filesystem::path empty = scratch / "empty";
+  const std::filesystem::path area = scratch / "area";
+  const std::filesystem::path fifo = scratch / "fifo";
+  for (const std::filesystem::path& directory : {empty, area, fifo}) std::filesystem::create_directory(directory);
+  test_support::WriteFile(area / "FILES.BBS", "DOOM.ZIP     [00] Doom\r\n");
+  ASSERT_EQ(::mkfifo((fifo / "FILES.BBS").c_str(), 0644), 0);
+  const std::string noSettings = "quill: no settings file at " + services.Paths.SettingsFile.string() +
+                                 ", so the separators are blank lines (quill /s sets them)\n";
+  const std::string noList = " (no FILES.BBS in any spelling)\n";
+  struct Case {
+    std::filesystem::path Directory;  // the current one
+    std::vector<std::string> Arguments;
+    int ExitCode;
+    std::string Said;
+  };
+  const Case cases[] = {
+      {empty, {}, 0, ""},  // the not-found screen says it
+      {empty, {"-q"}, 0, "quill: no list in ." + noList},
+      {scratch.Path(), {empty.string()}, 0, "quill: no list in " + empty.string() + noList},
+      {scratch.Path(), {"--stdout", empty.string()}, 0, "quill: no list in " + empty.string() + "\n"},
+      {scratch.Path(),
+       {"-q", fifo.string()},
+       1,
+       "quill: " + (fifo / "FILES.BBS").string() + " is not a regular file\n"},
+      {fifo, {"--stdout"}, 1, "quill: FILES.BBS is not a regular file\n"},
+      // Said with the warnings held for the end, before the areas' own.
+      {scratch.Path(),
+       {"-q", empty.string(), area.string()},
+       0,
+       noSettings + "quill: no list in " + empty.string() + noList},
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Directory.string() + " " + testing::PrintToString(c.Arguments));
+    err.Clear();
+    std::filesystem::current_path(c.Directory);
+    const ProgramOutcome outcome = Run(c.Arguments);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(outcome.ExitCode, c.ExitCode);
+    EXPECT_EQ(err.Text(), c.Said);
+  }
+  EXPECT_NE(test_support::ReadFile(area / "FILES.BBS"), "DOOM.ZIP     [00] Doom\r\n");
 }
 
 TEST_F(ProgramTest, ModesThatUseTheSettingsStopWhereTheFilesHaveNoPlace) {

@@ -252,6 +252,30 @@ TEST_F(RunSetupTest, EveryItemReturnsToTheMenuAndEditsReachTheFile) {
   EXPECT_FALSE(clock.Pauses().empty()) << "the About screen ran";
 }
 
+// What a sysop types is what is saved: capitals and ;<=>?@ are text, and
+// Alt+X or Shift+F3 type nothing.
+TEST_F(RunSetupTest, TypedCapitalsAndPunctuationReachTheFieldAndTheFile) {
+  Push({Enter});
+  frontend.PushText(" Lantern BBS ;<=>?@");
+  Push({Key::Scan(AltLetterScanCode('x')), Key::Scan(ScanCode::ShiftF1 + 2), Key::Scan(ScanCode::F8)});
+  Push({Enter});
+  // Item 1 again: the editor starts from what was typed, cursor on its first character.
+  Push({Enter});
+  frontend.PushText("!");
+  Push({Key::Scan(ScanCode::F9), Enter});
+  PushSaveAndQuit();
+  ASSERT_EQ(RunSetup(console, paths).ExitCode, 0);
+  EXPECT_EQ(frontend.KeysLeft(), 0u);
+
+  const std::string typed = " LANTERN BBS ;<=>?@\xDF";
+  const std::vector<std::uint8_t> saved = ReadBytes(paths.SettingsFile);
+  ASSERT_EQ(saved.size(), ConfigRecordSize);
+  const std::string field = "!\xDC" + typed;
+  EXPECT_EQ(saved[0], field.size());
+  EXPECT_EQ(std::string(saved.begin() + 1, saved.begin() + 1 + static_cast<std::ptrdiff_t>(field.size())), field);
+  for (std::size_t at = 1 + field.size(); at < 74; ++at) EXPECT_EQ(saved[at], 0) << at;
+}
+
 // The loop passes again and again over one menu object; the sanitizer
 // build reports anything a pass leaves behind.
 TEST_F(RunSetupTest, ManyPassesThroughTheLoop) {

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/NonBlockingPipe.h"
 #include "screen/ProgramExit.h"
+#include "terminal/AsciiStandIns.h"
 
 namespace quill {
 namespace {
@@ -65,6 +67,24 @@ TEST(PlainTextFrontendTest, WritesNothingUntilFinishThenTheScreenAsPlainText) {
   EXPECT_EQ(capture.Take(), "\n  DoNe.\n\nesc ←[2J here\n");
   frontend.Finish(screen);
   EXPECT_EQ(capture.Take(), "") << "the screen is printed once";
+}
+
+// The final screen of a nightly run goes out in the set a terminal here
+// would get: the box and block glyphs as stand-ins or as the PC's bytes.
+TEST(PlainTextFrontendTest, TheScreenIsPrintedInTheCharacterSetChosen) {
+  ScreenModel screen;
+  screen.Write(std::string_view("\xFE\xF0QuiLL\xC4 \x1b"));
+  const std::pair<GlyphEncoding, std::string> cases[] = {
+      {GlyphEncoding::Utf8(), "■≡QuiLL─ ←\n"},
+      {GlyphEncoding::Ascii(), "#=QuiLL- " + std::string(1, AsciiStandIn(0x1B)) + "\n"},
+      {GlyphEncoding::Cp437(), "\xFE\xF0QuiLL\xC4 " + std::string(1, AsciiStandIn(0x1B)) + "\n"},
+  };
+  for (const auto& [glyphs, printed] : cases) {
+    Capture capture;
+    PlainTextFrontend frontend(capture.WriteFd(), glyphs);
+    frontend.Finish(screen);
+    EXPECT_EQ(capture.Take(), printed);
+  }
 }
 
 TEST(PlainTextFrontendTest, AskingToWaitForAKeyEndsTheRunWithAMessage) {

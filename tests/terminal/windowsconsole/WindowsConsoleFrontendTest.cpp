@@ -9,103 +9,13 @@
 
 #include "platform/Signals.h"
 #include "screen/ProgramExit.h"
+#include "support/ScriptedWindowsConsole.h"
 #include "terminal/SizeNotice.h"
 
 namespace quill {
 namespace {
 
-// A console that records what the front end asks of it and hands out
-// scripted input.
-struct ConsoleLog {
-  bool ModeHolds = true;
-  bool EscapeMoves = false;
-  std::vector<std::string> Calls;  // probe and restore calls, in order
-  std::string Bytes;
-  std::vector<std::pair<int, std::u16string>> Rows;  // row, glyphs written
-  int ColourTables = 0;
-  std::vector<ConsoleCursor> Cursors;
-  std::deque<ConsoleInput> Input;
-  ConsoleWindowSize Window;
-  std::deque<ConsoleWindowSize> Resizes;        // the window's size after each size change
-  std::vector<std::vector<ConsoleCell>> Cells;  // each write, as written
-  // Reads with a timeout that run out before the next input comes, each
-  // moving Now on by its timeout.
-  int TimeOuts = 0;
-  std::vector<std::optional<std::chrono::milliseconds>> Waits;  // the timeout of each read
-  std::chrono::nanoseconds Now{0};
-  std::error_code WriteFails;  // each write of bytes fails so, where set
-};
-
-class ScriptedConsole final : public WindowsConsole {
- public:
-  explicit ScriptedConsole(ConsoleLog& log) : log_(log) {}
-  bool EnableVtProcessing() override { return Call("enable vt"), log_.ModeHolds; }
-  void DisableVtProcessing() override { Call("disable vt"); }
-  bool EscapeMovesCursor() override { return Call("probe"), log_.EscapeMoves; }
-  ConsoleWindowSize WindowSize() override { return log_.Window; }
-  Status WriteBytes(std::string_view bytes) override {
-    if (log_.WriteFails) return Error{"cannot write the console", {}, log_.WriteFails};
-    log_.Bytes += bytes;
-    return {};
-  }
-  void WriteCells(int row, int, std::span<const ConsoleCell> cells) override {
-    std::u16string glyphs;
-    for (const ConsoleCell& cell : cells) glyphs += cell.Glyph;
-    log_.Rows.emplace_back(row, glyphs);
-    log_.Cells.emplace_back(cells.begin(), cells.end());
-  }
-  void SetColourTable(const ConsoleColourTable&) override { ++log_.ColourTables; }
-  void SetCursor(const ConsoleCursor& cursor) override { log_.Cursors.push_back(cursor); }
-  void Beep() override { Call("beep"); }
-  std::optional<ConsoleInput> ReadInput(std::optional<std::chrono::milliseconds> timeout) override {
-    log_.Waits.push_back(timeout);
-    if (timeout && log_.TimeOuts > 0) {
-      --log_.TimeOuts;
-      log_.Now += *timeout;
-      return std::nullopt;
-    }
-    if (log_.Input.empty()) {
-      // A script that runs dry would wait for ever: stand for Ctrl-Break.
-      ++dry_;
-      return std::nullopt;
-    }
-    const ConsoleInput input = log_.Input.front();
-    log_.Input.pop_front();
-    if (input.What == ConsoleInput::Kind::Resize && !log_.Resizes.empty()) {
-      log_.Window = log_.Resizes.front();
-      log_.Resizes.pop_front();
-    }
-    return input;
-  }
-  void DiscardInput() override { log_.Input.clear(); }
-  void Restore() override { Call("restore"); }
-  int Dry() const { return dry_; }
-
- private:
-  void Call(const char* what) { log_.Calls.emplace_back(what); }
-  ConsoleLog& log_;
-  int dry_ = 0;
-};
-
-struct Harness {
-  explicit Harness(const std::optional<std::string>& forced, ConsoleLog& log) : log(log) {
-    auto console = std::make_unique<ScriptedConsole>(log);
-    scripted = console.get();
-    frontend =
-        std::make_unique<WindowsConsoleFrontend>(std::move(console),
-                                                 ConsoleSignals{[this] { return std::exchange(signal, 0); },
-                                                                [this] { return signal != 0 || scripted->Dry() > 0; }},
-                                                 forced, [&log] { return log.Now; });
-  }
-  ConsoleLog& log;
-  ScriptedConsole* scripted = nullptr;
-  int signal = 0;
-  std::unique_ptr<WindowsConsoleFrontend> frontend;
-};
-
-ConsoleInput KeyDown(std::uint16_t virtualKey, std::uint16_t scan, char16_t character, int repeat = 1) {
-  return ConsoleInput{ConsoleInput::Kind::Key, ConsoleKeyEvent{true, virtualKey, scan, character, 0}, repeat};
-}
+using namespace test_support;
 
 TEST(ConsoleOutputPathTest, ForcedPathOrTheProbe) {
   struct Row {
@@ -248,6 +158,35 @@ TEST(WindowsConsoleFrontendTest, ATallerWindowTakesASurfaceOnBothPaths) {
   }
 }
 
+TEST(WindowsConsoleFrontendTest, ABurstOfSizeChangesIsOneRepaintAndOneKeyForTheSurfacesOwner) {
+  // A console that sends a size change for each write of its colour table
+  // (wine) or a dragged window queues many; the keys typed behind them
+  // must not wait for a repaint each.
+  for (const bool surface : {true, false}) {
+    SCOPED_TRACE(surface ? "surface" : "screen");
+    ConsoleLog log;
+    Harness harness("cells", log);
+    ScreenModel screen;
+    TallSurface tall(ScreenModel::Rows);
+    if (surface) {
+      harness.frontend->PresentSurface(screen, tall);
+    } else {
+      harness.frontend->Present(screen);
+    }
+    log.Rows.clear();
+    for (int i = 0; i < 50; ++i) log.Input.push_back(ConsoleInput{ConsoleInput::Kind::Resize});
+    log.Input.push_back(KeyDown(0x4A, 0x24, u'j'));
+    for (int i = 0; i < 50; ++i) log.Input.push_back(ConsoleInput{ConsoleInput::Kind::Resize});
+    log.Input.push_back(KeyDown(0x4A, 0x24, u'j'));
+    std::vector<Key> expected{Key::Char('j'), Key::Char('j')};
+    if (surface)
+      expected = {Key::Scan(WindowResizedScanCode), Key::Char('j'), Key::Scan(WindowResizedScanCode), Key::Char('j')};
+    for (const Key key : expected) EXPECT_EQ(harness.frontend->ReadKey(true), key);
+    EXPECT_TRUE(log.Input.empty());
+    EXPECT_EQ(log.Rows.size(), 2u * ScreenModel::Rows) << "one repaint per burst";
+  }
+}
+
 TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
   ConsoleLog log;
   Harness harness("cells", log);
@@ -265,56 +204,6 @@ TEST(WindowsConsoleFrontendTest, KeysRepeatsAndCtrlCAsAKey) {
   harness.signal = SIGTERM;
   EXPECT_EQ(harness.frontend->ReadKey(true), std::nullopt);
   EXPECT_EQ(harness.frontend->TakeStopRequest(), StopRequest::Terminate);
-}
-
-std::string Narrow(const std::u16string& glyphs) { return std::string(glyphs.begin(), glyphs.end()); }
-
-ConsoleInput ResizeTo(ConsoleLog& log, ConsoleWindowSize size) {
-  log.Resizes.push_back(size);
-  return ConsoleInput{ConsoleInput::Kind::Resize};
-}
-
-TEST(WindowsConsoleFrontendTest, ASmallWindowShowsTheNoticeDropsKeysAndRepaintsWhenLargeAgain) {
-  ConsoleLog log;
-  log.Window = {70, 20};
-  Harness harness("cells", log);
-  ScreenModel screen;
-  screen.Write(std::string_view("SaVe & QuiT"));
-  harness.frontend->Present(screen);
-  // The whole window, and nothing of the screen.
-  ASSERT_EQ(log.Rows.size(), 20u);
-  EXPECT_EQ(Narrow(log.Rows[0].second), "quill needs a window of 80 x 25; this one is 70 x 20. Make it larger  ");
-  EXPECT_EQ(Narrow(log.Rows[1].second), "to see the screen." + std::string(52, ' '));
-  EXPECT_EQ(Narrow(log.Rows[19].second), std::string(70, ' '));
-  EXPECT_EQ(log.Cursors.back(), (ConsoleCursor{18, 1, true, 25}));
-  // Drawing goes on behind the notice without a write.
-  log.Rows.clear();
-  screen.Write(std::string_view(" more"));
-  harness.frontend->Present(screen);
-  EXPECT_TRUE(log.Rows.empty());
-
-  // Typed while small: dropped; a change to another small size: the
-  // notice anew; made large enough: the screen whole, and keys count.
-  log.Input = {KeyDown(0x41, 0x1E, u'a'), ResizeTo(log, {60, 30}), KeyDown(0x42, 0x30, u'b'), ResizeTo(log, {100, 40}),
-               KeyDown(0x43, 0x2E, u'c')};
-  EXPECT_EQ(harness.frontend->ReadKey(true), Key::Char('c'));
-  ASSERT_EQ(log.Rows.size(), 30u + ScreenModel::Rows);
-  EXPECT_EQ(Narrow(log.Rows[0].second).substr(0, 53), "quill needs a window of 80 x 25; this one is 60 x 30.");
-  EXPECT_EQ(Narrow(log.Rows[30].second).substr(0, 16), "SaVe & QuiT more");
-  EXPECT_EQ(log.Rows[30].second.size(), static_cast<std::size_t>(ScreenModel::Columns));
-}
-
-TEST(WindowsConsoleFrontendTest, TheVtPathShowsTheSameNoticeAndFinishKeepsIt) {
-  ConsoleLog log;
-  log.Window = {70, 20};
-  Harness harness("vt", log);
-  ScreenModel screen;
-  screen.Write(std::string_view("DoNe."));
-  harness.frontend->Present(screen);
-  EXPECT_EQ(log.Bytes, SizeNotice(TerminalSize{70, 20}));
-  log.Bytes.clear();
-  harness.frontend->Finish(screen);
-  EXPECT_EQ(log.Bytes, TerminalRestoreSequence(true));  // no clipped screen over the notice
 }
 
 TEST(WindowsConsoleFrontendTest, BlinkingCellsBlinkOnTheCellsPathWhileAKeyIsAwaited) {

@@ -66,6 +66,26 @@ TEST_F(PngPictureTest, EachCellIsEightBySixteenPixelsInItsColours) {
   EXPECT_EQ(picture.At(79 * 8, 47), 0xAA5500u);
 }
 
+// Drawn in bands of rows: the rows on either side of a band's edge, and
+// the last band's few, are each where they belong.
+TEST_F(PngPictureTest, ATallCanvasIsOnePictureAcrossItsBands) {
+  Canvas canvas;
+  const struct {
+    int Row;
+    std::uint8_t Attr;
+    Colour Shown;
+  } marks[] = {{1, 0x0E, 0xFFFF55}, {1024, 0x0C, 0xFF5555}, {1025, 0x0A, 0x55FF55}, {2049, 0x09, 0x5555FF}};
+  for (const auto& mark : marks) canvas.Set(40, mark.Row, Cell{0xDB, mark.Attr});
+  const Picture picture = Drawn(canvas);
+  ASSERT_EQ(picture.Width, 640u);
+  ASSERT_EQ(picture.Height, 2049u * 16);
+  for (const auto& mark : marks) {
+    EXPECT_EQ(CellColours(picture, 40, mark.Row), std::set<Colour>{mark.Shown}) << mark.Row;
+    EXPECT_EQ(CellColours(picture, 41, mark.Row), std::set<Colour>{0x000000}) << mark.Row;
+  }
+  EXPECT_EQ(CellColours(picture, 40, 1026), std::set<Colour>{0x000000});
+}
+
 TEST_F(PngPictureTest, AnEmptyCanvasIsOneBlankRow) {
   const Picture picture = Drawn(Canvas{});
   ASSERT_EQ(picture.Width, 640u);

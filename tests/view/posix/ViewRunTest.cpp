@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,12 +125,26 @@ TEST_F(ViewRunTest, AMissingListShowsTheNotFoundScreenAndAMissingFileFails) {
   EXPECT_EQ(View({false, false, scratch / "absent.bbs", {}}), 1);
   EXPECT_NE(said.find("Cannot read " + (scratch / "absent.bbs").string() + ": No such file"), std::string::npos)
       << said;
-  EXPECT_EQ(View({false, false, scratch.Path(), {}}), 1);
-  EXPECT_NE(said.find("Cannot read " + scratch.Path().string() + ": Not a regular file"), std::string::npos) << said;
+  // A directory named stands for its list, which it lacks.
+  console.ClearScreen();
+  EXPECT_EQ(View({false, false, scratch.Path(), {}}), 0);
+  EXPECT_EQ(RowText(console.Screen(), 3).substr(0, 20), "FiLeS.BBS NoT FoUND!");
   // A FIFO is refused without waiting for a writer.
   ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
   EXPECT_EQ(View({false, false, scratch / "fifo", {}}), 1);
   EXPECT_NE(said.find("fifo: Not a regular file"), std::string::npos) << said;
+}
+
+// As `quill DIR` converts it: the list of DIR in any case, the name shown
+// as DIR's.
+TEST_F(ViewRunTest, ADirectoryNamedShowsItsList) {
+  frontend.SetHasKeyboard(false);
+  ASSERT_TRUE(std::filesystem::create_directory(scratch / "area"));
+  test::WriteFile(scratch / "area" / "files.bbs", "in the area\r\n");
+  test::WriteFile(scratch / "FILES.BBS", "here\r\n");
+  EXPECT_EQ(View({false, false, scratch / "area", {}}), 0);
+  EXPECT_EQ(out.Text(), "in the area\n");
+  EXPECT_EQ(said, "");
 }
 
 TEST_F(ViewRunTest, WithAKeyboardTheViewerShowsTheFileUntilQ) {

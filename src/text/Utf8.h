@@ -3,6 +3,7 @@
 // surrogates and values past 10FFFFh are not characters.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quill {
@@ -53,6 +54,36 @@ constexpr Utf8Step DecodeUtf8(std::string_view bytes) {
     codePoint = (codePoint << 6) | (next & 0x3F);
   }
   return {Utf8Step::Outcome::Character, codePoint, length};
+}
+
+// No sequence in text is bad or cut short.
+constexpr bool IsValidUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const Utf8Step step = DecodeUtf8(text);
+    if (step.Kind != Utf8Step::Outcome::Character) return false;
+    text.remove_prefix(step.Length);
+  }
+  return true;
+}
+
+// codePoint (at most 10FFFFh) written as UTF-8.
+inline void AppendUtf8(std::string& out, char32_t codePoint) {
+  const auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
+  if (codePoint < 0x80) {
+    put(codePoint);
+  } else if (codePoint < 0x800) {
+    put(0xC0 | (codePoint >> 6));
+    put(0x80 | (codePoint & 0x3F));
+  } else if (codePoint < 0x10000) {
+    put(0xE0 | (codePoint >> 12));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  } else {
+    put(0xF0 | (codePoint >> 18));
+    put(0x80 | ((codePoint >> 12) & 0x3F));
+    put(0x80 | ((codePoint >> 6) & 0x3F));
+    put(0x80 | (codePoint & 0x3F));
+  }
 }
 
 }  // namespace quill
