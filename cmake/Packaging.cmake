@@ -93,9 +93,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # `quill view --png` opens libansilove when it is asked for (so it is not
-# found by dpkg-shlibdeps); everything else works without it.
+# found by dpkg-shlibdeps); everything else works without it. `quill site`
+# gives the site fonts-pc's VGA font where it is installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-pc")
 if(QUILL_ANSILOVE_SONAME)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libansilove1 (>= 1.3)")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libansilove1 (>= 1.3), fonts-pc")
 endif()
 
 # Reproducible: the source's date, not the build's (cmake/Reproducible.cmake).

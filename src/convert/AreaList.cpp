@@ -115,6 +115,11 @@ std::filesystem::path LinePath(std::string_view line, NameBytesFrom from) {
   return IsValidUtf8(line) ? PathFromUtf8(line) : PathFromCodePage(line, from);
 }
 
+// A title in the bytes its path is in: read as the system reads such names.
+std::string LineTitle(std::string_view title, NameBytesFrom from) {
+  return IsValidUtf8(title) ? std::string(title) : PathToUtf8(PathFromCodePage(title, from));
+}
+
 std::string_view WithoutBlanksAround(std::string_view line) {
   constexpr std::string_view Blanks = " \t";
   const std::size_t first = line.find_first_not_of(Blanks);
@@ -150,10 +155,17 @@ AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named) {
   return check;
 }
 
-std::vector<std::filesystem::path> ReadAreaLines(std::string_view bytes, NameBytesFrom from) {
+AreaLineParts SplitAreaTitle(std::string_view line) {
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return {line, {}};
+  // The blanks that line the two parts up are no part of either.
+  return {WithoutBlanksAround(line.substr(0, tab)), WithoutBlanksAround(line.substr(tab + 1))};
+}
+
+std::vector<TitledAreaLine> ReadTitledAreaLines(std::string_view bytes, NameBytesFrom from) {
   const std::string decoded = DecodedAreasText(bytes);
   std::string_view text = decoded;
-  std::vector<std::filesystem::path> paths;
+  std::vector<TitledAreaLine> areas;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     std::string_view line = text.substr(0, end);
@@ -161,8 +173,16 @@ std::vector<std::filesystem::path> ReadAreaLines(std::string_view bytes, NameByt
     if (line.ends_with('\r')) line.remove_suffix(1);
     line = WithoutBlanksAround(line);
     if (line.empty() || line.starts_with('#')) continue;
-    paths.push_back(LinePath(line, from));
+    // The line starts with no blank, so there is a path before any title.
+    const AreaLineParts parts = SplitAreaTitle(line);
+    areas.push_back({LinePath(parts.Path, from), LineTitle(parts.Title, from)});
   }
+  return areas;
+}
+
+std::vector<std::filesystem::path> ReadAreaLines(std::string_view bytes, NameBytesFrom from) {
+  std::vector<std::filesystem::path> paths;
+  for (TitledAreaLine& area : ReadTitledAreaLines(bytes, from)) paths.push_back(std::move(area.Path));
   return paths;
 }
 

@@ -35,10 +35,27 @@ AreaCheck CheckAreas(const std::vector<std::filesystem::path>& named);
 // The area of a directory: its list, or what stands under the list's name.
 Area AreaInDirectory(const std::filesystem::path& directory);
 
-// The area paths of an areas file: one a line (LF or CR LF), the blanks at
-// its two ends dropped, blank lines and lines that start with "#" skipped.
+// An areas-file line: the path, then optionally a TAB and the area's title
+// ("/bbs/files/games<TAB>Games and Demos"), so one file serves the nightly
+// conversion and the site. Blanks around either part are dropped; Title is
+// empty where the line gives none.
+struct AreaLineParts {
+  std::string_view Path;
+  std::string_view Title;
+};
+AreaLineParts SplitAreaTitle(std::string_view line);
+
+struct TitledAreaLine {
+  std::filesystem::path Path;
+  std::string Title;  // UTF-8 where the line could be read as such; empty: none given
+};
+
+// The areas of an areas file: one a line (LF or CR LF), the blanks at its
+// two ends dropped, blank lines and lines that start with "#" skipped.
 // The bytes are decoded first (DecodedAreasText); a line that is not
 // UTF-8 then is read as the system reads such names from where it came.
+std::vector<TitledAreaLine> ReadTitledAreaLines(std::string_view bytes, NameBytesFrom from);
+// The same, for a conversion, which has no use for the titles.
 std::vector<std::filesystem::path> ReadAreaLines(std::string_view bytes, NameBytesFrom from);
 
 // How much of a named list file is looked at for a NUL byte: text lists

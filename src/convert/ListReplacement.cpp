@@ -122,21 +122,6 @@ class TalliedBlocks final : public BlockSource {
   bool endMark_ = false;
 };
 
-// Blocks that begin with bytes read from the source before.
-class PrefixedBlocks final : public BlockSource {
- public:
-  PrefixedBlocks(std::string prefix, BlockSource& rest) : prefix_(std::move(prefix)), rest_(rest) {}
-  Result<std::string_view> Next() override {
-    if (std::exchange(prefixGiven_, true) || prefix_.empty()) return rest_.Next();
-    return std::string_view(prefix_);
-  }
-
- private:
-  const std::string prefix_;
-  BlockSource& rest_;
-  bool prefixGiven_ = false;
-};
-
 // One conversion of the list as it is now, into a temporary beside it,
 // flushed; room for the working file's copy made sure of.
 struct Converted {

@@ -156,16 +156,6 @@ std::vector<AreaResult> ConvertSideBySide(TextConsole& console, const Result<Con
 
 }  // namespace
 
-std::string Thousands(std::size_t count) {
-  const std::string digits = std::to_string(count);
-  std::string parted;
-  for (std::size_t at = 0; at < digits.size(); ++at) {
-    if (at > 0 && (digits.size() - at) % 3 == 0) parted += ',';
-    parted += digits[at];
-  }
-  return parted;
-}
-
 std::string CountsText(const ListCounts& counts) {
   const SeparatorCounts& lines = counts.Separators;
   return std::string("converted in the ") + LayoutName(counts.Layout) + " layout: " + Thousands(lines.Lines) +

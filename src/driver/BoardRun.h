@@ -15,6 +15,7 @@
 #include "convert/ConversionRun.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
+#include "toolkit/Thousands.h"
 
 namespace quill {
 
@@ -46,7 +47,5 @@ std::string CountsText(const ListCounts& counts);
 // "stripped in the counter layout: 1,247 lines, 255 separators, 0 text
 // marks, 992 continuation marks, 255 entry marks taken out"
 std::string StripCountsText(const ListCounts& counts);
-// A count with its thousands parted by commas.
-std::string Thousands(std::size_t count);
 
 }  // namespace quill

@@ -17,6 +17,7 @@ enum class Mode {
   Setup,       // "/s"
   Help,        // "?", or "/?" as Windows programs take it
   View,        // "view" or "/v"
+  Site,        // "site": the areas as a web site
   Conversion,  // "pcb", "strip", or no mode word
 };
 
@@ -34,6 +35,8 @@ bool IsPcbWord(std::string_view word);
 
 // Which rules a conversion's mode word runs: pcb's, strip's, or the marks alone.
 ListPass PassOfWord(std::string_view modeWord);
+// True for "site" in any case.
+bool IsSiteWord(std::string_view word);
 
 // Why the command line starts nothing, for BadOption and BadWord.
 std::string RefusalLine(std::string_view modeWord, const ProgramOptions& options);

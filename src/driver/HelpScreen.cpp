@@ -1,5 +1,6 @@
 #include "driver/HelpScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ const auto UsageLines = std::to_array<std::string_view>({
     "       quill /s                set up the separator line and the colours",
     HelpWordUsageLine,
     "       quill view [pcb] [AREA] the list of an area (or a file) as callers see it",
+    "       quill site OUT [pcb] [AREA...]",
+    "                               the areas as a web site in the folder OUT",
 });
 
 // The column the options' lines start in.
@@ -47,7 +50,10 @@ constexpr auto ScopeHeadings = std::to_array<ScopeHeading>({
     {OptionScope::Any, "Options, in any mode and anywhere on the line:"},
     {OptionScope::Conversion, "Options of a conversion:"},
     {OptionScope::ConversionOrView, "Options of a conversion and of view --preview:"},
+    {OptionScope::ConversionOrSite, "Options of a conversion and of site:"},
+    {OptionScope::ConversionViewOrSite, "Options of a conversion, of view --preview and of site:"},
     {OptionScope::View, "Options of view:"},
+    {OptionScope::Site, "Options of site:"},
 });
 
 // "  -j, --jobs=N" and the option's line in its column.
@@ -82,6 +88,8 @@ std::string UsageText(const QuillPaths& paths) {
   for (const std::string_view line : UsageLines) add(line);
   const std::vector<OptionHelp> options = OptionHelpList();
   for (const ScopeHeading& scope : ScopeHeadings) {
+    const auto inScope = [&scope](const OptionHelp& option) { return option.Scope == scope.Scope; };
+    if (std::none_of(options.begin(), options.end(), inScope)) continue;
     add("");
     add(scope.Heading);
     for (const OptionHelp& option : options) {

@@ -14,6 +14,7 @@
 #include "driver/HelpScreen.h"
 #include "driver/ProgramOptions.h"
 #include "driver/ProgramReport.h"
+#include "driver/SiteCommand.h"
 #include "driver/ViewCommand.h"
 #include "platform/ShownName.h"
 #include "platform/TextLines.h"
@@ -133,6 +134,9 @@ ModeOutcome StartConversion(const RunContext& run, ListPass pass) {
                               pass);
 }
 
+// A site is files only: no screen, no settings (the lists are drawn as they are).
+ModeOutcome StartSite(const RunContext& run) { return RunSiteCommand(run.Line.Words, run.Options, run.Lines); }
+
 ModeOutcome RunMode(Mode mode, const RunContext& run) {
   switch (mode) {
     case Mode::BadOption:
@@ -148,6 +152,8 @@ ModeOutcome RunMode(Mode mode, const RunContext& run) {
       return ShowHelp(run);
     case Mode::View:
       return StartView(run);
+    case Mode::Site:
+      return StartSite(run);
     case Mode::Conversion:
       break;
   }
@@ -168,7 +174,7 @@ ProgramOutcome RunProgram(const std::vector<std::string>& arguments, const Progr
   // A page or a picture is all the viewer makes then: the terminal is left alone.
   const Mode mode = ChooseMode(line.ModeWord, options);
   ConsoleSession session(services, (options.Quiet && mode == Mode::Conversion) ||
-                                       (mode == Mode::View && WritesWebOutput(options)));
+                                       (mode == Mode::View && WritesWebOutput(options)) || mode == Mode::Site);
   try {
     std::vector<std::string> lines;
     const ModeOutcome outcome = RunMode(mode, RunContext{services, report, session, line, options, lines});

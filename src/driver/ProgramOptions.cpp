@@ -59,21 +59,23 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
     {"--backup", "", OptionScope::Conversion, "", "keep the old list as NAME.BAK beside it", &ProgramOptions::Backup},
     {"--stdout", "", OptionScope::Conversion, "", "the converted list on standard output; no file touched",
      &ProgramOptions::Stdout},
-    {"--entries", "", OptionScope::ConversionOrView, "counter|name", "which lines are entry heads (default counter)",
-     nullptr,
+    {"--entries", "", OptionScope::ConversionViewOrSite, "counter|name",
+     "which lines are entry heads (default counter)", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        const std::optional<LayoutChoice> choice = LayoutChoiceNamed(value);
        if (!choice) return "option --entries takes auto, counter, name or column1, not " + value;
        options.Entries = *choice;
        return std::string();
      }},
-    {"--areas", "", OptionScope::Conversion, "FILE", "more areas, one a line of FILE (- for standard input)", nullptr,
+    {"--areas", "", OptionScope::ConversionOrSite, "FILE", "more areas, one a line of FILE (- for standard input)",
+     nullptr,
      [](ProgramOptions& options, const std::string& value) {
        if (value.empty()) return std::string("option --areas needs a file name (--areas=FILE, or - for stdin)");
        options.AreasFile = value;
        return std::string();
      }},
-    {"--jobs", "-j", OptionScope::Conversion, "N", "without a terminal, N areas at once (default: the cores)", nullptr,
+    {"--jobs", "-j", OptionScope::ConversionOrSite, "N",
+     "without a terminal or for site, N areas at once (default: the cores)", nullptr,
      [](ProgramOptions& options, const std::string& value) {
        const std::optional<int> jobs = WholeNumber(value, 1, 1024);
        if (!jobs) return "option --jobs takes a number from 1 to 1024, not " + value;
@@ -85,6 +87,13 @@ constexpr auto OptionTable = std::to_array<OptionRow>({
        const std::optional<int> seconds = WholeNumber(value, 0, 86'400);
        if (!seconds) return "option --wait takes seconds from 0 to 86400, not " + value;
        options.WaitSeconds = *seconds;
+       return std::string();
+     }},
+    {"--title", "", OptionScope::Site, "TEXT", "the board's title on the site's pages (default \"File areas\")",
+     nullptr,
+     [](ProgramOptions& options, const std::string& value) {
+       if (value.empty()) return std::string("option --title needs the board's title (--title=TEXT)");
+       options.Title = value;
        return std::string();
      }},
     {"--png", "", OptionScope::View, "OUT.png", "a PNG picture in the VGA font instead", nullptr,

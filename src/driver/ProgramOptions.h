@@ -14,7 +14,7 @@ namespace quill {
 
 // The modes an option belongs to; one that is given for another mode
 // starts nothing.
-enum class OptionScope { Any, Conversion, View, ConversionOrView };
+enum class OptionScope { Any, Conversion, View, ConversionOrView, Site, ConversionOrSite, ConversionViewOrSite };
 
 struct ProgramOptions {
   bool Quiet = false;                         // -q, --quiet: nothing drawn, nothing paced
@@ -30,6 +30,7 @@ struct ProgramOptions {
   std::optional<std::string> AreasFile;       // --areas=FILE ("-": standard input)
   int Jobs = 0;                               // -j N, --jobs=N; 0: as many as there are cores
   int WaitSeconds = 600;                      // --wait=SECONDS: the longest wait on another run
+  std::optional<std::string> Title;           // --title=TEXT: the board's title on its web site
   // The first option that cannot be taken, and why: unknown, a value
   // missing or not wanted, a value out of range. Empty when all are fine.
   std::string Problem;

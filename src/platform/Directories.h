@@ -21,4 +21,10 @@ bool IsDirectory(const std::filesystem::path& path);
 // not a directory fails with ENOTDIR.
 Status CreateParentDirectories(const std::filesystem::path& file);
 
+// Creates the one directory path (its parent must be there) with the usual
+// mode, 0777 less the umask, for what others are to read (a web site).
+// Fine when it is a directory already; anything else of that name, a
+// link to a directory too, fails with ENOTDIR.
+Status MakeDirectory(const std::filesystem::path& path);
+
 }  // namespace quill

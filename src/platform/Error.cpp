@@ -19,6 +19,8 @@ class FileProblemCategory final : public std::error_category {
         return "It has other names (hard links) and is not its directory owner's: not used by root";
       case FileProblem::SwappedWhileOpened:
         return "It was replaced by another file while it was opened";
+      case FileProblem::Link:
+        return "A symbolic link, not followed";
     }
     return "Unknown problem";
   }

@@ -16,6 +16,7 @@ inline constexpr const char* ReadSettings = "Cannot read the settings file";
 inline constexpr const char* Write = "Cannot write";
 inline constexpr const char* Replace = "Cannot replace";
 inline constexpr const char* Create = "Cannot create";
+inline constexpr const char* Remove = "Cannot remove";
 inline constexpr const char* CreateIn = "Cannot create a file in";
 inline constexpr const char* MakeDirectory = "Cannot create the directory";
 inline constexpr const char* Lock = "Cannot lock";
@@ -43,6 +44,8 @@ enum class FileProblem {
   ForeignHardLink,
   // What the walk found was swapped for another file before it was opened.
   SwappedWhileOpened,
+  // A symbolic link where none is followed at all.
+  Link,
 };
 std::error_code MakeErrorCode(FileProblem problem);
 

@@ -98,6 +98,13 @@ Result<FileKind> KindOf(const std::filesystem::path& path);
 // counts): false only for a name that is not there.
 bool NameExists(const std::filesystem::path& path);
 
+// A symbolic link (a reparse point on Windows) stands at path, the last
+// part not followed.
+bool IsSymbolicLink(const std::filesystem::path& path);
+
+// Removes the file at path, its directory found as FilePlace finds it.
+Status RemoveFile(const std::filesystem::path& path);
+
 // The names in a directory (not "." and ".."), in no order.
 Result<std::vector<std::filesystem::path>> NamesIn(const FilePlace& directory);
 

@@ -7,6 +7,7 @@
 #include "screen/Cp437.h"
 #include "screen/TextColours.h"
 #include "terminal/TerminalColours.h"
+#include "text/Utf8.h"
 
 namespace quill {
 
@@ -27,13 +28,11 @@ constexpr std::string_view PageStart = R"(<!DOCTYPE html>
 // monospace face. A row is as high as the face's own line (its ascent and
 // descent), so that block glyphs meet and underscores stay clear of the next
 // row. Blinking keeps the VGA card's pace: 32 frames on and 32 off at 70 Hz.
-constexpr std::string_view StyleStart = R"(</title>
-<style>
-body { margin: 0; padding: 16px; background: #000000; }
+constexpr std::string_view CanvasRules = R"(body { margin: 0; padding: 16px; background: #000000; }
 pre {
   margin: 0; width: 80ch; white-space: pre;
-  font-family: "Px437 IBM VGA 8x16", "PxPlus IBM VGA 8x16", "Perfect DOS VGA 437", "Less Perfect DOS VGA",
-    "DejaVu Sans Mono", Consolas, "Liberation Mono", "Courier New", monospace;
+  font-family: "Px437 IBM VGA 8x16", "PxPlus IBM VGA 8x16", "Px IBM VGA8", "PxPlus IBM VGA8", "Perfect DOS VGA 437",
+    "Less Perfect DOS VGA", "DejaVu Sans Mono", Consolas, "Liberation Mono", "Courier New", monospace;
   font-size: 16px; line-height: normal; font-kerning: none; font-variant-ligatures: none;
   -webkit-text-size-adjust: none; text-size-adjust: none;
   color: #aaaaaa; background: #000000;
@@ -65,7 +64,7 @@ std::string ColourRules() {
   return rules;
 }
 
-// Text of the page's own that stands between tags.
+// Text of the page's own that stands between tags or in a double-quoted attribute.
 void AppendEscaped(std::string& out, char32_t character, std::string_view utf8) {
   switch (character) {
     case '&':
@@ -108,6 +107,23 @@ bool BlankOnBlack(Cell cell) {
 
 }  // namespace
 
+std::string HtmlText(std::string_view utf8) {
+  std::string text;
+  while (!utf8.empty()) {
+    const Utf8Step step = DecodeUtf8(utf8);
+    const std::string_view bytes = utf8.substr(0, step.Length);
+    utf8.remove_prefix(step.Length);
+    if (step.Kind != Utf8Step::Outcome::Character) {
+      text += "\uFFFD";
+    } else if (step.CodePoint >= 0x20 && step.CodePoint != 0x7F && (step.CodePoint < 0x80 || step.CodePoint > 0x9F)) {
+      AppendEscaped(text, step.CodePoint, bytes);
+    }
+  }
+  return text;
+}
+
+std::string HtmlCanvasStyle() { return std::string(CanvasRules) + ColourRules(); }
+
 std::string HtmlClassesOf(std::uint8_t attr) {
   std::string classes = {'f', HexDigit(attr & TextColour::ForegroundBits), ' ', 'b',
                          HexDigit((attr & TextColour::BackgroundBits) >> 4)};
@@ -134,7 +150,7 @@ std::string HtmlRowText(const Canvas& canvas, int row) {
 Status WriteHtmlPage(const Canvas& canvas, std::string_view title, OutputWriter& out) {
   // A parser drops the line end right after <pre>; this one is there to be
   // dropped, so that a blank first row stays.
-  const std::string head = std::string(PageStart) + TitleText(title) + std::string(StyleStart) + ColourRules() +
+  const std::string head = std::string(PageStart) + TitleText(title) + "</title>\n<style>\n" + HtmlCanvasStyle() +
                            "</style>\n</head>\n<body>\n<pre>\n";
   if (const Status written = out.Write(head); !written) return written;
   for (int row = 1; row <= canvas.Rows(); ++row) {

@@ -15,6 +15,16 @@
 
 namespace quill {
 
+// UTF-8 text as page text, in an element or a quoted attribute: the
+// characters HTML gives a meaning as references, control characters left
+// out (they could end no tag, but are nothing a reader should see either),
+// bytes that are no UTF-8 as U+FFFD.
+std::string HtmlText(std::string_view utf8);
+
+// The page's style rules: the black page, the 80-column <pre> in the PC's
+// face where the reader has it, the 16 colours as classes, the blinking.
+std::string HtmlCanvasStyle();
+
 // The class names of one attribute, such as "fE b1" or "fF b4 k": a
 // foreground and a background colour, and k for blinking.
 std::string HtmlClassesOf(std::uint8_t attr);

@@ -5,9 +5,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/AtomicReplace.h"
+#include "platform/SafeWrite.h"
 #include "platform/SharedLibrary.h"
-#include "platform/WriteAll.h"
 #include "screen/TextColours.h"
 #include "view/PalettePng.h"
 #include "view/Zlib.h"
@@ -20,7 +19,6 @@ namespace quill {
 
 namespace {
 
-constexpr const char* WriteAction = ErrorAction::Write;
 constexpr int GlyphHeight = 16;
 constexpr int GlyphWidth = 8;
 // Drawn a band of rows at a time: libansilove holds its whole picture in
@@ -171,14 +169,7 @@ PngPicture DrawPngPicture(const Canvas& canvas) {
 }
 
 Status SavePngPicture(std::string_view bytes, const std::filesystem::path& file) {
-  Result<AtomicReplace> replacement = AtomicReplace::Begin(file, AtomicReplace::Existing::Optional);
-  if (!replacement) return replacement.Failure();
-  Result<FileDescriptor> output = replacement.Value().OpenForWriting();
-  if (!output) return output.Failure();
-  if (const std::error_code reason = WriteAll(output.Value().Get(), bytes)) return Error{WriteAction, file, reason};
-  if (const std::error_code reason = output.Value().Sync()) return Error{WriteAction, file, reason};
-  if (const std::error_code reason = output.Value().Close()) return Error{WriteAction, file, reason};
-  return replacement.Value().Commit();
+  return WriteFileSafely(file, bytes);
 }
 
 }  // namespace quill

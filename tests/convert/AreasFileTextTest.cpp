@@ -16,10 +16,11 @@ namespace {
 using namespace std::string_literals;
 
 // "/bbs/Übersicht" and a line with a character past U+FFFF, CR LF, a
-// comment and blanks around, as each tool would write the same text.
+// comment and blanks around, and a line with a title, as each tool would
+// write the same text.
 const std::string Text =
     "  /bbs/\xC3\x9C"
-    "bersicht\t\r\n# old\r\n\t/bbs/\xF0\x9F\x8E\xAE games \r\n";
+    "bersicht\t\r\n# old\r\n\t/bbs/\xF0\x9F\x8E\xAE games \r\n/bbs/demos \t Sch\xC3\xB6ne Demos\r\n";
 
 std::string Utf16(const std::string& utf8, bool bigEndian) {
   std::string units = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -45,10 +46,12 @@ std::string Utf16(const std::string& utf8, bool bigEndian) {
   return units;
 }
 
-TEST(AreasFileTextTest, EveryEncodingGivesTheSamePaths) {
+TEST(AreasFileTextTest, EveryEncodingGivesTheSamePathsAndTitles) {
   const std::vector<std::filesystem::path> expected{PathFromUtf8("/bbs/\xC3\x9C"
                                                                  "bersicht"),
-                                                    PathFromUtf8("/bbs/\xF0\x9F\x8E\xAE games")};
+                                                    PathFromUtf8("/bbs/\xF0\x9F\x8E\xAE games"),
+                                                    PathFromUtf8("/bbs/demos")};
+  const std::vector<std::string> titles{"", "", "Sch\xC3\xB6ne Demos"};
   struct Case {
     const char* Name;
     std::string Bytes;
@@ -64,6 +67,9 @@ TEST(AreasFileTextTest, EveryEncodingGivesTheSamePaths) {
     EXPECT_EQ(DecodedAreasText(c.Bytes), Text);
     for (const NameBytesFrom from : {NameBytesFrom::File, NameBytesFrom::Console}) {
       EXPECT_EQ(ReadAreaLines(c.Bytes, from), expected);
+      std::vector<std::string> read;
+      for (const TitledAreaLine& area : ReadTitledAreaLines(c.Bytes, from)) read.push_back(area.Title);
+      EXPECT_EQ(read, titles);
     }
   }
 }
@@ -102,8 +108,8 @@ TEST(AreaLinesTest, OnePathALineWithoutTheBlanksAroundItAndComments) {
       {"/bbs/a\n\n# old areas\n  \n/bbs/b c\r\n/bbs/#c\n/bbs/d", {"/bbs/a", "/bbs/b c", "/bbs/#c", "/bbs/d"}},
       {"", {}},
       {"\r\n#x\n \t\r\n", {}},
-      // The blanks at the two ends only: the tab inside a line stays.
-      {" \t/bbs/a\tb \t\r\n", {"/bbs/a\tb"}},
+      // The blanks at the two ends first: the tab inside a line then starts its title.
+      {" \t/bbs/a\tb \t\r\n", {"/bbs/a"}},
       {"   # indented comment\n", {}},
       // A NUL stays in the path, for the check to refuse (UTF-16 without its mark shows so).
       {"/bbs/a\0b\n"s, {"/bbs/a\0b"s}},

@@ -27,6 +27,8 @@ std::string Started(const std::vector<std::string>& arguments) {
       return "help;";
     case Mode::View:
       return "view;";
+    case Mode::Site:
+      return "site;";
     case Mode::Conversion:
       break;
   }
@@ -110,6 +112,13 @@ TEST(DispatchTest, FirstWordPicksExactlyOneMode) {
       {{"view", "--preview", "--entries=name"}, "view;"},
       {{"view", "--backup"}, "refused;"},
       {{"/s", "--entries=name"}, "refused;"},
+      {{"site", "out"}, "site;"},
+      {{"SITE", "out", "pcb", "--areas=-", "--title=Board", "-j", "2", "--entries=name", "-q"}, "site;"},
+      {{"site", "out", "--html"}, "refused;"},
+      {{"site", "out", "--backup"}, "refused;"},
+      {{"--title=Board"}, "refused;"},
+      {{"view", "--areas=-"}, "refused;"},
+      {{"sites"}, "refused;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Arguments));
@@ -128,11 +137,13 @@ TEST(DispatchTest, ARefusalNamesTheWordOrTheOption) {
     const ReadCommand command = ReadArguments(arguments);
     return RefusalLine(command.Line.ModeWord, command.Options);
   };
-  EXPECT_EQ(
-      line({"veiw"}),
-      "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)");
+  EXPECT_EQ(line({"veiw"}),
+            "unknown word veiw: no mode and no such area (the modes are pcb, strip, /s, ?, view, site; quill --help "
+            "lists them)");
   EXPECT_EQ(line({"-x"}), "unknown option -x (quill --help lists the options)");
   EXPECT_EQ(line({"pcb", "--preview"}), "--preview works only with view (quill view [pcb] --preview [FILE])");
+  EXPECT_EQ(line({"pcb", "--title=x"}), "--title works only with site (quill site OUT --title [AREA...])");
+  EXPECT_EQ(line({"view", "--areas=x"}), "--areas works only with a conversion or site (quill [pcb] --areas)");
   EXPECT_EQ(line({"pcb"}), "");
 }
 

@@ -4,7 +4,9 @@
 // until the next call.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/NamedFile.h"
@@ -30,6 +32,23 @@ class DescriptorBlocks final : public BlockSource {
  private:
   const NamedFile& file_;
   std::vector<char> buffer_;
+};
+
+// Bytes read from a source before (to look at its start), then the rest of
+// the source: the whole as if nothing had been read.
+class PrefixedBlocks final : public BlockSource {
+ public:
+  PrefixedBlocks(std::string prefix, BlockSource& rest) : prefix_(std::move(prefix)), rest_(rest) {}
+  Result<std::string_view> Next() override {
+    if (prefixGiven_ || prefix_.empty()) return rest_.Next();
+    prefixGiven_ = true;
+    return std::string_view(prefix_);
+  }
+
+ private:
+  const std::string prefix_;
+  BlockSource& rest_;
+  bool prefixGiven_ = false;
 };
 
 // Hands out bytes the caller keeps, without a copy: in blocks of at most

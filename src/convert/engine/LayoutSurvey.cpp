@@ -1,5 +1,7 @@
 #include "convert/engine/LayoutSurvey.h"
 
+#include <algorithm>
+
 #include "convert/engine/LineSink.h"
 
 namespace quill {
@@ -35,6 +37,23 @@ EntryLayout SurveyLayout(std::string_view firstLines, const SeparatorRules& rule
     firstLines.remove_prefix(std::min(end + 1, firstLines.size()));
   }
   return survey.Choice();
+}
+
+void AppendSurveyLines(std::string& lines, std::string_view listStart, std::size_t limit) {
+  for (std::size_t at = 0; at < listStart.size() && lines.size() < limit;) {
+    const std::size_t end = std::min(listStart.find(LineFeedChar, at), listStart.size());
+    std::string_view line = listStart.substr(at, end - at);
+    if (line.ends_with(CarriageReturnChar)) line.remove_suffix(1);
+    lines.append(line);
+    lines += LineFeedChar;
+    at = end + 1;
+  }
+}
+
+EntryLayout SurveyListStart(std::string_view listStart, const SeparatorRules& rules) {
+  std::string lines;
+  AppendSurveyLines(lines, listStart, listStart.size() + 1);
+  return SurveyLayout(lines, rules);
 }
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 // start in its first 64 KiB, before a byte of it is written.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "convert/engine/EntryLayout.h"
@@ -40,5 +41,12 @@ class LayoutSurvey {
 // one), of which those that start within the window count; the last may
 // be cut short.
 EntryLayout SurveyLayout(std::string_view firstLines, const SeparatorRules& rules);
+
+// The choice over a list's first bytes as the file holds them (CR LF or
+// LF line ends), the window's worth of them or all there are.
+EntryLayout SurveyListStart(std::string_view listStart, const SeparatorRules& rules);
+
+// listStart's lines appended to lines in SurveyLayout's form, up to limit bytes.
+void AppendSurveyLines(std::string& lines, std::string_view listStart, std::size_t limit);
 
 }  // namespace quill

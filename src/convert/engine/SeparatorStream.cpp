@@ -43,14 +43,7 @@ void SeparatorStream::Finish(LineSink& out) {
 bool SeparatorStream::KeepsLayoutWith(std::string_view more) const {
   if (chosenAtFinish_.empty()) return true;
   std::string lines = chosenAtFinish_;
-  for (std::size_t at = 0; at < more.size() && lines.size() < SurveyLimit;) {
-    const std::size_t end = std::min(more.find(LineFeedChar, at), more.size());
-    std::string_view line = more.substr(at, end - at);
-    if (line.ends_with(CarriageReturnChar)) line.remove_suffix(1);
-    lines.append(line);
-    lines += LineFeedChar;
-    at = end + 1;
-  }
+  AppendSurveyLines(lines, more, SurveyLimit);
   return SurveyLayout(lines, rules_) == rules_.Layout;
 }
 

@@ -313,6 +313,19 @@ bool NameExists(const std::filesystem::path& path) {
   return ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
+bool IsSymbolicLink(const std::filesystem::path& path) {
+  struct stat status {};
+  return ::fstatat(AT_FDCWD, path.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
+Status RemoveFile(const std::filesystem::path& path) {
+  const Result<FilePlace> place = FilePlace::Find(path, ErrorAction::Remove);
+  if (!place) return place.Failure();
+  if (::unlinkat(place.Value().Directory().Get(), place.Value().Name().c_str(), 0) != 0)
+    return Error{ErrorAction::Remove, path, LastSystemError()};
+  return {};
+}
+
 Result<std::vector<std::filesystem::path>> NamesInDirectory(int directory, const char* name,
                                                             const std::filesystem::path& shown) {
   // Its own descriptor, opened for reading, for the listing to use up.

@@ -30,4 +30,14 @@ Status CreateParentDirectories(const std::filesystem::path& file) {
   return {};
 }
 
+Status MakeDirectory(const std::filesystem::path& path) {
+  if (::CreateDirectoryW(path.c_str(), nullptr)) return {};
+  const std::error_code reason = LastSystemError();
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Error{ErrorAction::MakeDirectory, path, reason};
+  // A junction or a link of that name is no directory of its own.
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return {};
+  return Error{ErrorAction::MakeDirectory, path, std::make_error_code(std::errc::not_a_directory)};
+}
+
 }  // namespace quill

@@ -143,6 +143,17 @@ Result<FileKind> KindOf(const std::filesystem::path& path) {
   return place.Value().Kind();
 }
 
+bool IsSymbolicLink(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+Status RemoveFile(const std::filesystem::path& path) {
+  if (const Result<FilePlace> place = FilePlace::Find(path, ErrorAction::Remove); !place) return place.Failure();
+  if (!::DeleteFileW(path.c_str())) return Error{ErrorAction::Remove, path, LastSystemError()};
+  return {};
+}
+
 bool NameExists(const std::filesystem::path& path) {
   return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -161,5 +161,30 @@ TEST_F(AreaListTest, NoNameIsTheCurrentDirectoryWithItsNameKeptBare) {
   EXPECT_EQ(check.Areas[0].List, fs::path("FILES.BBS"));
 }
 
+// One areas file for the conversion and the site: a title after a TAB.
+TEST(AreaLinesTest, ATitleAfterATabIsTheAreasAndNoPartOfItsPath) {
+  struct Case {
+    const char* Line;
+    const char* Path;
+    const char* Title;
+  };
+  const Case cases[] = {
+      {"/bbs/files/games\tGames and Demos", "/bbs/files/games", "Games and Demos"},
+      {"/bbs/a b  \t  Title \t with a tab  \r", "/bbs/a b", "Title \t with a tab"},
+      {"/bbs/plain", "/bbs/plain", ""},
+      {"/bbs/empty\t", "/bbs/empty", ""},
+      // The line's blanks go first: a line that starts with its TAB is a path.
+      {"\tTitle only", "Title only", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const std::vector<TitledAreaLine> titled = ReadTitledAreaLines(c.Line, NameBytesFrom::File);
+    ASSERT_EQ(titled.size(), 1u);
+    EXPECT_EQ(titled[0].Path, fs::path(c.Path));
+    EXPECT_EQ(titled[0].Title, c.Title);
+    EXPECT_EQ(ReadAreaLines(c.Line, NameBytesFrom::File), std::vector<fs::path>{c.Path});
+  }
+}
+
 }  // namespace
 }  // namespace quill

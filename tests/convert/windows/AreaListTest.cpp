@@ -41,6 +41,16 @@ TEST(WindowsAreaLinesTest, BytesThatAreNoUtf8AreReadInTheCodePageOfWhereTheyCame
                           "bersicht\r\n",
                           NameBytesFrom::File),
             std::vector<std::filesystem::path>{expected});
+  // A title is read in the same code page as its path.
+  const std::vector<TitledAreaLine> titled = ReadTitledAreaLines(
+      "C:\\BBS\\\x81\t\x81"
+      "bersicht\r\n",
+      NameBytesFrom::Console);
+  ASSERT_EQ(titled.size(), 1u);
+  EXPECT_EQ(titled[0].Path, std::filesystem::path(L"C:\\BBS\\\u00FC"));
+  EXPECT_EQ(titled[0].Title,
+            "\xC3\xBC"
+            "bersicht");
 }
 
 }  // namespace

@@ -299,9 +299,10 @@ TEST_F(ProgramTest, AWordThatNamesNoModeStartsNothing) {
     EXPECT_EQ(outcome.ExitCode, 2);
     EXPECT_EQ(calls, "");
     EXPECT_EQ(opens + quietOpens, 0);
-    EXPECT_EQ(err.Text(),
-              std::string("quill: unknown word ") + word +
-                  ": no mode and no such area (the modes are pcb, strip, /s, ?, view; quill --help lists them)\n");
+    EXPECT_EQ(
+        err.Text(),
+        std::string("quill: unknown word ") + word +
+            ": no mode and no such area (the modes are pcb, strip, /s, ?, view, site; quill --help lists them)\n");
   }
 }
 
@@ -450,14 +451,14 @@ TEST_F(ProgramTest, WordsAndPathsInMessagesShowTheirControlBytesEscaped) {
   };
   EXPECT_EQ(Run({}).ExitCode, 1);
   const std::string reason = std::make_error_code(std::errc::permission_denied).message();
-  EXPECT_EQ(
-      err.Text(),
-      "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
-      "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, strip, /s, ?, view; "
-      "quill --help lists them)\n"
-      "quill: one file at a time: a and b\\2332J\n"
-      "quill: Cannot read /area\\033[2J/FILES.BBS: " +
-          reason + " - the list is unchanged.\n");
+  EXPECT_EQ(err.Text(),
+            "quill: unknown option -x\\177\\302\\2332J (quill --help lists the options)\n"
+            "quill: unknown word pcb\\033]2;OWNED\\007x: no mode and no such area (the modes are pcb, strip, /s, ?, "
+            "view, site; "
+            "quill --help lists them)\n"
+            "quill: one file at a time: a and b\\2332J\n"
+            "quill: Cannot read /area\\033[2J/FILES.BBS: " +
+                reason + " - the list is unchanged.\n");
 }
 
 TEST_F(ProgramTest, AConsoleThatCannotOpenIsReported) {

@@ -98,7 +98,10 @@ class Chromium {
 };
 
 Geometry Measure(const Chromium& browser, const fs::path& measuringPage) {
-  const std::string dom = browser.Run("--dump-dom", measuringPage);
+  // A window narrower than the page, so that the page's width is its own,
+  // not the window's (a page in the 8-pixel VGA face is narrower than the
+  // default window).
+  const std::string dom = browser.Run("--window-size=320,600 --dump-dom", measuringPage);
   std::smatch found;
   Geometry geometry;
   if (!std::regex_search(dom, found, std::regex("<div id=\"geometry\">([^<]*)</div>"))) {
