@@ -1,9 +1,11 @@
 #include "convert/ListReplacement.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "convert/engine/BlockSource.h"
@@ -16,6 +18,7 @@
 #include "platform/FileSpace.h"
 #include "platform/FileVersion.h"
 #include "platform/KernelCopy.h"
+#include "platform/ReadLease.h"
 #include "platform/RegularFile.h"
 #include "platform/ShownName.h"
 #include "screen/ControlBytes.h"
@@ -32,6 +35,8 @@ constexpr const char* KeptUploadsAction = "The lines uploaded during the run cou
 constexpr int MostConversions = 1 + 3;
 // Rounds of lines added after the swap, each for what the last one missed.
 constexpr int MostAppendRounds = 100;
+// Milliseconds to wait for a writer of the old list to close it.
+constexpr int MostWriterWaits = 200;
 
 class ChangingListCategory final : public std::error_category {
  public:
@@ -211,6 +216,20 @@ Status AppendGained(Converted& converted, const NamedFile& old, const std::files
   return {};
 }
 
+// A writer that opened the old list before the swap may write to it still
+// (an uploader that is slow to finish its line). Until the system says none
+// has it open for writing, for a while, what such a writer adds is taken
+// as well; where it cannot say, what is there now.
+Status AppendAfterWriters(Converted& converted, const NamedFile& old, const std::filesystem::path& list) {
+  for (int wait = 0; wait < MostWriterWaits; ++wait) {
+    const ReadLease lease(old.Descriptor);
+    if (lease.Found() != ReadLease::Finding::Writers) return AppendGained(converted, old, list);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (Status added = AppendGained(converted, old, list); !added) return added;
+  }
+  return {};
+}
+
 // A name beside the list for the old list with its uploads, that nothing
 // stands at yet.
 Result<std::filesystem::path> KeepUploads(AtomicReplace& replacement) {
@@ -271,7 +290,9 @@ Result<AfterSwap> Settle(Converted& converted, const NamedFile& old, std::option
     converted.GainedStart = std::move(start).Value();
     if (!converted.Converter->KeepsLayoutWith(converted.GainedStart)) return SwapBack(converted);
   }
-  if (Status added = AppendGained(converted, old, replacement.Target()); !added) {
+  Status added = AppendGained(converted, old, replacement.Target());
+  if (added) added = AppendAfterWriters(converted, old, replacement.Target());
+  if (!added) {
     const Result<std::filesystem::path> kept = KeepUploads(replacement);
     const std::string rest = kept ? "; the list as it was, with them at its end, is kept in" : "; keeping them failed";
     late = Error{KeptUploadsAction + ShownPath(replacement.Target()) + rest, kept ? kept.Value() : kept.Failure().Path,

@@ -24,6 +24,11 @@ attacker=$source_dir/tests/driver/attacker.py
 nobody=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
 as_nobody() { "${nobody[@]}" "$@"; }
 chmod 755 "$scratch"
+# The attacker's steps run as nobody, who may not reach the source tree (a
+# clone in a private folder): a copy of them in the scratch folder.
+cp "$attacker" "$scratch/attacker.py"
+chmod 644 "$scratch/attacker.py"
+attacker=$scratch/attacker.py
 board=$scratch/board      # nobody's
 vault=$scratch/vault      # root's: a list and a file only root may read
 quill_root=$scratch/quill # root's settings and files.2
