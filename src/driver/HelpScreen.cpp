@@ -58,9 +58,16 @@ constexpr auto ScopeHeadings = std::to_array<ScopeHeading>({
 
 // "  -j, --jobs=N" and the option's line in its column.
 std::string OptionLine(const OptionHelp& option) {
-  std::string line = option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
+  // Appended piece by piece: g++ 12 for 32-bit Arm warns of a bogus overlap
+  // in "  " + std::string.
+  std::string line = "  ";
+  line += option.Short;
+  line += option.Short.empty() ? "    " : ", ";
   line += option.Long;
-  if (!option.ValueName.empty()) line += "=" + std::string(option.ValueName);
+  if (!option.ValueName.empty()) {
+    line += '=';
+    line += option.ValueName;
+  }
   line.append(line.size() < OptionTextColumn - 1 ? OptionTextColumn - 1 - line.size() : 1, ' ');
   line += option.Line;
   if (option.Long == "--png" && !PngPicturesBuiltIn()) line += " (not in this build)";
