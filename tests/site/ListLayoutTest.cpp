@@ -111,7 +111,11 @@ TEST(ListLayoutTest, TheRealListsInTheNameLayoutHaveAnEntryPerFile) {
 
 TEST(ListLayoutTest, TheRowLimitCutsTheDrawingAndItsEntries) {
   std::string list;
-  for (int entry = 0; entry < 50; ++entry) list += "f" + std::to_string(entry) + ".zip  a file\n";
+  for (int entry = 0; entry < 50; ++entry) {
+    // Appended piece by piece: g++ 12 -O2 warns of a bogus overlap in "f" + std::string.
+    list += 'f';
+    list += std::to_string(entry) + ".zip  a file\n";
+  }
   const LaidOutList cut = LaidOut(list, {false, EntryLayout::Name, 10});
   EXPECT_EQ(cut.Drawing.Rows(), 10);
   ASSERT_FALSE(cut.Entries.empty());

@@ -184,8 +184,11 @@ TEST(SiteRunTest, ManyAreasAtOnceMakeTheSameSiteAsOneAtATime) {
   std::vector<SiteArea> areasMany;
   for (int area = 0; area < 40; ++area) {
     std::string list;
-    for (int file = 0; file <= area; ++file)
-      list += "f" + std::to_string(file) + ".zip file " + std::to_string(area) + "\n";
+    for (int file = 0; file <= area; ++file) {
+      // Appended piece by piece: g++ 12 -O2 warns of a bogus overlap in "f" + std::string.
+      list += 'f';
+      list += std::to_string(file) + ".zip file " + std::to_string(area) + "\n";
+    }
     areasOne.push_back(one.Folder("area" + std::to_string(area), list));
     areasMany.push_back(many.Folder("area" + std::to_string(area), list));
   }

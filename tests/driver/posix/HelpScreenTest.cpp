@@ -110,8 +110,16 @@ TEST(UsageTextTest, ListsEveryOptionOfTheTableWithItsShortFormAndValue) {
   EXPECT_EQ(text.rfind("Usage: quill ", 0), 0u) << text;
   for (const OptionHelp& option : OptionHelpList()) {
     SCOPED_TRACE(std::string(option.Long));
-    std::string start = option.Short.empty() ? "      " : "  " + std::string(option.Short) + ", ";
-    start += std::string(option.Long) + (option.ValueName.empty() ? "" : "=" + std::string(option.ValueName)) + " ";
+    // Appended piece by piece: g++ 12 -O2 warns of a bogus overlap in "  " + std::string.
+    std::string start = "  ";
+    start += option.Short;
+    start += option.Short.empty() ? "    " : ", ";
+    start += option.Long;
+    if (!option.ValueName.empty()) {
+      start += '=';
+      start += option.ValueName;
+    }
+    start += ' ';
     const std::size_t at = text.find("\n" + start);
     ASSERT_NE(at, std::string::npos) << text;
     const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
