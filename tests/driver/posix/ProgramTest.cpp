@@ -65,9 +65,9 @@ class ProgramTest : public ::testing::Test {
       setupSawPaths = paths.SettingsFile;
       return ModeOutcome{setupResult(console)};
     };
-    services.ConvertArea = [this](TextConsole& console, const Result<ConfigRecord>& config,
-                                  const ConversionRequest& request, const QuillPaths&,
-                                  const Area& area) -> Result<std::optional<ListCounts>> {
+    services.ConvertArea.OnScreen = [this](TextConsole& console, const Result<ConfigRecord>& config,
+                                           const ConversionRequest& request, const QuillPaths&,
+                                           const Area& area) -> Result<std::optional<ListCounts>> {
       calls += request.Rules.Colours() ? "pcb;" : request.Rules.Strips() ? "strip;" : "plain;";
       conversionSawCursor = console.Screen().CursorShape();
       conversionSawText = config ? std::string(config.Value().SeparatorText())
@@ -365,7 +365,7 @@ TEST_F(ProgramTest, TheViewersAndStandardOutputsLinesComeBeforeTheHeldWarnings) 
 // The separators are blank only in a list that is converted: where none
 // is, the missing settings file is not worth a word.
 TEST_F(ProgramTest, AMissingSettingsFileIsSaidOnlyWhereAListIsConverted) {
-  services.ConvertArea = ConvertArea;
+  services.ConvertArea = AreaConverter{.OnScreen = ConvertArea, .Headless = RunOverArea};
   const std::filesystem::path empty = scratch / "empty";
   const std::filesystem::path area = scratch / "area";
   const std::filesystem::path fifo = scratch / "fifo";
