@@ -37,9 +37,9 @@ struct ListRunRequest {
 
 // What watches a run. Its LockWaiter side is asked between tries of a lock
 // (CheckInterrupt may end the run by throwing, as a stop request does) and
-// told once a wait takes longer than a second (StillWaiting: a notice that
-// goes when the next one comes); its ReplacementHost side gets the
-// progress of each conversion and the warnings that stay.
+// told once a wait takes longer than a second (StillWaiting); its
+// ReplacementHost side gets the progress of each conversion and the
+// warnings that stay.
 class ListRunObserver : public LockWaiter, public ReplacementHost {
  public:
   // The run holds the list and the working file, or says why not; nothing
