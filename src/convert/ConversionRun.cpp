@@ -1,33 +1,13 @@
 #include "convert/ConversionRun.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "convert/ConversionScreen.h"
-#include "convert/ListReplacement.h"
+#include "convert/ListRun.h"
 #include "convert/NotFoundScreen.h"
 #include "convert/ProgressMeter.h"
-#include "convert/RunLock.h"
-#include "convert/engine/BlockSource.h"
-#include "convert/engine/LineReader.h"
-#include "convert/engine/LineRule.h"
-#include "convert/engine/LineWriter.h"
 #include "convert/engine/ListConversion.h"
-#include "convert/engine/ListFile.h"
-#include "convert/engine/ListPreview.h"
-#include "platform/AtomicReplace.h"
-#include "platform/Directories.h"
-#include "platform/FileCreation.h"
-#include "platform/FileMode.h"
-#include "platform/FilePlace.h"
-#include "platform/FileSpace.h"
-#include "platform/FileVersion.h"
-#include "platform/KernelCopy.h"
-#include "platform/NamedFile.h"
-#include "platform/RegularFile.h"
-#include "platform/ShownName.h"
 #include "platform/Utf8Path.h"
 #include "screen/Cp437.h"
 #include "screen/ScreenModel.h"
@@ -40,67 +20,9 @@ namespace quill {
 
 namespace {
 
-constexpr const char* Unchanged = " - the list is unchanged.";
-constexpr const char* WriteAction = ErrorAction::Write;
-// From this size on, letting go of the old list is worth a thread.
-constexpr std::int64_t LargeList = 4 * 1024 * 1024;
 // Below both meters (the colour pass's "DoNe." is on row 11): where a
 // notice stands while the run waits.
 constexpr int NoticeRow = 13;
-
-// The run's side of a wait: Ctrl-Break, and a notice on the screen and
-// for standard error. The notice is taken off the screen again, so the
-// run's screens are the same after a wait as without one.
-class RunWaiter final : public LockWaiter {
- public:
-  RunWaiter(TextConsole& console, const ConversionRequest& request) : console_(console), request_(request) {}
-  ~RunWaiter() override = default;
-  RunWaiter(const RunWaiter&) = delete;
-  RunWaiter& operator=(const RunWaiter&) = delete;
-
-  void CheckInterrupt() override { console_.CheckInterrupt(); }
-  void StillWaiting(std::string_view notice) override {
-    Say(notice);
-    if (request_.Notice) request_.Notice(notice);
-  }
-  // A notice that stays: on the screen and for standard error.
-  void Warn(std::string_view warning) {
-    StillWaiting(warning);
-    shownRows_ = 0;
-  }
-  void ScreenCleared() { shownRows_ = 0; }
-  void Clear() {
-    if (shownRows_ == 0) return;
-    const std::uint8_t attr = console_.CurrentAttr();
-    console_.SetCurrentAttr(TextColour::LightGrey);
-    for (int row = NoticeRow; row < NoticeRow + shownRows_; ++row) {
-      console_.MoveTo(1, row);
-      console_.WriteText(std::string(ScreenModel::Columns - (row == ScreenModel::Rows ? 1 : 0), ' '));
-    }
-    console_.SetCurrentAttr(attr);
-    shownRows_ = 0;
-  }
-
- private:
-  void Say(std::string_view line) {
-    Clear();
-    const std::uint8_t attr = console_.CurrentAttr();
-    const int column = console_.CursorColumn();
-    const int row = console_.CursorRow();
-    console_.SetCurrentAttr(TextColour::LightGrey);
-    for (const std::string& part : WrapAtWords(Utf8ToCp437(line), ScreenModel::Columns)) {
-      if (NoticeRow + shownRows_ > ScreenModel::Rows) break;
-      console_.MoveTo(1, NoticeRow + shownRows_++);
-      console_.WriteText(part);
-    }
-    console_.MoveTo(column, row);
-    console_.SetCurrentAttr(attr);
-  }
-
-  TextConsole& console_;
-  const ConversionRequest& request_;
-  int shownRows_ = 0;
-};
 
 // The bar of each pass: the separator pass's, and with pcb the colour
 // pass's. The rules run together over the list, so both bars follow the
@@ -142,97 +64,6 @@ class Meters final : public PassProgress {
   std::optional<ProgressMeter> colour_;
 };
 
-// The run's side of the replacement: the meters of each conversion, and
-// the waits and warnings.
-class RunHost final : public ReplacementHost {
- public:
-  RunHost(TextConsole& console, const BarImages& images, const RuleSet& rules, RunWaiter& waiter)
-      : console_(console), images_(images), rules_(rules), waiter_(waiter) {}
-  PassProgress& ConversionStarts(std::int64_t listSize) override {
-    return meters_.emplace(console_, images_, rules_, listSize);
-  }
-  void ConversionEnds() override { meters_->Draw(BarImageCount - 1); }
-  void Warn(std::string_view warning) override { waiter_.Warn(warning); }
-  LockWaiter& Waiter() override { return waiter_; }
-  Meters& CurrentMeters() { return *meters_; }
-
- private:
-  TextConsole& console_;
-  const BarImages& images_;
-  const RuleSet rules_;
-  RunWaiter& waiter_;
-  std::optional<Meters> meters_;
-};
-
-// What stops the run before it reads the list, if anything: the
-// settings, the working file's directory and the file itself, the list's
-// place, its lock and the list.
-Status Start(const Result<ConfigRecord>& settings, const QuillPaths& paths, RunWaiter& waiter,
-             std::chrono::milliseconds limit, RunFiles& files) {
-  if (!settings) return settings.Failure();
-  if (paths.OwnDirectories) {
-    if (const Status made = CreateParentDirectories(paths.WorkFile); !made) return made.Failure();
-  }
-  Result<FileDescriptor> work = OpenOrCreate(paths.WorkFile);
-  if (!work) return work.Failure();
-  files.WorkFile = NamedFile{std::move(work).Value(), paths.WorkFile};
-  Result<FilePlace> list = FilePlace::Find(files.ListPath, ErrorAction::Replace);
-  if (!list) return list.Failure();
-  files.List.emplace(std::move(list).Value());
-  Result<RunLock> lock = RunLock::OnList(*files.List, waiter, limit);
-  if (!lock) return lock.Failure();
-  files.ListLock.emplace(std::move(lock).Value());
-  return {};
-}
-
-// A new working file, a copy of the new list with mode, in its place.
-Status ReplaceWorkFile(const NamedFile& newList, const std::filesystem::path& workFile, const FileMode& mode) {
-  const Result<FilePlace> place = FilePlace::Find(workFile, ErrorAction::Create);
-  if (!place) return place.Failure();
-  Result<AtomicReplace> replacement = AtomicReplace::Begin(place.Value(), AtomicReplace::Existing::Optional, mode);
-  if (!replacement) return replacement.Failure();
-  const Result<FileDescriptor> file = replacement.Value().OpenForWriting();
-  if (!file) return file.Failure();
-  const Result<std::int64_t> copied =
-      CopyFileOver(newList.Descriptor, newList.Path, file.Value(), replacement.Value().TemporaryFile(), WriteAction);
-  if (!copied) return copied.Failure();
-  return replacement.Value().Commit();
-}
-
-// The working file becomes a copy of the new list, written over in place
-// and cut to size: emptying it first, or a rename over it, would have
-// the file system flush it at once. A failure empties it, so it never
-// holds part of a list; the list is converted all the same, and the run
-// says so. It is no more anyone's to read than the list: where it is not
-// this user's, or its permission bits are not the list's (at most those a
-// new file gets), a new file of this user's with those bits takes its
-// place, so nobody keeps a way in that an older mode gave.
-void CopyToWorkFile(const NamedFile& newList, const QuillPaths& paths, std::chrono::milliseconds limit,
-                    RunWaiter& waiter) {
-  const Result<RunLock> lock = RunLock::OnWorkFile(paths.WorkFile, waiter, limit);
-  if (!lock) {
-    waiter.Warn(lock.Failure().Message() + " - the list is converted; the work file keeps an older result.");
-    return;
-  }
-  const NamedFile& work = lock.Value().File();
-  const Result<FileMode> listMode = ModeOf(newList.Descriptor, newList.Path);
-  const Result<FileMode> workMode = ModeOf(work.Descriptor, work.Path);
-  const std::uint32_t wanted = listMode ? listMode.Value().Permissions & NewFilePermissions() & 0644 : 0;
-  if (workMode && workMode.Value().Owner == CurrentUser() && workMode.Value().Permissions == wanted) {
-    const Result<std::int64_t> copied =
-        CopyFileOver(newList.Descriptor, newList.Path, work.Descriptor, work.Path, WriteAction);
-    const Status cut =
-        copied ? SetFileLength(work.Descriptor, work.Path, copied.Value(), WriteAction) : copied.Failure();
-    if (cut) return;
-    static_cast<void>(SetFileLength(work.Descriptor, work.Path, 0, WriteAction));
-    waiter.Warn(cut.Failure().Message() + " - the list is converted; the work file is left empty.");
-    return;
-  }
-  const Status replaced = ReplaceWorkFile(newList, paths.WorkFile, FileMode{wanted, std::nullopt, std::nullopt});
-  if (!replaced)
-    waiter.Warn(replaced.Failure().Message() + " - the list is converted; the work file keeps an older result.");
-}
-
 Error Fail(TextConsole& console, const MeterPlace& place, const Error& error) {
   WriteFailure(console, place, UnchangedListLine(error));
   return error;
@@ -251,7 +82,7 @@ void ShowAreaName(TextConsole& console, const Area& area) {
 
 // The conversion screen for this area: faded in for the first, its
 // meters cleared and its area named for each after it.
-void ShowScreen(TextConsole& console, const ConversionRequest& request, const Area& area, RunWaiter& waiter) {
+void ShowScreen(TextConsole& console, const ConversionRequest& request, const Area& area) {
   if (!request.ScreenShown) {
     FadeOut(console);
     SetTextMode(console);
@@ -259,7 +90,6 @@ void ShowScreen(TextConsole& console, const ConversionRequest& request, const Ar
     console.SetCurrentAttr(TextColour::LightGrey);
     console.ClearScreen();
   }
-  waiter.ScreenCleared();
   DrawConversionScreen(console, request.Rules.Strips() ? StripMeter : SeparatorMeter);
   if (request.SeveralAreas) ShowAreaName(console, area);
   if (request.Rules.Colours()) {
@@ -270,13 +100,83 @@ void ShowScreen(TextConsole& console, const ConversionRequest& request, const Ar
   }
 }
 
-}  // namespace
+// The screen that watches the run: Ctrl-Break between its steps, a notice
+// on the screen and for standard error while it waits (taken off the
+// screen again, so its screens are the same after a wait as without one),
+// the conversion screen once the list is held, and the meters.
+class RunScreen final : public ListRunObserver {
+ public:
+  RunScreen(TextConsole& console, const ConversionRequest& request, const Area& area)
+      : console_(console), request_(request), area_(area), images_(BuildBarImages()) {}
+  ~RunScreen() override = default;
+  RunScreen(const RunScreen&) = delete;
+  RunScreen& operator=(const RunScreen&) = delete;
 
-std::string UnchangedListLine(const Error& error) {
-  // The one failure after the list was replaced says what became of it.
-  if (IsKeptUploads(error)) return error.Message();
-  return error.Message() + Unchanged;
-}
+  void CheckInterrupt() override { console_.CheckInterrupt(); }
+  void StillWaiting(std::string_view notice) override {
+    Say(notice);
+    if (request_.Notice) request_.Notice(notice);
+  }
+  // A notice that stays: on the screen and for standard error.
+  void Warn(std::string_view warning) override {
+    StillWaiting(warning);
+    shownRows_ = 0;
+  }
+  // The list is taken before the screen is faded; a failure to take it is
+  // shown once the conversion screen stands, on the row "DoNe." would have had.
+  void Started(const Status& started) override {
+    startFailed_ = !started;
+    ShowScreen(console_, request_, area_);
+    shownRows_ = 0;
+  }
+  PassProgress& ConversionStarts(std::int64_t listSize) override {
+    return meters_.emplace(console_, images_, request_.Rules, listSize);
+  }
+  void ConversionEnds() override { meters_->Draw(BarImageCount - 1); }
+
+  // Where the line that says why the list is unchanged goes.
+  const MeterPlace& FailurePlace() const {
+    return startFailed_ || !request_.Rules.Colours() ? SeparatorMeter : ColourMeter;
+  }
+  Meters& CurrentMeters() { return *meters_; }
+  void Clear() {
+    if (shownRows_ == 0) return;
+    const std::uint8_t attr = console_.CurrentAttr();
+    console_.SetCurrentAttr(TextColour::LightGrey);
+    for (int row = NoticeRow; row < NoticeRow + shownRows_; ++row) {
+      console_.MoveTo(1, row);
+      console_.WriteText(std::string(ScreenModel::Columns - (row == ScreenModel::Rows ? 1 : 0), ' '));
+    }
+    console_.SetCurrentAttr(attr);
+    shownRows_ = 0;
+  }
+
+ private:
+  void Say(std::string_view line) {
+    Clear();
+    const std::uint8_t attr = console_.CurrentAttr();
+    const int column = console_.CursorColumn();
+    const int row = console_.CursorRow();
+    console_.SetCurrentAttr(TextColour::LightGrey);
+    for (const std::string& part : WrapAtWords(Utf8ToCp437(line), ScreenModel::Columns)) {
+      if (NoticeRow + shownRows_ > ScreenModel::Rows) break;
+      console_.MoveTo(1, NoticeRow + shownRows_++);
+      console_.WriteText(part);
+    }
+    console_.MoveTo(column, row);
+    console_.SetCurrentAttr(attr);
+  }
+
+  TextConsole& console_;
+  const ConversionRequest& request_;
+  const Area& area_;
+  const BarImages images_;
+  int shownRows_ = 0;
+  bool startFailed_ = false;
+  std::optional<Meters> meters_;
+};
+
+}  // namespace
 
 Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result<ConfigRecord>& settings,
                                               const ConversionRequest& request, const QuillPaths& paths,
@@ -285,47 +185,17 @@ Result<std::optional<ListCounts>> ConvertArea(TextConsole& console, const Result
     if (!request.SeveralAreas) ShowNotFoundScreen(console);
     return std::optional<ListCounts>();
   }
-  const BarImages images = BuildBarImages();
-  RunWaiter waiter(console, request);
-
-  // Taken before the screen is faded; a failure here is shown once the
-  // conversion screen stands, on the row "DoNe." would have had.
-  RunFiles files{*area.List, std::nullopt, std::nullopt, NamedFile{}};
-  const Status started = Start(settings, paths, waiter, request.LockWait, files);
-  ShowScreen(console, request, area, waiter);
-  if (!started) return Fail(console, SeparatorMeter, started.Failure());
-  const MeterPlace& last = request.Rules.Colours() ? ColourMeter : SeparatorMeter;
-
-  RunHost host(console, images, request.Rules, waiter);
-  const ReplacementRequest replacement{.Rules = request.Rules, .Backup = request.Backup, .LockWait = request.LockWait};
-  Result<ReplacedList> replaced = ConvertAndReplace(settings.Value(), replacement, files, host);
-  if (!replaced) return Fail(console, last, replaced.Failure());
-  Meters& meters = host.CurrentMeters();
-  if (!request.KeepWorkFile) {
-    files.ListLock.reset();
-  } else {
-    Result<FileDescriptor> opened = replaced.Value().Replacement.OpenReplaced();
-    if (!opened) {
-      waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
-    } else if (meters.ListSize() < LargeList) {
-      files.ListLock.reset();
-      CopyToWorkFile(NamedFile{std::move(opened).Value(), files.ListPath}, paths, request.LockWait, waiter);
-    } else {
-      // The old list's last open file is the lock's: closing it frees the
-      // old list's blocks, which on a large list takes as long as the
-      // working file's copy, so the two run side by side.
-      const std::jthread release([lock = std::move(files.ListLock)]() mutable { lock.reset(); });
-      CopyToWorkFile(NamedFile{std::move(opened).Value(), files.ListPath}, paths, request.LockWait, waiter);
-    }
-  }
-  waiter.Clear();
-  meters.Complete();
-  if (const std::optional<Error>& late = replaced.Value().LateFailure) {
-    WriteFailure(console, last, late->Message());
+  RunScreen screen(console, request, area);
+  const Result<ListRunOutcome> run = RunOverList(settings, request.ListRun(), paths, *area.List, screen);
+  if (!run) return Fail(console, screen.FailurePlace(), run.Failure());
+  screen.Clear();
+  screen.CurrentMeters().Complete();
+  if (const std::optional<Error>& late = run.Value().LateFailure) {
+    WriteFailure(console, screen.FailurePlace(), late->Message());
     return *late;
   }
   WriteDone(console);
-  return std::optional<ListCounts>(replaced.Value().Counts);
+  return std::optional<ListCounts>(run.Value().Counts);
 }
 
 Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
@@ -339,13 +209,9 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
 
 void CopyListToWorkFile(TextConsole& console, const ConversionRequest& request, const std::filesystem::path& list,
                         const QuillPaths& paths) {
-  RunWaiter waiter(console, request);
-  Result<FileDescriptor> opened = OpenRegularFile(list);
-  if (!opened) {
-    waiter.Warn(opened.Failure().Message() + " - the list is converted; the work file keeps an older result.");
-    return;
-  }
-  CopyToWorkFile(NamedFile{std::move(opened).Value(), list}, paths, request.LockWait, waiter);
+  const Area none{};
+  RunScreen screen(console, request, none);
+  CopyListToWorkFile(request.LockWait, list, paths, screen);
 }
 
 }  // namespace quill

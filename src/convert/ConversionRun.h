@@ -1,5 +1,6 @@
 #pragma once
-// The conversion run over the file list in a directory.
+// The conversion screen over the run of one list (ListRun): the fade, the
+// meters, the notices and "DoNe." or the failure line.
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "config/ConfigRecord.h"
 #include "config/QuillPaths.h"
 #include "convert/AreaList.h"
+#include "convert/ListRun.h"
 #include "convert/engine/ListConversion.h"
 #include "convert/engine/RuleSet.h"
 #include "platform/Result.h"
@@ -42,6 +44,11 @@ struct ConversionRequest {
   // False where several runs go at once: the working file then takes the
   // last area's list afterwards (CopyListToWorkFile), in the order named.
   bool KeepWorkFile = true;
+
+  // What the run over the list is asked, the screen aside.
+  ListRunRequest ListRun() const {
+    return ListRunRequest{.Rules = Rules, .LockWait = LockWait, .Backup = Backup, .KeepWorkFile = KeepWorkFile};
+  }
 };
 
 // One area's run. The counts of the rules for a converted list, nothing
@@ -65,8 +72,5 @@ Status RunConversion(TextConsole& console, const Result<ConfigRecord>& settings,
 // failure is said through the request's Notice.
 void CopyListToWorkFile(TextConsole& console, const ConversionRequest& request, const std::filesystem::path& list,
                         const QuillPaths& paths);
-
-// The line that says why a run left the list as it was.
-std::string UnchangedListLine(const Error& error);
 
 }  // namespace quill

@@ -36,7 +36,7 @@ class ReplacementHost {
   virtual PassProgress& ConversionStarts(std::int64_t listSize) = 0;
   // Every line is converted; the new list is flushed next.
   virtual void ConversionEnds() = 0;
-  // A notice that stays, on the screen and for standard error.
+  // A notice that stays: for standard error, and on the screen where one shows the run.
   virtual void Warn(std::string_view warning) = 0;
   virtual LockWaiter& Waiter() = 0;
 };

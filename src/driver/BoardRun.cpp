@@ -75,31 +75,39 @@ void Report(const Area& area, const AreaResult& result, const BoardRequest& requ
   if (FoundNoEntry(*counts)) report.Warnings.push_back(EntryHeadWarning(area, *counts));
 }
 
-AreaResult ConvertOne(TextConsole& console, const Result<ConfigRecord>& settings, const ConversionRequest& request,
-                      const QuillPaths& paths, const Area& area, const AreaConverter& convert) {
+// Runs convert, which may end the program; the stop is kept for the caller.
+template <typename Convert>
+AreaResult ConvertOne(const Convert& convert) {
   try {
-    return AreaResult{convert(console, settings, request, paths, area), std::nullopt};
+    return AreaResult{convert(), std::nullopt};
   } catch (const ProgramExit& exit) {
     return AreaResult{std::optional<ListCounts>(), exit};
   }
 }
 
-// The front end of a run beside others: it shows nothing, and a stop asked
-// of the program (the main thread watches for it) stops it too.
-class SideFrontend final : public Frontend {
+// What watches a run beside others: nothing is shown, its notices go to
+// the request's (one at a time), and a stop asked of the program (the main
+// thread watches for it) ends it at its next look.
+class SideObserver final : public ListRunObserver, public PassProgress {
  public:
-  explicit SideFrontend(const std::atomic<StopRequest>& stop) : stop_(stop) {}
-  void Present(const ScreenModel&) override {}
-  void Bell() override {}
-  std::optional<Key> ReadKey(bool) override { return std::nullopt; }
-  bool HasKeyboard() const override { return false; }
-  bool ShowsScreens() const override { return false; }
-  StopRequest TakeStopRequest() override { return stop_.load(); }
-  void DiscardKeys() override {}
-  void Finish(const ScreenModel&) override {}
+  SideObserver(const std::atomic<StopRequest>& stop, const std::function<void(std::string_view)>& notice)
+      : stop_(stop), notice_(notice) {}
+  void CheckInterrupt() override {
+    const StopRequest stop = stop_.load();
+    if (stop == StopRequest::None) return;
+    throw ProgramExit{stop == StopRequest::Break ? CtrlBreakExitCode : 1,
+                      stop == StopRequest::Break ? StopRequest::None : stop};
+  }
+  void StillWaiting(std::string_view notice) override { notice_(notice); }
+  void Warn(std::string_view warning) override { notice_(warning); }
+  void Started(const Status&) override {}
+  PassProgress& ConversionStarts(std::int64_t) override { return *this; }
+  void ConversionEnds() override {}
+  void BeforeRead() override { CheckInterrupt(); }
 
  private:
   const std::atomic<StopRequest>& stop_;
+  const std::function<void(std::string_view)>& notice_;
 };
 
 std::vector<AreaResult> ConvertSideBySide(TextConsole& console, const Result<ConfigRecord>& settings,
@@ -110,21 +118,16 @@ std::vector<AreaResult> ConvertSideBySide(TextConsole& console, const Result<Con
   std::atomic<std::size_t> done{0};
   std::atomic<StopRequest> stop{StopRequest::None};
   std::mutex noticeLock;
-  ConversionRequest shared = request.Conversion;
+  ListRunRequest shared = request.Conversion.ListRun();
   shared.KeepWorkFile = false;
-  // Nothing of theirs is shown: no fade, no not-found screen.
-  shared.SeveralAreas = true;
-  shared.ScreenShown = true;
-  shared.Notice = [&noticeLock, &request](std::string_view notice) {
+  const std::function<void(std::string_view)> notice = [&noticeLock, &request](std::string_view line) {
     const std::lock_guard<std::mutex> held(noticeLock);
-    if (request.Conversion.Notice) request.Conversion.Notice(notice);
+    if (request.Conversion.Notice) request.Conversion.Notice(line);
   };
   const auto work = [&] {
-    SideFrontend frontend(stop);
-    UnpacedClock clock;
+    SideObserver observer(stop, notice);
     for (std::size_t index = next++; index < areas.size(); index = next++) {
-      TextConsole side(frontend, clock);
-      results[index] = ConvertOne(side, settings, shared, paths, areas[index], convert);
+      results[index] = ConvertOne([&] { return convert.Headless(settings, shared, paths, areas[index], observer); });
       ++done;
     }
   };
@@ -183,7 +186,7 @@ BoardReport RunBoard(TextConsole& console, const Result<ConfigRecord>& settings,
   ConversionRequest each = request.Conversion;
   each.SeveralAreas = areas.size() > 1;
   for (const Area& area : areas) {
-    const AreaResult result = ConvertOne(console, settings, each, paths, area, convert);
+    const AreaResult result = ConvertOne([&] { return convert.OnScreen(console, settings, each, paths, area); });
     if (result.Stopped) throw *result.Stopped;
     Report(area, result, request, report);
     // One fade and one conversion screen for all: the areas after the

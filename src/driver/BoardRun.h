@@ -13,15 +13,23 @@
 #include "config/QuillPaths.h"
 #include "convert/AreaList.h"
 #include "convert/ConversionRun.h"
+#include "convert/ListRun.h"
 #include "platform/Result.h"
 #include "screen/TextConsole.h"
 #include "toolkit/Thousands.h"
 
 namespace quill {
 
-using AreaConverter =
-    std::function<Result<std::optional<ListCounts>>(TextConsole&, const Result<ConfigRecord>&, const ConversionRequest&,
-                                                    const QuillPaths&, const Area&)>;
+// One area's run: on the console's screen, one after another, or with
+// nothing drawn, beside others.
+struct AreaConverter {
+  std::function<Result<std::optional<ListCounts>>(TextConsole&, const Result<ConfigRecord>&, const ConversionRequest&,
+                                                  const QuillPaths&, const Area&)>
+      OnScreen;
+  std::function<Result<std::optional<ListCounts>>(const Result<ConfigRecord>&, const ListRunRequest&, const QuillPaths&,
+                                                  const Area&, ListRunObserver&)>
+      Headless;
+};
 
 struct BoardRequest {
   ConversionRequest Conversion;  // for every area

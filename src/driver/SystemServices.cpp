@@ -14,7 +14,7 @@ ProgramServices SystemServices(OutputWriter& out, OutputWriter& err) {
   services.OpenConsole = OpenConsoleDevices;
   services.OpenQuietConsole = OpenQuietConsole;
   services.RunSetup = RunSetup;
-  services.ConvertArea = ConvertArea;
+  services.ConvertArea = AreaConverter{.OnScreen = ConvertArea, .Headless = RunOverArea};
   services.RunView = [](TextConsole& console, const ConfigRecord& config, const ViewRequest& request,
                         OutputWriter& output, const ModeNotice& notice) {
     ViewRequest printed = request;

@@ -9,6 +9,9 @@
 
 namespace quill {
 
+// Ctrl-Break's, as DOS programs ended on it.
+inline constexpr int CtrlBreakExitCode = 255;
+
 struct ProgramExit {
   int ExitCode = 0;
   StopRequest Stop = StopRequest::None;  // when set, the process ends by its signal instead

@@ -6,10 +6,6 @@
 
 namespace quill {
 
-namespace {
-constexpr int CtrlBreakExitCode = 255;
-}
-
 TextConsole::TextConsole(Frontend& frontend, Clock& clock) : frontend_(frontend), clock_(clock) {}
 
 void TextConsole::CheckInterrupt() {

@@ -5,6 +5,9 @@
 #include <map>
 #include <mutex>
 
+#include "convert/ConversionRun.h"
+#include "convert/ListRun.h"
+#include "screen/ProgramExit.h"
 #include "support/FileContent.h"
 #include "support/HeadlessFrontend.h"
 #include "support/ScratchDirectory.h"
@@ -48,18 +51,38 @@ class BoardRunTest : public ::testing::Test {
     return areas;
   }
 
+  // What a run was asked: on the screen (with how it draws), or headless.
+  struct Asked {
+    bool OnScreen = false;
+    bool SeveralAreas = false;
+    bool ScreenShown = false;
+    bool KeepWorkFile = false;
+  };
+
   // Converts by the script: "fail" for b, no entry in c, the rest counted.
+  Result<std::optional<ListCounts>> Script(const Area& area, const Asked& asked) {
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      seen[area.Named.string()] = asked;
+    }
+    if (!area.List) return std::optional<ListCounts>();
+    if (area.Named == "b") return Error{"Cannot replace", *area.List, std::make_error_code(std::errc::io_error)};
+    if (area.Named == "c") return std::optional<ListCounts>(Counted(3, 0));
+    return std::optional<ListCounts>(Counted(1'247, 255));
+  }
+
   AreaConverter Scripted() {
-    return [this](TextConsole&, const Result<ConfigRecord>&, const ConversionRequest& request, const QuillPaths&,
-                  const Area& area) -> Result<std::optional<ListCounts>> {
-      {
-        const std::lock_guard<std::mutex> held(lock);
-        seen[area.Named.string()] = request;
-      }
-      if (!area.List) return std::optional<ListCounts>();
-      if (area.Named == "b") return Error{"Cannot replace", *area.List, std::make_error_code(std::errc::io_error)};
-      if (area.Named == "c") return std::optional<ListCounts>(Counted(3, 0));
-      return std::optional<ListCounts>(Counted(1'247, 255));
+    return AreaConverter{
+        .OnScreen =
+            [this](TextConsole&, const Result<ConfigRecord>&, const ConversionRequest& request, const QuillPaths&,
+                   const Area& area) {
+              return Script(area, Asked{true, request.SeveralAreas, request.ScreenShown, request.KeepWorkFile});
+            },
+        .Headless =
+            [this](const Result<ConfigRecord>&, const ListRunRequest& request, const QuillPaths&, const Area& area,
+                   ListRunObserver&) {
+              return Script(area, Asked{false, false, false, request.KeepWorkFile});
+            },
     };
   }
 
@@ -69,7 +92,7 @@ class BoardRunTest : public ::testing::Test {
   VirtualClock clock;
   TextConsole console{frontend, clock};
   std::mutex lock;
-  std::map<std::string, ConversionRequest> seen;
+  std::map<std::string, Asked> seen;
 };
 
 TEST_F(BoardRunTest, EachAreaIsReportedInTheOrderNamedAndAFailureDoesNotStopTheOthers) {
@@ -94,7 +117,11 @@ TEST_F(BoardRunTest, EachAreaIsReportedInTheOrderNamedAndAFailureDoesNotStopTheO
     EXPECT_EQ(report.Warnings[1].rfind("no entry head in " + (scratch / "c" / "FILES.BBS").string(), 0), 0u);
     EXPECT_EQ(report.Warnings[2], "no list in none (no FILES.BBS in any spelling)");
     EXPECT_EQ(seen.size(), 4u);
-    for (const auto& [name, conversion] : seen) EXPECT_TRUE(conversion.SeveralAreas) << name;
+    // One after another on the screen, side by side with nothing drawn.
+    for (const auto& [name, asked] : seen) {
+      EXPECT_EQ(asked.OnScreen, jobs == 1) << name;
+      EXPECT_EQ(asked.SeveralAreas, jobs == 1) << name;
+    }
   }
 }
 
@@ -102,7 +129,10 @@ TEST_F(BoardRunTest, SideBySideTheWorkFileTakesTheLastConvertedListInTheOrderNam
   BoardRequest request{ConversionRequest{}, true, false, 4};
   const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, Areas({"d", "a", "c", "b"}), Scripted());
   EXPECT_TRUE(report.Lines.empty());
-  for (const auto& [name, conversion] : seen) EXPECT_FALSE(conversion.KeepWorkFile) << name;
+  for (const auto& [name, asked] : seen) {
+    EXPECT_FALSE(asked.OnScreen) << name;
+    EXPECT_FALSE(asked.KeepWorkFile) << name;
+  }
   // b failed: c is the last area converted.
   EXPECT_EQ(ReadFile(paths.WorkFile), "list c\r\n");
 }
@@ -114,6 +144,7 @@ TEST_F(BoardRunTest, OnATerminalTheFirstAreaFadesAndTheOthersDrawOnItsScreenOneA
   EXPECT_FALSE(seen["a"].ScreenShown);
   EXPECT_TRUE(seen["d"].ScreenShown);
   EXPECT_TRUE(seen["d"].KeepWorkFile);
+  EXPECT_TRUE(seen["d"].OnScreen);
 }
 
 TEST_F(BoardRunTest, TheCurrentDirectoryAloneIsNoBoard) {
@@ -145,6 +176,38 @@ TEST_F(BoardRunTest, AListNameThatIsNoRegularFileFailsItsAreaAlone) {
     EXPECT_EQ(report.Lines.back(), "fifo: failed: " + fifo.string() + " is not a regular file");
     EXPECT_EQ(report.Converted, !alone);
   }
+}
+
+// Side by side, each area's run is the headless one: a wait is said
+// through the request's Notice, and a stop asked of the program ends a run
+// that waits.
+TEST_F(BoardRunTest, SideBySideRunsSayTheirWaitsAndAStopEndsThem) {
+  class NoWaiting final : public LockWaiter {
+   public:
+    void CheckInterrupt() override {}
+    void StillWaiting(std::string_view) override {}
+  } holder;
+  const Result<RunLock> held = RunLock::OnList(scratch / "a" / "FILES.BBS", holder, std::chrono::milliseconds(0));
+  ASSERT_TRUE(held.Ok());
+  const AreaConverter real{.OnScreen = ConvertArea, .Headless = RunOverArea};
+  std::vector<std::string> notices;
+  BoardRequest request{ConversionRequest{.Rules = RuleSet{}, .LockWait = std::chrono::seconds(2)}, true, true, 2};
+  request.Conversion.Notice = [&notices](std::string_view line) { notices.emplace_back(line); };
+  const BoardReport report = RunBoard(console, ConfigRecord{}, request, paths, Areas({"a", "b"}), real);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].rfind("Another run is converting " + (scratch / "a" / "FILES.BBS").string(), 0), 0u);
+  ASSERT_EQ(report.Lines.size(), 2u);
+  EXPECT_EQ(report.Lines[0].rfind("a: failed: Cannot lock ", 0), 0u) << report.Lines[0];
+  EXPECT_EQ(report.Lines[1].rfind("b: converted in ", 0), 0u) << report.Lines[1];
+  EXPECT_EQ(ReadFile(scratch / "a" / "FILES.BBS"), "list a\r\n");
+  EXPECT_EQ(ReadFile(paths.WorkFile), ReadFile(scratch / "b" / "FILES.BBS"));
+
+  // With the longest wait, only the stop ends the run over a.
+  request.Conversion.LockWait = std::chrono::seconds(600);
+  frontend.RaiseStop(StopRequest::Break);
+  EXPECT_THROW(static_cast<void>(RunBoard(console, ConfigRecord{}, request, paths, Areas({"a", "c"}), real)),
+               ProgramExit);
+  EXPECT_EQ(ReadFile(scratch / "a" / "FILES.BBS"), "list a\r\n");
 }
 
 TEST(ThousandsTest, CommasPartTheThousands) {
