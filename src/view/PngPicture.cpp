@@ -19,6 +19,7 @@ namespace quill {
 
 namespace {
 
+#ifdef QUILL_HAVE_ANSILOVE
 constexpr int GlyphHeight = 16;
 constexpr int GlyphWidth = 8;
 // Drawn a band of rows at a time: libansilove holds its whole picture in
@@ -26,7 +27,6 @@ constexpr int GlyphWidth = 8;
 constexpr int PngBandRows = 1024;
 constexpr std::size_t BandPixels = std::size_t{PngBandRows} * GlyphHeight * Canvas::Columns * GlyphWidth;
 
-#ifdef QUILL_HAVE_ANSILOVE
 // libansilove, opened when a picture is asked for: linked in, it and the
 // picture libraries behind it would be loaded at the start of every run.
 struct Ansilove {

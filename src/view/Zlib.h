@@ -54,7 +54,7 @@ class Deflation {
 
   const ZlibCalls& calls_;
   std::unique_ptr<z_stream_s> stream_;
-  bool ready_ = false;
+  [[maybe_unused]] bool ready_ = false;  // unread in a build without zlib's header
 };
 
 }  // namespace quill
