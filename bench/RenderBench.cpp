@@ -134,7 +134,7 @@ void ConversionStart(benchmark::State& state) {
   MeasureStart(state, [](quill::TextConsole& console) {
     quill::FadeOut(console);
     quill::SetTextMode(console);
-    quill::DrawConversionScreen(console);
+    quill::DrawConversionScreen(console, quill::SeparatorMeter);
   });
 }
 
