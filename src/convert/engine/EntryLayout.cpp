@@ -72,8 +72,6 @@ const char* LayoutName(EntryLayout layout) {
   return "counter";
 }
 
-bool IsCounterHead(std::string_view line) { return line.size() >= 17 && line[13] == '[' && line[16] == ']'; }
-
 bool IsNameHead(std::string_view line) {
   const std::string_view lead = line.substr(0, MaxFileNameLength + 1);
   // A PCBoard code ends the name, as the ANSI sequence a pcb run makes of
@@ -106,18 +104,6 @@ bool IsColumn1Head(std::string_view line) {
   if (text.empty() || !MayBeginEntry(text.front())) return false;
   const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
   return word.size() < LeastRuleLength || !std::all_of(word.begin(), word.end(), IsRuleByte);
-}
-
-bool IsEntryHead(std::string_view line, EntryLayout layout) {
-  switch (layout) {
-    case EntryLayout::Name:
-      return IsNameHead(line);
-    case EntryLayout::Column1:
-      return IsColumn1Head(line);
-    case EntryLayout::Counter:
-      break;
-  }
-  return IsCounterHead(line);
 }
 
 }  // namespace quill

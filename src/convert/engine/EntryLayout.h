@@ -31,7 +31,8 @@ inline constexpr std::size_t RuleLookahead = 256;
 // The longest file name an entry head of the Name layout may start with.
 inline constexpr std::size_t MaxFileNameLength = RuleLookahead - 1;
 
-bool IsCounterHead(std::string_view line);
+// Asked of every line: inline, as is the choice among the layouts.
+inline bool IsCounterHead(std::string_view line) { return line.size() >= 17 && line[13] == '[' && line[16] == ']'; }
 // A file name in column 1, a dot within it, followed by a blank or the
 // line's end; a PCBoard code is no part of a name.
 bool IsNameHead(std::string_view line);
@@ -40,7 +41,17 @@ bool IsNameHead(std::string_view line);
 // and block bytes B0h-DFh, and a first word that is not a rule (three or
 // more of - = _ * ~ # . +).
 bool IsColumn1Head(std::string_view line);
-bool IsEntryHead(std::string_view line, EntryLayout layout);
+inline bool IsEntryHead(std::string_view line, EntryLayout layout) {
+  switch (layout) {
+    case EntryLayout::Name:
+      return IsNameHead(line);
+    case EntryLayout::Column1:
+      return IsColumn1Head(line);
+    case EntryLayout::Counter:
+      break;
+  }
+  return IsCounterHead(line);
+}
 
 // How many bytes of colour codes line begins with: ESC "[", digits and
 // ";", then "m"; and PCBoard codes.
