@@ -40,10 +40,7 @@ class LineSink {
   // short parts a line, so the room for all of them is looked at once.
   void WriteLine(std::string_view head, std::string_view mark, std::string_view tail) {
     if (head.size() + mark.size() + tail.size() + DosLineEnd.size() > static_cast<std::size_t>(end_ - next_)) {
-      Write(head);
-      Write(mark);
-      Write(tail);
-      return EndLine();
+      return WriteLineInParts(head, mark, tail);
     }
     next_ = Append(next_, head);
     next_ = Append(next_, mark);
@@ -78,6 +75,8 @@ class LineSink {
   }
 
  private:
+  // Where the buffer has no room for the whole line: part by part.
+  void WriteLineInParts(std::string_view head, std::string_view mark, std::string_view tail);
   // A mark's byte or two are stored as they are: a copy of so few costs
   // more to call than to do.
   static char* Append(char* to, std::string_view bytes) {

@@ -1,6 +1,7 @@
 #include "convert/engine/SeparatorPass.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "convert/engine/ColourPass.h"
 
@@ -16,8 +17,11 @@ bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 // laid out otherwise (tabs, a "|" column, no indentation) only the blanks
 // before its text, so no text is lost.
 std::size_t Indentation(std::string_view line) {
+  // The common layout, at the speed of a compare of known size.
+  if (line.size() >= IndentationWidth &&
+      std::memcmp(line.data(), marks::UsualIndentation.data(), IndentationWidth) == 0)
+    return IndentationWidth;
   const std::string_view lead = line.substr(0, IndentationWidth);
-  if (lead == marks::UsualIndentation) return IndentationWidth;  // the common layout, at the speed of a compare
   return static_cast<std::size_t>(std::find_if_not(lead.begin(), lead.end(), IsBlank) - lead.begin());
 }
 

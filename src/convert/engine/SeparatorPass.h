@@ -31,7 +31,7 @@ SeparatorRules MakeSeparatorRules(const ConfigRecord& config, EntryLayout layout
 
 // An entry head in the rules' layout. The separator line itself is none,
 // whatever its text: it stands above an entry, it never opens one.
-inline bool IsHeadLine(std::string_view line, const SeparatorRules& rules) {
+[[gnu::always_inline]] inline bool IsHeadLine(std::string_view line, const SeparatorRules& rules) {
   return IsEntryHead(line, rules.Layout) && line != rules.Line && line != rules.Written;
 }
 // An entry head that does not begin with 08h, "┌" or "+": it gets a
@@ -88,9 +88,9 @@ inline bool IsOldSeparator(std::string_view line, bool nextOpensEntry, const Sep
 }
 
 // The rules below as actions (same arguments). Asked of every line, so
-// inline.
-inline LineAction SeparatorLineAction(std::string_view currentLine, bool nextOpensEntry, SeparatorState& state,
-                                      const SeparatorRules& rules) {
+// inlined where it is asked (as are the tests and the parts it uses).
+[[gnu::always_inline]] inline LineAction SeparatorLineAction(std::string_view currentLine, bool nextOpensEntry,
+                                                             SeparatorState& state, const SeparatorRules& rules) {
   // Before the entry-head test: a line of that shape right above an entry
   // is the separator of an earlier run, whatever else it looks like.
   if (IsOldSeparator(currentLine, nextOpensEntry, rules)) return {LineKind::OldSeparator, LineOutput::None, false};
@@ -155,7 +155,7 @@ static_assert(marks::UsualIndentation.size() == IndentationWidth);
 // How many of the line's first bytes the continuation mark replaces.
 std::size_t Indentation(std::string_view line);
 
-inline LineParts PartsOf(LineOutput output, std::string_view line) {
+[[gnu::always_inline]] inline LineParts PartsOf(LineOutput output, std::string_view line) {
   switch (output) {
     case LineOutput::None:
       return {};

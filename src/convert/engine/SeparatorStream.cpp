@@ -159,14 +159,18 @@ bool SeparatorStream::Produce(std::string_view lineStart, LineSink& out) {
   return true;
 }
 
-void SeparatorStream::ProduceWhole(std::string_view line, bool nextOpensEntry, LineSink& out) {
+// This and the next two run for every line of a list: inlined into the
+// loop over the lines, where a call would cost as much as their work.
+[[gnu::always_inline]] inline void SeparatorStream::ProduceWhole(std::string_view line, bool nextOpensEntry,
+                                                                 LineSink& out) {
   const LineOutput output = Apply(line, nextOpensEntry, out);
   if (output == LineOutput::None) return;
   const LineParts parts = PartsOf(output, line);
   out.WriteLine(parts.Head, parts.Mark, parts.Tail);
 }
 
-LineOutput SeparatorStream::Apply(std::string_view line, bool nextOpensEntry, LineSink& out) {
+[[gnu::always_inline]] inline LineOutput SeparatorStream::Apply(std::string_view line, bool nextOpensEntry,
+                                                                LineSink& out) {
   const LineAction action = work_ == SeparatorWork::Strip ? StripLineAction(line, nextOpensEntry, rules_)
                                                           : SeparatorLineAction(line, nextOpensEntry, state_, rules_);
   Count(action);
@@ -174,7 +178,7 @@ LineOutput SeparatorStream::Apply(std::string_view line, bool nextOpensEntry, Li
   return action.Output;
 }
 
-void SeparatorStream::Count(const LineAction& produced) {
+[[gnu::always_inline]] inline void SeparatorStream::Count(const LineAction& produced) {
   ++counts_.Lines;
   if (produced.WritesSeparator) ++counts_.SeparatorsWritten;
   switch (produced.Kind) {
