@@ -37,7 +37,7 @@ std::string Written(const OptionWord& option) {
 bool SameSettings(const ProgramOptions& a, const ProgramOptions& b) {
   return a.Quiet == b.Quiet && a.Help == b.Help && a.Version == b.Version && a.Preview == b.Preview &&
          a.Html == b.Html && a.PngFile == b.PngFile && a.Verbose == b.Verbose && a.Backup == b.Backup &&
-         a.Stdout == b.Stdout && a.NameEntries == b.NameEntries && a.AreasFile == b.AreasFile && a.Jobs == b.Jobs &&
+         a.Stdout == b.Stdout && a.Entries == b.Entries && a.AreasFile == b.AreasFile && a.Jobs == b.Jobs &&
          a.WaitSeconds == b.WaitSeconds && a.Problem == b.Problem && a.Scoped == b.Scoped;
 }
 
