@@ -38,10 +38,12 @@ std::size_t SeparatorStream::FeedLines(std::span<const std::string_view> lines, 
       continue;
     }
     if (holding_) ResolveHeld(line, out);
-    if (IsSeparatorShaped(line, rules_.Code)) {
-      Hold(line);
-    } else {
+    if (!IsSeparatorShaped(line, rules_.Code)) {
       ProduceWhole(line, false, out);
+    } else if (fed < lines.size()) {
+      ProduceAbove(line, lines[fed], out);  // the next line is at hand: no need to hold this one
+    } else {
+      Hold(line);
     }
   }
   return fed;
@@ -140,8 +142,13 @@ void SeparatorStream::Hold(std::string_view line) {
 }
 
 void SeparatorStream::ResolveHeld(std::string_view nextStart, LineSink& out) {
+  holding_ = false;
+  ProduceAbove(held_, nextStart, out);
+}
+
+void SeparatorStream::ProduceAbove(std::string_view line, std::string_view nextStart, LineSink& out) {
   if (IsCounterHead(nextStart) || IsColumn1Head(nextStart)) ++counts_.SeparatorsAboveHeads;
-  ProduceHeld(OpensEntry(nextStart, rules_), out);
+  ProduceWhole(line, OpensEntry(nextStart, rules_), out);
 }
 
 void SeparatorStream::ProduceHeld(bool nextOpensEntry, LineSink& out) {

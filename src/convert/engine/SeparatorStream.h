@@ -62,6 +62,8 @@ class SeparatorStream final : public LineRule {
   void Hold(std::string_view line);
   // The held line, now that the first bytes of the next are in.
   void ResolveHeld(std::string_view nextStart, LineSink& out);
+  // A line of a separator's shape, decided with the next one's first bytes.
+  void ProduceAbove(std::string_view line, std::string_view nextStart, LineSink& out);
   void ProduceHeld(bool nextOpensEntry, LineSink& out);
   // The start of a line that does not stand above the next one: whether
   // its rest is to be copied.
