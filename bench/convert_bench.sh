@@ -18,7 +18,14 @@
 #   the ordinary list, under 16 MB for any input;
 # - AREAS areas (default 2000) of a 20 KB list each, converted by one
 #   `quill -q pcb` per area, 8 at once (xargs -P 8), against safe_rewrite
-#   run the same way: goal <= 2.0x.
+#   run the same way: goal <= 2.0x;
+# - the processor path alone: `quill -q [pcb] --stdout` to /dev/null over
+#   the SPEED_MB list, against `cat` of it;
+# - where valgrind is installed, the instructions a line (callgrind) of
+#   `quill -q [pcb] --stdout` over 8 MB of entry heads with two
+#   description lines each and a heading now and then, in the default
+#   layout choice and with --entries=counter and column1: goals at most
+#   300 a line plain, 400 with pcb.
 set -euo pipefail
 
 quill=${1:-build/quill}
@@ -73,6 +80,36 @@ PY
 }
 
 
+# The list the instructions a line are counted over: headings now and
+# then, entry heads in the counter layout, each with two description lines.
+generate_entries() {
+  python3 - "$1" "$2" <<'PY'
+import random, sys
+size = int(float(sys.argv[1]) * 1024 * 1024)
+random.seed(11)
+words = "utility archive game demo music graphics text viewer editor driver update patch shareware freeware disk tool".split()
+def text(lo, hi):
+    return b" ".join(random.choice(words).encode() for _ in range(random.randint(lo, hi)))
+with open(sys.argv[2], "wb", buffering=1 << 20) as out:
+    written = 0
+    area = 0
+    while written < size:
+        area += 1
+        block = [b"\xda" + b"\xc4" * 50 + b"\xbf", b"\xb3 @X0EArea %d: new uploads@X07" % area, b"\xc0" + b"\xc4" * 50 + b"\xd9"]
+        for entry in range(random.randint(30, 80)):
+            name = b"FILE%04d.ZIP" % random.randint(0, 9999)
+            head = b"%-13s[%02d] %02d-%02d-96  %s" % (name, random.randint(0, 99), random.randint(1, 12), random.randint(1, 28), text(3, 6))
+            if random.random() < 0.1:
+                head += b" @X0C(new)@X07"
+            block.append(head)
+            for _ in range(2):
+                block.append(b" " * 34 + b"| " + text(3, 5))
+        data = b"\r\n".join(block) + b"\r\n"
+        out.write(data)
+        written += len(data)
+PY
+}
+
 fresh_list() { cp "$work/list" "$work/area/FILES.BBS" && sync; }
 run_quill() { (cd "$work/area" && "$quill" -q "$@" </dev/null >/dev/null); }
 run_safe() { "$safe" "$work/area/FILES.BBS"; }
@@ -93,7 +130,38 @@ fresh_list
 plain_cpu=$( (cd "$work/area" && /usr/bin/time -f '%U %S' "$quill" -q </dev/null 2>&1 >/dev/null) | awk '{ printf "%.3f", $1 + $2 }')
 fresh_list
 pcb_cpu=$( (cd "$work/area" && /usr/bin/time -f '%U %S' "$quill" -q pcb </dev/null 2>&1 >/dev/null) | awk '{ printf "%.3f", $1 + $2 }')
+# The processor path alone, the list read from the page cache and written
+# nowhere, against cat of the same bytes.
+fresh_list
+stdout_plain="" stdout_pcb="" cat_times=""
+run_stdout() { (cd "$work/area" && "$quill" -q "$@" --stdout </dev/null >/dev/null); }
+cat_list() { cat "$work/area/FILES.BBS" >/dev/null; }
+for _ in $(seq "$rounds"); do
+  stdout_plain+=" $(seconds run_stdout)"
+  stdout_pcb+=" $(seconds run_stdout pcb)"
+  cat_times+=" $(seconds cat_list)"
+done
 rm -f "$work/list" "$work/area/FILES.BBS"
+
+# Instructions a line, where valgrind counts them.
+instructions=""
+if command -v valgrind >/dev/null; then
+  echo "counting instructions over 8 MB of entries..."
+  generate_entries 8 "$work/area/FILES.BBS"
+  entry_lines=$(wc -l <"$work/area/FILES.BBS")
+  for entries in auto counter column1; do
+    for mode in "" pcb; do
+      # shellcheck disable=SC2086
+      count=$( (cd "$work/area" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+        "$quill" -q $mode --entries="$entries" --stdout </dev/null 2>&1 >/dev/null) |
+        awk '/Collected/ { gsub(/,/, "", $4); print $4 }')
+      instructions+=$(printf '  %-42s %4d a line (goal: at most %d)' \
+        "quill -q ${mode:+$mode }--entries=$entries --stdout" "$((count / entry_lines))" "$([ -n "$mode" ] && echo 400 || echo 300)")
+      instructions+=$'\n'
+    done
+  done
+  rm -f "$work/area/FILES.BBS"
+fi
 
 # Peak resident set, in KB, of a run (plain, or with the given mode word)
 # over FILES.BBS in the area.
@@ -175,7 +243,7 @@ rm -rf "$work/areas" "$work/areas.orig"
 safe_m=$(echo "$safe_times" | median) plain_m=$(echo "$plain_times" | median) pcb_m=$(echo "$pcb_times" | median)
 echo
 printf 'list of %d bytes (%s MB), medians of %d rounds that take turns\n' "$bytes" "$speed_mb" "$rounds"
-printf '  %-36s %6s s (%s)\n' "safe_rewrite (read, write, flush, rename)" "$safe_m" "$(echo "$safe_times" | range)"
+printf '  %-36s %6s s (%s): the storage'"'"'s own copy time\n' "safe_rewrite (read, write, flush, rename)" "$safe_m" "$(echo "$safe_times" | range)"
 printf '  %-36s %6s s (%s)\n' "quill -q" "$plain_m" "$(echo "$plain_times" | range)"
 printf '  %-36s %6s s (%s)\n' "quill -q pcb" "$pcb_m" "$(echo "$pcb_times" | range)"
 printf '  plain run / safe_rewrite: %sx (median of the rounds %sx, rounds %s; goal: at most 2.0x)\n' \
@@ -183,6 +251,16 @@ printf '  plain run / safe_rewrite: %sx (median of the rounds %sx, rounds %s; go
 printf '  pcb run / safe_rewrite:   %sx (median of the rounds %sx, rounds %s; goal: at most 2.3x)\n' \
   "$(ratio "$pcb_m" "$safe_m")" "$(echo "$pcb_ratios" | median)" "$(echo "$pcb_ratios" | range)"
 printf '  processor time: plain %s s, pcb %s s\n' "$plain_cpu" "$pcb_cpu"
+echo "the processor path alone (--stdout to /dev/null), medians of $rounds rounds"
+printf '  %-36s %6s s (%s)\n' "cat of the list" "$(echo "$cat_times" | median)" "$(echo "$cat_times" | range)"
+printf '  %-36s %6s s (%s)\n' "quill -q --stdout" "$(echo "$stdout_plain" | median)" "$(echo "$stdout_plain" | range)"
+printf '  %-36s %6s s (%s)\n' "quill -q pcb --stdout" "$(echo "$stdout_pcb" | median)" "$(echo "$stdout_pcb" | range)"
+if [ -n "$instructions" ]; then
+  echo "instructions a line (callgrind, $entry_lines lines of entry heads with two description lines each)"
+  printf '%s' "$instructions"
+else
+  echo "instructions a line: valgrind is not installed"
+fi
 echo "peak resident set"
 report_rss "plain run, list of $memory_bytes bytes" "$rss" 10
 report_rss "pcb run, list of $memory_bytes bytes" "$rss_pcb" 10

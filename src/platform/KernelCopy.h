@@ -12,10 +12,11 @@
 namespace quill {
 
 // Copies the whole of from (from its first byte, whatever its offset) over
-// the start of to, in place: bytes of to past the copy stay, and the
+// the start of to, in place: bytes of to past the copy may stay, and the
 // caller cuts to to the count returned. Neither file's offset is used or
-// moved. Where this pair of file systems cannot copy in the kernel, the
-// bytes go through a buffer. A failed read is "Cannot read" fromPath, any
+// moved. Where the file system can clone (btrfs, XFS), to becomes a clone
+// of from and no byte is copied; where this pair of file systems cannot
+// copy in the kernel, the bytes go through a buffer. A failed read is "Cannot read" fromPath, any
 // other failure writeAction toPath.
 Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesystem::path& fromPath,
                                   const FileDescriptor& to, const std::filesystem::path& toPath,

@@ -12,6 +12,11 @@ void ChainedRules::Feed(std::string_view piece, bool endsLine, LineSink& out) {
   first_.Feed(piece, endsLine, between_);
 }
 
+std::size_t ChainedRules::FeedLines(std::span<const std::string_view> lines, LineSink& out) {
+  between_.Into(out);
+  return first_.FeedLines(lines, between_);
+}
+
 void ChainedRules::Finish(LineSink& out) {
   between_.Into(out);
   first_.Finish(between_);
@@ -31,6 +36,8 @@ void ChainedRules::Between::HandOn() {
 
 void ChainedRules::Between::Overflow(std::string_view bytes) {
   HandOn();
+  // Nothing more goes out, and the first rule stops after this line.
+  if (out_->Failed()) return MarkFailed();
   if (bytes.size() >= Capacity) return Split(bytes);
   Write(bytes);
 }

@@ -23,6 +23,7 @@ class ChainedRules final : public LineRule {
   // straight to the sink, many at once.
   ChainedRules(LineRule& first, LineRule& second, std::optional<char> passThrough = std::nullopt);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
+  std::size_t FeedLines(std::span<const std::string_view> lines, LineSink& out) override;
   void Finish(LineSink& out) override;
 
  private:

@@ -26,17 +26,6 @@ bool IsFileNameByte(char byte) {
   return std::string_view(".!#$%&'()+-@^_`{}~").find(byte) != std::string_view::npos;
 }
 
-// A byte a file name, a directory or a description may begin with: not a
-// control byte or a blank, not "+" (the continuation mark), FFh or the
-// shade, box and block graphics a heading or a frame is drawn with.
-bool MayBeginEntry(char byte) {
-  const auto value = static_cast<unsigned char>(byte);
-  if (value <= 0x20 || value == 0x7F || value == '+' || value == 0xFF) return false;
-  return value < 0xB0 || value > 0xDF;
-}
-
-bool IsRuleByte(char byte) { return std::string_view("-=_*~#.+").find(byte) != std::string_view::npos; }
-
 // An ESC "[" ... "m" sequence of digits and ";" at the start: its length, or 0.
 std::size_t SgrLength(std::string_view bytes) {
   if (bytes.size() < 3 || bytes[0] != Escape || bytes[1] != '[') return 0;
@@ -45,6 +34,13 @@ std::size_t SgrLength(std::string_view bytes) {
 }
 
 }  // namespace
+
+bool IsColumn1Text(std::string_view text) {
+  text = text.substr(0, RuleLookahead);
+  if (text.empty() || !MayBeginEntry(text.front())) return false;
+  const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
+  return word.size() < LeastRuleLength || !std::all_of(word.begin(), word.end(), IsRuleByte);
+}
 
 std::optional<EntryLayout> AskedLayout(LayoutChoice choice) {
   switch (choice) {
@@ -72,8 +68,6 @@ const char* LayoutName(EntryLayout layout) {
   return "counter";
 }
 
-bool IsCounterHead(std::string_view line) { return line.size() >= 17 && line[13] == '[' && line[16] == ']'; }
-
 bool IsNameHead(std::string_view line) {
   const std::string_view lead = line.substr(0, MaxFileNameLength + 1);
   // A PCBoard code ends the name, as the ANSI sequence a pcb run makes of
@@ -100,24 +94,9 @@ std::size_t LeadingColourCodes(std::string_view line) {
   }
 }
 
-bool IsColumn1Head(std::string_view line) {
+bool IsColumn1HeadAfterCodes(std::string_view line) {
   const std::string_view lead = line.substr(0, RuleLookahead);
-  const std::string_view text = lead.substr(LeadingColourCodes(lead));
-  if (text.empty() || !MayBeginEntry(text.front())) return false;
-  const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
-  return word.size() < LeastRuleLength || !std::all_of(word.begin(), word.end(), IsRuleByte);
-}
-
-bool IsEntryHead(std::string_view line, EntryLayout layout) {
-  switch (layout) {
-    case EntryLayout::Name:
-      return IsNameHead(line);
-    case EntryLayout::Column1:
-      return IsColumn1Head(line);
-    case EntryLayout::Counter:
-      break;
-  }
-  return IsCounterHead(line);
+  return IsColumn1Text(lead.substr(LeadingColourCodes(lead)));
 }
 
 }  // namespace quill

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/engine/LineEnds.h"
+
 namespace quill {
 
 LineReader::LineReader(BlockSource& source) : source_(source) {}
@@ -75,6 +77,37 @@ Result<LinePiece> LineReader::ReadPiece() {
     }
     return piece;
   }
+}
+
+std::span<const std::string_view> LineReader::ReadLines() {
+  if (stopped_ || !HaveByte()) return {};
+  if (skipLineFeed_) {
+    skipLineFeed_ = false;
+    if (block_[position_] == LineFeedChar && (++position_ == block_.size())) return {};
+  }
+  std::size_t count = 0;
+  while (count < lines_.size()) {
+    const std::size_t end = FindLineEnd(block_, position_);
+    if (end == block_.size()) break;  // the line goes on in the next block
+    const char byte = block_[end];
+    // A Ctrl-Z after a line's end starts no line: AtEnd sees it.
+    if (byte == EndOfText && end == position_ && count > 0) break;
+    lines_[count++] = block_.substr(position_, end - position_);
+    position_ = end;
+    if (byte == EndOfText) {
+      stopped_ = true;  // and the Ctrl-Z stays in place, as ReadPiece leaves it
+      break;
+    }
+    ++position_;
+    if (byte == CarriageReturnChar) {
+      if (position_ == block_.size()) {
+        skipLineFeed_ = true;
+        break;
+      }
+      if (block_[position_] == LineFeedChar) ++position_;
+    }
+  }
+  return {lines_.data(), count};
 }
 
 Result<std::string> LineReader::ReadLine() {

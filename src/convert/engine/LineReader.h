@@ -9,8 +9,10 @@
 // A line comes in pieces, each at most a block of the source, so a line
 // of any length passes through in bounded memory.
 
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,11 @@ class LineReader {
   // first and asks AtEnd after each line, so an empty file yields one
   // empty line.
   Result<LinePiece> ReadPiece();
+  // The next lines, as many as lie whole in the block at hand (up to a
+  // few hundred), each without its end; they view the block until the
+  // next call. None where the next line is not whole there, or at the end
+  // or a failure: ReadPiece goes on from there and says which.
+  std::span<const std::string_view> ReadLines();
   // The next line whole, for short files.
   Result<std::string> ReadLine();
   // Once AtEnd: where the list ended at a Ctrl-Z that more bytes follow,
@@ -60,7 +67,10 @@ class LineReader {
   // there is none), looked for again only once the reading has passed it.
   std::size_t NextOf(std::size_t& cached, char byte) const;
 
+  static constexpr std::size_t MostLinesRead = 512;
+
   BlockSource& source_;
+  std::array<std::string_view, MostLinesRead> lines_;
   std::string_view block_;
   std::size_t position_ = 0;
   std::size_t nextCarriageReturn_ = 0;

@@ -4,6 +4,7 @@
 // bytes of a line and copy or drop the rest, so no line is ever held whole.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "convert/engine/LineReader.h"
@@ -18,6 +19,9 @@ class LineRule {
  public:
   virtual ~LineRule() = default;
   virtual void Feed(std::string_view piece, bool endsLine, LineSink& out) = 0;
+  // Whole lines, as Feed takes each in one piece; stops after the line in
+  // which out failed. How many lines it took.
+  virtual std::size_t FeedLines(std::span<const std::string_view> lines, LineSink& out);
   // After the last line: writes what the rule still holds.
   virtual void Finish(LineSink& /*out*/) {}
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <string>
@@ -35,6 +36,18 @@ class LineSink {
     next_ = std::copy(bytes.begin(), bytes.end(), next_);
   }
   void EndLine() { Write(DosLineEnd); }
+  // A whole line in up to three parts, then its end: a rule writes a few
+  // short parts a line, so the room for all of them is looked at once.
+  void WriteLine(std::string_view head, std::string_view mark, std::string_view tail) {
+    if (head.size() + mark.size() + tail.size() + DosLineEnd.size() > static_cast<std::size_t>(end_ - next_)) {
+      return WriteLineInParts(head, mark, tail);
+    }
+    next_ = Append(next_, head);
+    next_ = Append(next_, mark);
+    next_ = Append(next_, tail);
+    *next_++ = CarriageReturnChar;
+    *next_++ = LineFeedChar;
+  }
   // Cheap enough for every line: whether a write has failed so far.
   bool Failed() const { return failed_; }
   // The first failure of a write so far: later writes are dropped, and the
@@ -62,6 +75,21 @@ class LineSink {
   }
 
  private:
+  // Where the buffer has no room for the whole line: part by part.
+  void WriteLineInParts(std::string_view head, std::string_view mark, std::string_view tail);
+  // A mark's byte or two are stored as they are: a copy of so few costs
+  // more to call than to do.
+  static char* Append(char* to, std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    if (size > 2) {
+      std::memcpy(to, bytes.data(), size);
+    } else if (size > 0) {
+      to[0] = bytes[0];
+      to[size - 1] = bytes[size - 1];
+    }
+    return to + size;
+  }
+
   char* begin_ = nullptr;
   char* next_ = nullptr;
   char* end_ = nullptr;

@@ -50,15 +50,40 @@ class NoSink final : public LineSink {
   void Overflow(std::string_view) override {}
 };
 
+// Counts only until the first entry head, which is all the check before
+// writing needs to know: the pass ends there (as after a failed write, but
+// with no failure), so a list with entries is not converted twice.
+class UntilFirstHead final : public LineSink {
+ public:
+  void Watch(const ListConverter& converter) { converter_ = &converter; }
+
+ private:
+  // Without a buffer, every write comes here.
+  void Overflow(std::string_view) override {
+    if (converter_ != nullptr && converter_->Counts().Separators.EntryHeads > 0) MarkFailed();
+  }
+  const ListConverter* converter_ = nullptr;
+};
+
 Result<ListCounts> Convert(const std::filesystem::path& list, const ConfigRecord& config, const RuleSet& rules,
-                           LineSink& out) {
+                           LineSink& out, UntilFirstHead* watcher = nullptr) {
   Result<FileDescriptor> opened = OpenRegularFile(list);
   if (!opened) return opened.Failure();
   const NamedFile file{std::move(opened).Value(), list};
   DescriptorBlocks blocks(file);
   LineReader reader(blocks);
   PassProgress unwatched;
-  return ConvertList(reader, config, rules, out, unwatched);
+  ListConverter converter(config, rules);
+  if (watcher != nullptr) watcher->Watch(converter);
+  if (Status converted = converter.Convert(reader, out, unwatched); !converted) return converted.Failure();
+  return converter.Counts();
+}
+
+// The counts of a run as far as its first entry head.
+Result<ListCounts> CountUntilFirstHead(const std::filesystem::path& list, const ConfigRecord& config,
+                                       const RuleSet& rules) {
+  UntilFirstHead counted;
+  return Convert(list, config, rules, counted, &counted);
 }
 
 }  // namespace
@@ -81,9 +106,12 @@ Status FindWithAuto(const std::filesystem::path& list, const ConfigRecord& confi
 
 Result<ListCounts> WriteConvertedList(const std::filesystem::path& list, const ConfigRecord& config,
                                       const RuleSet& rules, NativeFile out) {
-  Result<ListCounts> counts = CountList(list, config, rules);
-  if (!counts) return counts;
-  if (Status found = FindWithAuto(list, config, rules, counts.Value()); !found) return found.Failure();
+  // Only a layout asked for can find no entry where auto would.
+  if (!rules.Strips() && AskedLayout(rules.Entries)) {
+    Result<ListCounts> counts = CountUntilFirstHead(list, config, rules);
+    if (!counts) return counts;
+    if (Status found = FindWithAuto(list, config, rules, counts.Value()); !found) return found.Failure();
+  }
   FileSink sink(out);
   const Result<ListCounts> written = Convert(list, config, rules, sink);
   if (!written) return written;

@@ -44,7 +44,7 @@ std::string MakeSeparatorLine(const ConfigRecord& config) {
   return line;
 }
 
-bool IsSeparatorShaped(std::string_view line, std::string_view ownCode) {
+bool MatchesSeparatorShape(std::string_view line, std::string_view ownCode) {
   if (line.size() > MaxOldSeparatorLength || !line.starts_with(SeparatorStart)) return false;
   const std::string_view rest = line.substr(SeparatorStart.size());
   const std::size_t codeEnd = rest.find(SeparatorCodeEnd);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/ConfigRecord.h"
+#include "screen/ControlBytes.h"
 
 namespace quill {
 
@@ -24,6 +25,11 @@ inline constexpr std::size_t MaxOldSeparatorLength = 255;
 // setup writes (none, or "3" and a digit 0-7) or ownCode, then ";1m". It
 // makes an old separator line only right above a line that opens an
 // entry; elsewhere it is a line like any other (a sysop's own heading).
-bool IsSeparatorShaped(std::string_view line, std::string_view ownCode);
+bool MatchesSeparatorShape(std::string_view line, std::string_view ownCode);
+// Asked of every line, and most are told apart by their first byte.
+inline bool IsSeparatorShaped(std::string_view line, std::string_view ownCode) {
+  return !line.empty() && line.front() == static_cast<char>(ControlByte::Escape) &&
+         MatchesSeparatorShape(line, ownCode);
+}
 
 }  // namespace quill

@@ -29,6 +29,26 @@ void SeparatorStream::Feed(std::string_view piece, bool endsLine, LineSink& out)
   FeedLine(piece, endsLine, out);
 }
 
+std::size_t SeparatorStream::FeedLines(std::span<const std::string_view> lines, LineSink& out) {
+  std::size_t fed = 0;
+  while (fed < lines.size() && !out.Failed()) {
+    const std::string_view line = lines[fed++];
+    if (choosing_) {
+      Survey(line, true, out);
+      continue;
+    }
+    if (holding_) ResolveHeld(line, out);
+    if (!IsSeparatorShaped(line, rules_.Code)) {
+      ProduceWhole(line, false, out);
+    } else if (fed < lines.size()) {
+      ProduceAbove(line, lines[fed], out);  // the next line is at hand: no need to hold this one
+    } else {
+      Hold(line);
+    }
+  }
+  return fed;
+}
+
 void SeparatorStream::Finish(LineSink& out) {
   heldAtFinish_ = holding_;
   if (choosing_) {
@@ -100,41 +120,65 @@ void SeparatorStream::FeedLine(std::string_view piece, bool endsLine, LineSink& 
 }
 
 void SeparatorStream::Decide(std::string_view lineStart, bool whole, LineSink& out) {
-  if (holding_) {
-    if (IsCounterHead(lineStart) || IsColumn1Head(lineStart)) ++counts_.SeparatorsAboveHeads;
-    ProduceHeld(OpensEntry(lineStart, rules_), out);
-  }
+  if (holding_) ResolveHeld(lineStart, out);
   if (whole && IsSeparatorShaped(lineStart, rules_.Code)) {
-    held_.assign(lineStart);
-    holding_ = true;
+    Hold(lineStart);
     rest_ = Rest::NoOutput;
     return;
   }
-  rest_ = Produce(lineStart, false, out) ? Rest::Copied : Rest::NoOutput;
+  rest_ = Produce(lineStart, out) ? Rest::Copied : Rest::NoOutput;
+}
+
+void SeparatorStream::Hold(std::string_view line) {
+  held_.assign(line);
+  holding_ = true;
+}
+
+void SeparatorStream::ResolveHeld(std::string_view nextStart, LineSink& out) {
+  holding_ = false;
+  ProduceAbove(held_, nextStart, out);
+}
+
+void SeparatorStream::ProduceAbove(std::string_view line, std::string_view nextStart, LineSink& out) {
+  if (IsCounterHead(nextStart) || IsColumn1Head(nextStart)) ++counts_.SeparatorsAboveHeads;
+  ProduceWhole(line, OpensEntry(nextStart, rules_), out);
 }
 
 void SeparatorStream::ProduceHeld(bool nextOpensEntry, LineSink& out) {
   holding_ = false;
-  if (Produce(held_, nextOpensEntry, out)) out.EndLine();
+  ProduceWhole(held_, nextOpensEntry, out);
 }
 
-bool SeparatorStream::Produce(std::string_view line, bool nextOpensEntry, LineSink& out) {
-  SeparatorLines produced;
-  if (work_ == SeparatorWork::Strip) {
-    StripLineRule(line, nextOpensEntry, produced, rules_);
-  } else {
-    SeparatorLineRule(line, nextOpensEntry, state_, produced, rules_);
-  }
-  Count(produced);
-  if (produced.WritesSeparator) out.Write(separatorLine_);
-  if (!produced.WritesOutput) return false;
-  out.Write(produced.Head);
-  out.Write(produced.Mark);
-  out.Write(produced.Tail);
+bool SeparatorStream::Produce(std::string_view lineStart, LineSink& out) {
+  const LineOutput output = Apply(lineStart, false, out);
+  if (output == LineOutput::None) return false;
+  const LineParts parts = PartsOf(output, lineStart);
+  out.Write(parts.Head);
+  out.Write(parts.Mark);
+  out.Write(parts.Tail);
   return true;
 }
 
-void SeparatorStream::Count(const SeparatorLines& produced) {
+// This and the next two run for every line of a list: inlined into the
+// loop over the lines, where a call would cost as much as their work.
+[[gnu::always_inline]] inline void SeparatorStream::ProduceWhole(std::string_view line, bool nextOpensEntry,
+                                                                 LineSink& out) {
+  const LineOutput output = Apply(line, nextOpensEntry, out);
+  if (output == LineOutput::None) return;
+  const LineParts parts = PartsOf(output, line);
+  out.WriteLine(parts.Head, parts.Mark, parts.Tail);
+}
+
+[[gnu::always_inline]] inline LineOutput SeparatorStream::Apply(std::string_view line, bool nextOpensEntry,
+                                                                LineSink& out) {
+  const LineAction action = work_ == SeparatorWork::Strip ? StripLineAction(line, nextOpensEntry, rules_)
+                                                          : SeparatorLineAction(line, nextOpensEntry, state_, rules_);
+  Count(action);
+  if (action.WritesSeparator) out.Write(separatorLine_);
+  return action.Output;
+}
+
+[[gnu::always_inline]] inline void SeparatorStream::Count(const LineAction& produced) {
   ++counts_.Lines;
   if (produced.WritesSeparator) ++counts_.SeparatorsWritten;
   switch (produced.Kind) {

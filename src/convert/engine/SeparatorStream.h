@@ -38,6 +38,7 @@ class SeparatorStream final : public LineRule {
   SeparatorStream(const ConfigRecord& config, LayoutChoice layout, SeparatorWork work = SeparatorWork::Mark,
                   bool colours = false);
   void Feed(std::string_view piece, bool endsLine, LineSink& out) override;
+  std::size_t FeedLines(std::span<const std::string_view> lines, LineSink& out) override;
   void Finish(LineSink& out) override;
   const SeparatorCounts& Counts() const { return counts_; }
   // The layout asked for, or the one chosen (known once a line was
@@ -58,9 +59,20 @@ class SeparatorStream final : public LineRule {
   void ChooseLayout(LineSink& out);
   void FeedLine(std::string_view piece, bool endsLine, LineSink& out);
   void Decide(std::string_view lineStart, bool whole, LineSink& out);
+  void Hold(std::string_view line);
+  // The held line, now that the first bytes of the next are in.
+  void ResolveHeld(std::string_view nextStart, LineSink& out);
+  // A line of a separator's shape, decided with the next one's first bytes.
+  void ProduceAbove(std::string_view line, std::string_view nextStart, LineSink& out);
   void ProduceHeld(bool nextOpensEntry, LineSink& out);
-  bool Produce(std::string_view line, bool nextOpensEntry, LineSink& out);
-  void Count(const SeparatorLines& produced);
+  // The start of a line that does not stand above the next one: whether
+  // its rest is to be copied.
+  bool Produce(std::string_view lineStart, LineSink& out);
+  void ProduceWhole(std::string_view line, bool nextOpensEntry, LineSink& out);
+  // The rule over a line (or its start), counted, its separator written:
+  // how the line is to be written.
+  LineOutput Apply(std::string_view line, bool nextOpensEntry, LineSink& out);
+  void Count(const LineAction& produced);
 
   SeparatorRules rules_;
   const std::string separatorLine_;  // with its line end: one write

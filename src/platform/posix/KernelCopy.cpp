@@ -1,8 +1,15 @@
 #include "platform/KernelCopy.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +39,25 @@ Result<std::int64_t> CopyByHand(const FileDescriptor& from, const std::filesyste
   }
 }
 
+// Where the file system can (btrfs, XFS), to becomes a clone of the whole
+// of from: no byte is read or written, the two share the blocks until one
+// changes. Nothing when it cannot.
+std::optional<std::int64_t> Clone(const FileDescriptor& from, const FileDescriptor& to) {
+#if defined(FICLONE)
+  struct stat source {};
+  if (::fstat(from.Get(), &source) != 0) return std::nullopt;
+  // A clone whose last block is partial may not end inside a longer file.
+  const auto clone = [&] { return ::ioctl(to.Get(), FICLONE, from.Get()) == 0; };
+  if (clone() || (errno == EINVAL && ::ftruncate(to.Get(), 0) == 0 && clone())) {
+    return static_cast<std::int64_t>(source.st_size);
+  }
+#else
+  static_cast<void>(from);
+  static_cast<void>(to);
+#endif
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::int64_t> AppendRest(const FileDescriptor& from, const std::filesystem::path& fromPath, std::int64_t offset,
@@ -57,6 +83,7 @@ Result<std::int64_t> AppendRest(const FileDescriptor& from, const std::filesyste
 Result<std::int64_t> CopyFileOver(const FileDescriptor& from, const std::filesystem::path& fromPath,
                                   const FileDescriptor& to, const std::filesystem::path& toPath,
                                   std::string_view writeAction) {
+  if (const std::optional<std::int64_t> cloned = Clone(from, to)) return *cloned;
 #ifdef QUILL_HAVE_COPY_FILE_RANGE
   constexpr std::size_t KernelBlockSize = 16 * 1024 * 1024;
   off_t inOffset = 0;
