@@ -24,6 +24,8 @@ ci_packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev 
 # devscripts for hardening-check, to look at the packages.
 ci_arm_arches=(arm64 armhf)
 ci_packages+=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user lintian devscripts file)
+# files.2 as a clone: the test makes a btrfs image (needs root and a loop device).
+ci_packages+=(btrfs-progs e2fsprogs)
 for arch in "${ci_arm_arches[@]}"; do
   ci_packages+=("libncurses-dev:$arch" "libgtest-dev:$arch" "libgmock-dev:$arch" "libpng-dev:$arch" "libstdc++6:$arch"
                 "libansilove1:$arch")
