@@ -45,7 +45,7 @@ line $'\xDC''bersicht' >"$work/ansi.txt"
 check() {
   local name=$1 status=$2 said=$3
   [ "$status" = 0 ] || fail "$name: exit code $status: $said"
-  grep -q 'bersicht: converted: 181 lines, 48 entries' <<<"$said" || fail "$name: $said"
+  grep -q 'bersicht: converted in the counter layout: 181 lines, 48 entries' <<<"$said" || fail "$name: $said"
   cmp -s "$list" "$work/Übersicht/FILES.BBS" && fail "$name: the list is unchanged"
   echo "$name: ok"
 }

@@ -210,7 +210,7 @@ install -m 644 "$list" "$work/$folder/FILES.BBS"
 tmux_run "$work" "$work/quill" -v --entries=name pcb "$work/$folder"
 tmux_wait_exit 60 || fail "the -v conversion did not end"
 [ "$TMUX_EXIT_CODE" = 0 ] || fail "the -v conversion: exit code $TMUX_EXIT_CODE"
-tmux_text | tr -d '\n' | grep -qF "$work/$folder: converted: " || fail "the -v line lost the folder's name"
+tmux_text | tr -d '\n' | grep -qF "$work/$folder: converted in the name layout: " || fail "the -v line lost the folder's name"
 
 echo "== a failure line naming a folder in three scripts"
 # QUILL_ROOT names a folder that is not there: the working file cannot be
