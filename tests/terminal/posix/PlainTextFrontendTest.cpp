@@ -74,10 +74,12 @@ TEST(PlainTextFrontendTest, WritesNothingUntilFinishThenTheScreenAsPlainText) {
 TEST(PlainTextFrontendTest, TheScreenIsPrintedInTheCharacterSetChosen) {
   ScreenModel screen;
   screen.Write(std::string_view("\xFE\xF0QuiLL\xC4 \x1b"));
+  // Appended, not "text" + std::string: g++ 12 for 32-bit Arm warns of a bogus overlap there.
+  const std::string escape = std::string(1, AsciiStandIn(0x1B)) + "\n";
   const std::pair<GlyphEncoding, std::string> cases[] = {
       {GlyphEncoding::Utf8(), "■≡QuiLL─ ←\n"},
-      {GlyphEncoding::Ascii(), "#=QuiLL- " + std::string(1, AsciiStandIn(0x1B)) + "\n"},
-      {GlyphEncoding::Cp437(), "\xFE\xF0QuiLL\xC4 " + std::string(1, AsciiStandIn(0x1B)) + "\n"},
+      {GlyphEncoding::Ascii(), std::string("#=QuiLL- ").append(escape)},
+      {GlyphEncoding::Cp437(), std::string("\xFE\xF0QuiLL\xC4 ").append(escape)},
   };
   for (const auto& [glyphs, printed] : cases) {
     Capture capture;
