@@ -15,6 +15,7 @@ for arch in "${ci_arm_arches[@]}"; do
 done
 scripts/check-debian-package.sh --install "${packages[@]}"
 for archive in "${archives[@]}"; do
-  tar -tzf "$archive" | grep -q '/bin/quill$' || { echo "$archive holds no bin/quill" >&2; exit 1; }
+  # grep reads the whole listing: -q would stop tar with SIGPIPE, which pipefail counts.
+  tar -tzf "$archive" | grep '/bin/quill$' >/dev/null || { echo "$archive holds no bin/quill" >&2; exit 1; }
   echo "$archive: $(stat -c %s "$archive") bytes"
 done
