@@ -50,13 +50,12 @@ std::size_t SeparatorStream::FeedLines(std::span<const std::string_view> lines, 
 }
 
 void SeparatorStream::Finish(LineSink& out) {
-  heldAtFinish_ = holding_;
   if (choosing_) {
     // A short list: every line it has chose; kept for KeepsLayoutWith.
     chosenAtFinish_ = firstLines_;
     ChooseLayout(out);
-    heldAtFinish_ = holding_;
   }
+  heldAtFinish_ = holding_;
   if (holding_) ProduceHeld(false, out);
 }
 
